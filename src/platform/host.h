@@ -1,0 +1,31 @@
+// What a front end (headless harness, SDL window, browser) provides to the virtual machine.
+// The machine calls the host; the host only translates: it delivers input with
+// Machine::PushKey / PushClick, plays sound, presents frames and paces time.
+#pragma once
+
+#include <cstdint>
+
+namespace pc98 {
+
+class Machine;
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Called whenever virtual time reaches the sync point the host last asked for
+  // (Machine::SetNextSync) and whenever the program idles. The host may deliver input, present,
+  // sleep until real time catches up, move the next sync point, or throw ProgramEnd.
+  virtual void Sync(Machine& machine) = 0;
+
+  // A beep (a short high tone) and a tone of `hz` for `ticks` clock ticks (1/18.2 s each),
+  // starting at the current virtual time. Queued: sounds play in order, none cuts another off.
+  virtual void Beep(Machine&) {}
+  virtual void Tone(Machine&, double /*hz*/, double /*ticks*/) {}
+};
+
+// Thrown to end the program at once, from anywhere (the end button, a closed window, the end
+// of a replay script). Front ends catch it around the program's entry point.
+struct ProgramEnd {};
+
+}  // namespace pc98

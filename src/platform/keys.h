@@ -1,0 +1,33 @@
+// Key codes of the virtual keyboard, as the program reads them from the key buffer.
+#pragma once
+
+namespace pc98 {
+
+// Printable keys are their ASCII code. The cursor keys use the PC-98's control codes; the
+// function keys, which have no character, use codes above 255.
+enum Key : int {
+  kKeyNone = 0,
+  kKeyBackSpace = 8,
+  kKeyTab = 9,
+  kKeyReturn = 13,
+  kKeyEsc = 27,
+  kKeyRight = 0x1C,
+  kKeyLeft = 0x1D,
+  kKeyUp = 0x1E,
+  kKeyDown = 0x1F,
+  kKeySpace = 32,
+  kKeyF1 = 0x101,  // f·1 .. f·10 are kKeyF1 + 0 .. kKeyF1 + 9
+  kKeyF10 = 0x10A,
+};
+
+constexpr int FunctionKey(int n) { return kKeyF1 + (n - 1); }
+
+struct KeyEvent {
+  int code = kKeyNone;
+  bool grph = false;  // GRPH held (the forms layer's access keys)
+};
+
+// Name used in replay scripts and logs ("Return", "F6", "a"); empty for an unnamed code.
+const char* KeyName(int code);
+
+}  // namespace pc98

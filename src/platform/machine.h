@@ -1,0 +1,204 @@
+// The virtual PC-98: screen planes, keyboard buffer and traps, mouse, timer, sound, clock,
+// random generator, and the virtual clock that paces them all.
+//
+// Virtual time. The machine makes kStepsPerSecond counting steps per virtual second; every
+// counting step and every platform operation (a drawing, a print, a key read) costs one step.
+// After each step the machine services what is pending (trapped keys, the timer event), never
+// in the middle of an operation. A trap or timer procedure runs to its end before the
+// interrupted step goes on; events arising while one runs wait until it has returned.
+//
+// 4000 steps per second is the emulated speed: it makes the fixed, uncalibrated counts of the
+// program feel as on the original notebook (the 501/301-step pauses of the fanfare 0.13 s and
+// 0.08 s, a 501-pass fall step 0.13 s, the 10001-step page pauses 2.5 s). One step is exactly
+// 250 microseconds, so timing is an integer count of nanoseconds and every run is repeatable.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/host.h"
+#include "platform/keys.h"
+#include "platform/state.h"
+#include "platform/text.h"
+
+namespace pc98 {
+
+class FormsLayer;
+
+class Machine {
+ public:
+  static constexpr int64_t kStepsPerSecond = 4000;
+  static constexpr int64_t kNanosPerSecond = 1000000000;
+  static constexpr int64_t kStepNanos = kNanosPerSecond / kStepsPerSecond;
+  static constexpr int64_t kNever = INT64_MAX;
+  static constexpr int64_t kDaySeconds = 24 * 60 * 60;
+
+  explicit Machine(Host* host = nullptr);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  void SetHost(Host* host) { host_ = host; }
+  Host* GetHost() const { return host_; }
+
+  // --- Virtual time ---
+  int64_t Now() const { return now_; }
+  double Seconds() const { return static_cast<double>(now_) / kNanosPerSecond; }
+  // One counting step: advance one step, then service pending events.
+  void Step() { Advance(kStepNanos); Service(); }
+  // An idle moment of an event loop: advance to the next sync point or timer event, at most
+  // maxNanos (at least one step), then service.
+  void Idle(int64_t maxNanos = kNanosPerSecond / 100);
+  // The host is called back once virtual time reaches this point.
+  void SetNextSync(int64_t nanos) { nextSync_ = nanos; }
+  int64_t NextSync() const { return nextSync_; }
+  // True once the program has waited for input at least once (its first screen is up).
+  bool HasIdled() const { return idled_; }
+  // Runs pending trap and timer procedures now (also done after every step).
+  void Service();
+
+  // --- Screen ---
+  int Mode() const { return mode_; }
+  // Modes 1 and 2 show the text plane over the graphics plane; 82 shows the forms layer.
+  // Changing to another mode clears both planes.
+  void SetMode(int mode);
+  void Cls();
+  GraphicsPlane& Graphics() { return graphics_; }
+  const GraphicsPlane& Graphics() const { return graphics_; }
+  TextPlane& Text() { return text_; }
+  const TextPlane& Text() const { return text_; }
+  // The forms layer draws its screen (mode 82) here, and a message box on the overlay, which
+  // shows over any mode while visible.
+  TextPlane& FormsScreen() { return formsScreen_; }
+  const TextPlane& FormsScreen() const { return formsScreen_; }
+  TextPlane& Overlay() { return overlay_; }
+  const TextPlane& Overlay() const { return overlay_; }
+  void SetOverlayVisible(bool visible);
+  bool OverlayVisible() const { return overlayVisible_; }
+  FormsLayer& Forms();
+  // Composes the picture a person sees: 640x400 colour numbers.
+  void ComposeFrame(uint8_t* frame) const;
+  // The text a person sees: the text plane, or the forms screen in mode 82, with the overlay.
+  std::string DumpText() const;
+  // Bumped by every change that can alter the picture; a front end presents when it moved.
+  uint64_t FrameVersion() const { return frameVersion_; }
+  void Touch() { ++frameVersion_; }
+
+  // --- Keyboard and mouse ---
+  // From the host: a key press at the current virtual time. A trapped key (trap armed and
+  // on) queues its procedure; any other key goes to the buffer.
+  void PushKey(KeyEvent key);
+  void PushClick(int row, int col);
+  // Reads one buffered key without waiting; false when the buffer is empty.
+  bool ReadKey(KeyEvent& key);
+  bool ReadClick(int& row, int& col);
+  bool InputPending() const { return !keys_.empty() || !clicks_.empty(); }
+  // Key traps for f·1-f·10 and the four cursor keys: armed with a procedure, then switched on
+  // and off separately. Arming again replaces the procedure and leaves the switch as it was.
+  void ArmTrap(int key, std::function<void()> procedure);
+  void TrapOn(int key);
+  void TrapOff(int key);
+  bool TrapIsOn(int key) const;
+  bool AnyTrapOn() const;
+
+  // --- Timer: a periodic event every `seconds` seconds after TimerOn ---
+  void SetTimer(int seconds, std::function<void()> procedure);
+  void TimerOn();
+  void TimerOff();
+  bool TimerIsOn() const { return timerOn_; }
+
+  // --- Sound ---
+  void Beep();
+  // A tone of `hz` for `ticks` clock ticks of 1/18.2 s.
+  void Tone(double hz, double ticks);
+
+  // --- Clock: time of day following the virtual clock ---
+  void SetClockStart(int secondsOfDay) { clockStart_ = secondsOfDay; }
+  int SecondsOfDay() const;
+  std::string TimeOfDay() const;  // "hh:mm:ss"
+
+  // --- Random generator: 24-bit linear congruential ---
+  void Randomize(double seed);
+  double Rnd();
+  uint32_t RandomState() const { return rng_; }
+
+  // --- Event log and state ---
+  // Receives one line per platform event ("mode 2", "beep", "tone 98 7", ...).
+  void SetLogger(std::function<void(int64_t nanos, const std::string& line)> logger) {
+    logger_ = std::move(logger);
+  }
+  void Log(const std::string& line);
+  // Named state providers, reported in registration order; re-registering a name replaces it.
+  void SetStateProvider(const std::string& name, StateProvider provider);
+  void RemoveStateProvider(const std::string& name);
+  // The running exercise procedure ("" at the menu).
+  void SetExercise(std::string name) { exercise_ = std::move(name); }
+  const std::string& Exercise() const { return exercise_; }
+  void WriteState(StateWriter& out) const;
+
+  // Cost of one platform operation.
+  void Operation() { Step(); }
+
+ private:
+  void Advance(int64_t nanos);
+  static int TrapIndex(int key);
+
+  Host* host_ = nullptr;
+  int64_t now_ = 0;
+  int64_t nextSync_ = kNever;
+  bool inService_ = false;
+  bool idled_ = false;
+
+  int mode_ = 82;
+  GraphicsPlane graphics_;
+  TextPlane text_;
+  TextPlane formsScreen_;
+  TextPlane overlay_;
+  bool overlayVisible_ = false;
+  std::unique_ptr<FormsLayer> forms_;
+  uint64_t frameVersion_ = 1;
+
+  struct Trap {
+    std::function<void()> procedure;
+    bool on = false;
+  };
+  static constexpr int kTrapCount = 14;  // f·1-f·10, up, down, left, right
+  Trap traps_[kTrapCount];
+  std::deque<int> pendingTraps_;
+  std::deque<KeyEvent> keys_;
+  std::deque<std::pair<int, int>> clicks_;
+
+  std::function<void()> timerProcedure_;
+  int64_t timerInterval_ = 0;
+  int64_t timerDue_ = kNever;
+  bool timerOn_ = false;
+
+  int clockStart_ = 10 * 3600;
+  uint32_t rng_ = 327680;
+
+  std::function<void(int64_t, const std::string&)> logger_;
+  std::vector<std::pair<std::string, StateProvider>> providers_;
+  std::string exercise_;
+};
+
+// The machine the program runs on. Program code reaches the platform only through it.
+Machine& M();
+// Makes `machine` current for the scope's lifetime (the previous one comes back after).
+class MachineScope {
+ public:
+  explicit MachineScope(Machine& machine);
+  ~MachineScope();
+  MachineScope(const MachineScope&) = delete;
+  MachineScope& operator=(const MachineScope&) = delete;
+
+ private:
+  Machine* previous_;
+};
+
+}  // namespace pc98

@@ -1,0 +1,127 @@
+#include "platform/pc98.h"
+
+namespace pc98 {
+
+void Screen(int mode) {
+  M().SetMode(mode);
+  M().Operation();
+}
+
+void Cls() {
+  M().Cls();
+  M().Operation();
+}
+
+// Every drawing call draws, marks the picture changed, then costs its step.
+#define TILE9_DRAW(call) \
+  do {                   \
+    Machine& m = M();    \
+    m.Graphics().call;   \
+    m.Touch();           \
+    m.Operation();       \
+  } while (0)
+
+void Line(double x1, double y1, double x2, double y2, int colour) {
+  TILE9_DRAW(Line(x1, y1, x2, y2, colour));
+}
+void Box(double x1, double y1, double x2, double y2, int colour) {
+  TILE9_DRAW(Box(x1, y1, x2, y2, colour));
+}
+void FilledBox(double x1, double y1, double x2, double y2, int colour) {
+  TILE9_DRAW(FilledBox(x1, y1, x2, y2, colour));
+}
+void Circle(double cx, double cy, double radius, int colour) {
+  TILE9_DRAW(Circle(cx, cy, radius, colour));
+}
+void Arc(double cx, double cy, double radius, int colour, double start, double end) {
+  TILE9_DRAW(Arc(cx, cy, radius, colour, start, end));
+}
+void Paint(double x, double y, int fill, int border) { TILE9_DRAW(Paint(x, y, fill, border)); }
+
+#undef TILE9_DRAW
+
+void Colour(int fg) {
+  M().Text().SetColour(fg);
+  M().Operation();
+}
+
+void Locate(int row, int col) {
+  M().Text().Locate(row, col);
+  M().Operation();
+}
+
+void Print(std::string_view text, bool newline) {
+  Machine& m = M();
+  m.Text().Print(text, newline);
+  m.Touch();
+  m.Operation();
+}
+
+void PrintNumber(double value, bool newline) { Print(PrintForm(value), newline); }
+
+int InKey() {
+  Machine& m = M();
+  KeyEvent key;
+  bool got = m.ReadKey(key);
+  m.Operation();
+  return got ? key.code : kKeyNone;
+}
+
+void ArmKeyTrap(int key, std::function<void()> procedure) {
+  M().ArmTrap(key, std::move(procedure));
+  M().Operation();
+}
+void KeyTrapOn(int key) {
+  M().TrapOn(key);
+  M().Operation();
+}
+void KeyTrapOff(int key) {
+  M().TrapOff(key);
+  M().Operation();
+}
+
+void SetTimer(int seconds, std::function<void()> procedure) {
+  M().SetTimer(seconds, std::move(procedure));
+  M().Operation();
+}
+void TimerOn() {
+  M().TimerOn();
+  M().Operation();
+}
+void TimerOff() {
+  M().TimerOff();
+  M().Operation();
+}
+
+void Beep() {
+  M().Beep();
+  M().Operation();
+}
+void Sound(double hz, double ticks) {
+  M().Tone(hz, ticks);
+  M().Operation();
+}
+
+std::string TimeOfDay() {
+  std::string t = M().TimeOfDay();
+  M().Operation();
+  return t;
+}
+
+void Randomize(double seed) {
+  M().Randomize(seed);
+  M().Operation();
+}
+
+double Rnd() {
+  double r = M().Rnd();
+  M().Operation();
+  return r;
+}
+
+void EndProgram() {
+  M().Log("end");
+  throw ProgramEnd{};
+}
+
+}  // namespace pc98

@@ -1,0 +1,60 @@
+// The platform as the program sees it: a small drawing, text, key, timer, sound, clock and
+// random API over the current virtual machine. Every call is one platform operation: it costs
+// one step of virtual time and services pending traps and timer events afterwards.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/keys.h"
+#include "platform/machine.h"
+
+namespace pc98 {
+
+// Screen.
+void Screen(int mode);
+void Cls();
+
+// Graphics plane (see graphics.h for rounding, clipping and angles).
+void Line(double x1, double y1, double x2, double y2, int colour);
+void Box(double x1, double y1, double x2, double y2, int colour);
+void FilledBox(double x1, double y1, double x2, double y2, int colour);
+void Circle(double cx, double cy, double radius, int colour);
+void Arc(double cx, double cy, double radius, int colour, double start, double end);
+void Paint(double x, double y, int fill, int border);
+
+// Text plane.
+void Colour(int fg);
+void Locate(int row, int col);
+void Print(std::string_view text, bool newline = true);
+// A number in the print form (" 6 ", "-3 ").
+void PrintNumber(double value, bool newline = false);
+
+// Keyboard: one pending key without waiting and without echo; kKeyNone when none.
+int InKey();
+void ArmKeyTrap(int key, std::function<void()> procedure);
+void KeyTrapOn(int key);
+void KeyTrapOff(int key);
+
+// Timer.
+void SetTimer(int seconds, std::function<void()> procedure);
+void TimerOn();
+void TimerOff();
+
+// Sound.
+void Beep();
+void Sound(double hz, double ticks);
+
+// Clock and random numbers.
+std::string TimeOfDay();
+void Randomize(double seed);
+double Rnd();
+
+// One counting step of a busy loop.
+inline void CountStep() { M().Step(); }
+
+// Ends the program at once.
+[[noreturn]] void EndProgram();
+
+}  // namespace pc98

@@ -1,0 +1,11 @@
+// The whole program, from start-up to its end.
+#pragma once
+
+namespace tile9 {
+
+// Runs the program on the current machine: sets the program-wide values to their start values,
+// shows the main menu and dispatches its events until the program ends (pc98::ProgramEnd is
+// thrown by the end button; front ends catch it).
+void RunProgram();
+
+}  // namespace tile9

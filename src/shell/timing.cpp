@@ -1,0 +1,94 @@
+#include "shell/timing.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/pc98.h"
+
+namespace tile9 {
+
+int32_t SpeedOffset = 0;
+int32_t LoopsPerSecond = 0;
+
+void ResetTiming() {
+  SpeedOffset = 0;
+  LoopsPerSecond = 0;
+}
+
+namespace {
+
+// The counters of CalibrateTiming, module state so that the timer procedure can reach them.
+int32_t g_calibrationCounter = 0;
+int32_t g_calibrationLimit = 0;
+
+// One counting step: add 1, compare, service events. Calibration and Delay share it, so a
+// step measured by the first means the same time in the second.
+inline void CountingStep() { pc98::CountStep(); }
+
+}  // namespace
+
+void CalibrateTiming() {
+  g_calibrationLimit = std::numeric_limits<int32_t>::max();
+  pc98::SetTimer(1, [] {
+    LoopsPerSecond = g_calibrationCounter;
+    g_calibrationCounter = g_calibrationLimit - 1;
+  });
+  pc98::TimerOn();
+  const int32_t end = g_calibrationLimit - 1;
+  for (g_calibrationCounter = 0; g_calibrationCounter < end; ++g_calibrationCounter) {
+    CountingStep();
+  }
+  pc98::TimerOff();
+}
+
+int32_t DelayStepLimit(float seconds) {
+  double product = static_cast<double>(LoopsPerSecond) * static_cast<double>(seconds);
+  if (std::isnan(product)) return 0;
+  constexpr double kMax = std::numeric_limits<int32_t>::max();
+  constexpr double kMin = std::numeric_limits<int32_t>::min();
+  if (product >= kMax) return std::numeric_limits<int32_t>::max();
+  if (product <= kMin) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(std::nearbyint(product));
+}
+
+void Delay(float seconds) {
+  const int64_t limit = DelayStepLimit(seconds);
+  for (int64_t counter = 0; counter <= limit; ++counter) CountingStep();
+}
+
+namespace {
+void CountTo(int end) {
+  for (int counter = 0; counter <= end; ++counter) CountingStep();
+}
+}  // namespace
+
+void DoubleBeepPause() {
+  pc98::Beep();
+  CountTo(500);
+  pc98::Beep();
+  CountTo(300);
+  pc98::Beep();
+  CountTo(500);
+  pc98::Beep();
+  CountTo(300);
+}
+
+float QuestionInterval() { return static_cast<float>(SpeedOffset + 5); }
+
+void ChangeSpeedOffset(int step) {
+  // Saturating: at the top of the range the interval stays there instead of wrapping negative.
+  constexpr int64_t kHighest = std::numeric_limits<int32_t>::max() - 5;
+  int64_t next = static_cast<int64_t>(SpeedOffset) + step;
+  if (next > kHighest) next = kHighest;
+  if (next < -5) next = -5;
+  SpeedOffset = static_cast<int32_t>(next);
+}
+
+void AdjustInterval(int step, int row, int col) {
+  ChangeSpeedOffset(step);
+  pc98::Locate(row, col);
+  pc98::PrintNumber(static_cast<double>(SpeedOffset) + 5, false);
+  pc98::Print("秒間隔に修正  ", true);
+}
+
+}  // namespace tile9

@@ -1,0 +1,49 @@
+// tile9-replay SCRIPT --out DIR [--clock HH:MM:SS]
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+#include "replay/replay.h"
+
+namespace {
+
+int Usage() {
+  std::cerr << "usage: tile9-replay SCRIPT --out DIR [--clock HH:MM:SS]   (SCRIPT '-' reads "
+               "standard input line by line)\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string scriptPath;
+  replay::Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--out" && i + 1 < argc) {
+      options.outDir = argv[++i];
+    } else if (arg == "--clock" && i + 1 < argc) {
+      options.clockStart = replay::ParseClock(argv[++i]);
+      if (options.clockStart < 0) {
+        std::cerr << "tile9-replay: --clock takes HH:MM:SS, got '" << argv[i] << "'\n";
+        return 2;
+      }
+    } else if (scriptPath.empty() && (arg == "-" || arg[0] != '-')) {
+      scriptPath = arg;
+    } else {
+      return Usage();
+    }
+  }
+  if (scriptPath.empty() || options.outDir.empty()) return Usage();
+
+  if (scriptPath == "-") {
+    options.interactive = true;
+    return replay::Run(std::cin, options, std::cout, std::cerr);
+  }
+  std::ifstream script(scriptPath);
+  if (!script) {
+    std::cerr << "tile9-replay: cannot read the script " << scriptPath << '\n';
+    return 2;
+  }
+  return replay::Run(script, options, std::cout, std::cerr);
+}

@@ -1,0 +1,201 @@
+#include "replay/replay.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "shell/program.h"
+
+namespace replay {
+
+namespace {
+
+// Thrown out of the program when the script has no more lines or says quit.
+struct ScriptDone {};
+
+// The headless front end: runs as fast as the CPU allows, never sleeping. Each time virtual
+// time reaches the end of the current `wait`, it carries out script lines up to the next one.
+class ScriptHost final : public pc98::Host {
+ public:
+  ScriptHost(std::istream& script, const Options& options, std::ostream& answers)
+      : script_(script), options_(options), answers_(answers) {}
+
+  void Sync(pc98::Machine& machine) override {
+    // Script lines start once the program's first screen is up and waiting for input.
+    if (!machine.HasIdled()) {
+      machine.SetNextSync(machine.Now() + pc98::Machine::kStepNanos);
+      return;
+    }
+    if (waitUntil_ > machine.Now()) {
+      machine.SetNextSync(waitUntil_);
+      return;
+    }
+    if (waitPending_) {
+      waitPending_ = false;
+      Answer("ok");
+    }
+    for (;;) {
+      std::optional<Command> cmd = Next();
+      if (!cmd) throw ScriptDone{};
+      if (Execute(machine, *cmd)) return;
+    }
+  }
+
+ private:
+  std::optional<Command> Next() {
+    std::string line;
+    while (std::getline(script_, line)) {
+      ++lineNumber_;
+      std::optional<Command> cmd = ParseLine(line, lineNumber_);
+      if (cmd) return cmd;
+    }
+    return std::nullopt;
+  }
+
+  void Answer(const std::string& text) {
+    if (!options_.interactive) return;
+    answers_ << text << '\n';
+    answers_.flush();
+  }
+
+  std::string Path(const std::string& name, const char* ext) const {
+    return (std::filesystem::path(options_.outDir) / (name + ext)).string();
+  }
+
+  static void WriteFile(const std::string& path, const void* data, size_t size) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out) throw ScriptError{0, "cannot write " + path};
+  }
+
+  // Carries out one command; true when it lets virtual time run (a wait).
+  bool Execute(pc98::Machine& machine, const Command& cmd) {
+    switch (cmd.kind) {
+      case Command::kWait:
+        waitUntil_ = machine.Now() + cmd.nanos;
+        if (cmd.nanos == 0) {
+          Answer("ok");
+          return false;
+        }
+        waitPending_ = true;
+        machine.SetNextSync(waitUntil_);
+        return true;
+      case Command::kKey:
+        machine.PushKey({cmd.key, false});
+        break;
+      case Command::kGrph:
+        machine.PushKey({cmd.key, true});
+        break;
+      case Command::kType:
+        for (char c : cmd.text) machine.PushKey({static_cast<unsigned char>(c), false});
+        break;
+      case Command::kClick:
+        machine.PushClick(cmd.row, cmd.col);
+        break;
+      case Command::kShot: {
+        std::vector<uint8_t> frame(pc98::GraphicsPlane::kWidth * pc98::GraphicsPlane::kHeight);
+        machine.ComposeFrame(frame.data());
+        if (!WritePng(Path(cmd.text, ".png"), frame.data())) {
+          throw ScriptError{cmd.line, "cannot write " + Path(cmd.text, ".png")};
+        }
+        WriteFile(Path(cmd.text, ".gfx"), machine.Graphics().Pixels(), frame.size());
+        std::string text = machine.DumpText();
+        WriteFile(Path(cmd.text, ".txt"), text.data(), text.size());
+        break;
+      }
+      case Command::kState: {
+        pc98::StateWriter out;
+        machine.WriteState(out);
+        if (cmd.text == "-") {
+          Answer(out.Json());
+          return false;
+        }
+        std::string json = out.Json() + "\n";
+        WriteFile(Path(cmd.text, ".json"), json.data(), json.size());
+        break;
+      }
+      case Command::kQuit:
+        throw ScriptDone{};
+    }
+    Answer("ok");
+    return false;
+  }
+
+  std::istream& script_;
+  const Options& options_;
+  std::ostream& answers_;
+  int lineNumber_ = 0;
+  int64_t waitUntil_ = 0;
+  bool waitPending_ = false;
+};
+
+// Checks every line of a whole script before anything runs, so a bad line costs no run.
+bool CheckScript(std::istream& script, std::ostream& err) {
+  std::string line;
+  int number = 0;
+  while (std::getline(script, line)) {
+    ++number;
+    try {
+      ParseLine(line, number);
+    } catch (const ScriptError& e) {
+      err << "tile9-replay: line " << e.line << ": " << e.message << '\n';
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int Run(std::istream& script, const Options& options, std::ostream& answers, std::ostream& err) {
+  std::error_code ec;
+  std::filesystem::create_directories(options.outDir, ec);
+  std::ofstream log((std::filesystem::path(options.outDir) / "log.txt").string());
+  if (!log) {
+    err << "tile9-replay: cannot write to the output folder " << options.outDir << '\n';
+    return 1;
+  }
+
+  std::istream* source = &script;
+  std::stringstream whole;
+  if (!options.interactive) {
+    whole << script.rdbuf();
+    if (!CheckScript(whole, err)) return 2;
+    whole.clear();
+    whole.seekg(0);
+    source = &whole;
+  }
+
+  ScriptHost host(*source, options, answers);
+  pc98::Machine machine(&host);
+  machine.SetClockStart(options.clockStart);
+  machine.SetNextSync(0);
+  machine.SetLogger([&log](int64_t nanos, const std::string& line) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%.3f ", static_cast<double>(nanos) / 1e9);
+    log << stamp << line << '\n';
+  });
+  pc98::MachineScope scope(machine);
+  int code = 0;
+  try {
+    tile9::RunProgram();
+    machine.Log("end");
+  } catch (const pc98::ProgramEnd&) {
+  } catch (const ScriptDone&) {
+  } catch (const ScriptError& e) {
+    if (e.line > 0) {
+      err << "tile9-replay: line " << e.line << ": " << e.message << '\n';
+    } else {
+      err << "tile9-replay: " << e.message << '\n';
+    }
+    code = 2;
+  }
+  log.flush();
+  return code;
+}
+
+}  // namespace replay

@@ -1,0 +1,141 @@
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/keys.h"
+#include "platform/text.h"
+#include "replay/replay.h"
+
+namespace replay {
+
+namespace {
+
+struct NamedKey {
+  const char* name;
+  int code;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"Return", pc98::kKeyReturn}, {"Esc", pc98::kKeyEsc},     {"Space", pc98::kKeySpace},
+    {"Tab", pc98::kKeyTab},       {"BackSpace", pc98::kKeyBackSpace},
+    {"Up", pc98::kKeyUp},         {"Down", pc98::kKeyDown},   {"Left", pc98::kKeyLeft},
+    {"Right", pc98::kKeyRight},
+};
+
+int KeyCode(const std::string& name) {
+  for (const NamedKey& k : kNamedKeys) {
+    if (name == k.name) return k.code;
+  }
+  if (name.size() >= 2 && name[0] == 'F') {
+    char* end = nullptr;
+    long n = std::strtol(name.c_str() + 1, &end, 10);
+    if (*end == '\0' && n >= 1 && n <= 10) return pc98::FunctionKey(static_cast<int>(n));
+  }
+  if (name.size() == 1 && name[0] > 32 && name[0] < 127) return name[0];
+  return -1;
+}
+
+bool ParseInt(const std::string& text, int& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || v < -1000000 || v > 1000000) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+// A name for output files: letters, digits, '-', '_' and '.', not starting with '.', so that
+// a script can never write outside its output folder.
+bool ValidName(const std::string& name) {
+  if (name.empty() || name.size() > 100 || name[0] == '.') return false;
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '-' || c == '_' || c == '.';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int ParseClock(const std::string& text) {
+  int h, m, s;
+  char c1, c2, extra;
+  std::istringstream in(text);
+  if (text.size() != 8 || !(in >> h >> c1 >> m >> c2 >> s) || c1 != ':' || c2 != ':' ||
+      (in >> extra)) {
+    return -1;
+  }
+  if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return -1;
+  return h * 3600 + m * 60 + s;
+}
+
+std::optional<Command> ParseLine(const std::string& raw, int number) {
+  std::string line = raw;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  size_t start = line.find_first_not_of(" \t");
+  if (start == std::string::npos || line[start] == '#') return std::nullopt;
+  line = line.substr(start);
+  size_t space = line.find_first_of(" \t");
+  std::string word = line.substr(0, space);
+  std::string rest;
+  if (space != std::string::npos) {
+    rest = line.substr(space + 1);
+    if (word != "type") {
+      size_t hash = rest.find('#');
+      if (hash != std::string::npos && word != "key" && word != "grph") rest = rest.substr(0, hash);
+      size_t e = rest.find_last_not_of(" \t");
+      rest = e == std::string::npos ? "" : rest.substr(0, e + 1);
+      size_t b = rest.find_first_not_of(" \t");
+      rest = b == std::string::npos ? "" : rest.substr(b);
+    }
+  }
+  auto fail = [&](const std::string& message) -> ScriptError { return {number, message}; };
+
+  Command cmd{};
+  cmd.line = number;
+  if (word == "wait") {
+    cmd.kind = Command::kWait;
+    char* end = nullptr;
+    double s = std::strtod(rest.c_str(), &end);
+    if (rest.empty() || *end != '\0' || !std::isfinite(s) || s < 0 || s > 1e7) {
+      throw fail("wait takes a number of seconds (0 to 10000000), got '" + rest + "'");
+    }
+    cmd.nanos = static_cast<int64_t>(std::llround(s * 1e9));
+  } else if (word == "key" || word == "grph") {
+    cmd.kind = word == "key" ? Command::kKey : Command::kGrph;
+    cmd.key = KeyCode(rest);
+    if (cmd.key < 0) throw fail("unknown key '" + rest + "'");
+  } else if (word == "type") {
+    cmd.kind = Command::kType;
+    cmd.text = rest;
+    for (char c : rest) {
+      if (c < 32 || c > 126) throw fail("type takes printable ASCII characters only");
+    }
+  } else if (word == "click") {
+    cmd.kind = Command::kClick;
+    std::istringstream in(rest);
+    std::string r, c, extra;
+    in >> r >> c;
+    if (!ParseInt(r, cmd.row) || !ParseInt(c, cmd.col) || (in >> extra) || cmd.row < 1 ||
+        cmd.row > 25 || cmd.col < 1 || cmd.col > 80) {
+      throw fail("click takes a row 1-25 and a column 1-80, got '" + rest + "'");
+    }
+  } else if (word == "shot" || word == "state") {
+    cmd.kind = word == "shot" ? Command::kShot : Command::kState;
+    cmd.text = rest;
+    bool dash = word == "state" && rest == "-";
+    if (!dash && !ValidName(rest)) {
+      throw fail(word + " takes a file name of letters, digits, '-', '_' and '.', got '" + rest +
+                 "'");
+    }
+  } else if (word == "quit") {
+    cmd.kind = Command::kQuit;
+    if (!rest.empty()) throw fail("quit takes nothing");
+  } else {
+    throw fail("unknown command '" + word + "'");
+  }
+  return cmd;
+}
+
+}  // namespace replay
