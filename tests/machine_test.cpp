@@ -1,0 +1,154 @@
+// The virtual machine: random generator, clock, key buffer and traps, timer, virtual time.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/pc98.h"
+
+namespace {
+
+using pc98::KeyEvent;
+using pc98::Machine;
+
+TEST(RandomGenerator, FirstDrawsFromTheStartState) {
+  Machine m;
+  EXPECT_EQ(m.RandomState(), 327680u);
+  // x = (x * 16598013 + 12820163) mod 2^24, computed by hand from 327680.
+  const uint32_t expected[] = {11837123, 8949370, 9722709};
+  for (uint32_t x : expected) {
+    EXPECT_DOUBLE_EQ(m.Rnd(), x / 16777216.0);
+    EXPECT_EQ(m.RandomState(), x);
+  }
+}
+
+TEST(RandomGenerator, ReseedReplacesBits8To23AndKeepsTheLowByte) {
+  Machine m;
+  // 30.0 is 0x403E000000000000: its top words 0x403E and 0x0000 give 0x403E.
+  m.Randomize(30);
+  EXPECT_EQ(m.RandomState(), 0x403E00u);
+  EXPECT_DOUBLE_EQ(m.Rnd(), 8053955 / 16777216.0);
+  // The low byte 0xC3 of 8053955 survives the next reseed, so the draws differ.
+  m.Randomize(30);
+  EXPECT_EQ(m.RandomState(), 0x403E00u | (8053955u & 0xFF));
+  EXPECT_NE(m.Rnd(), 8053955 / 16777216.0);
+}
+
+TEST(RandomGenerator, DrawsStayInTheUnitInterval) {
+  Machine m;
+  for (int i = 0; i < 100000; ++i) {
+    double r = m.Rnd();
+    ASSERT_GE(r, 0.0);
+    ASSERT_LT(r, 1.0);
+  }
+}
+
+TEST(Clock, FollowsVirtualTimeAndWrapsAtMidnight) {
+  Machine m;
+  EXPECT_EQ(m.TimeOfDay(), "10:00:00");
+  for (int i = 0; i < 61 * 4000 + 2000; ++i) m.Step();  // 61.5 s
+  EXPECT_EQ(m.TimeOfDay(), "10:01:01");
+  Machine late;
+  late.SetClockStart(23 * 3600 + 59 * 60 + 59);
+  for (int i = 0; i < 4000; ++i) late.Step();
+  EXPECT_EQ(late.TimeOfDay(), "00:00:00");
+}
+
+TEST(VirtualTime, EveryStepAndOperationCostsOneStep) {
+  Machine m;
+  pc98::MachineScope scope(m);
+  m.Step();
+  EXPECT_EQ(m.Now(), Machine::kStepNanos);
+  pc98::InKey();
+  pc98::Beep();
+  EXPECT_EQ(m.Now(), 3 * Machine::kStepNanos);
+}
+
+TEST(Keyboard, BufferKeepsKeysInOrderUntilRead) {
+  Machine m;
+  pc98::MachineScope scope(m);
+  EXPECT_EQ(pc98::InKey(), pc98::kKeyNone);
+  m.PushKey({'7'});
+  m.PushKey({pc98::kKeyReturn});
+  m.PushKey({pc98::kKeyUp});  // untrapped cursor key: its code goes to the buffer
+  for (int i = 0; i < 100; ++i) m.Step();  // nothing empties the buffer
+  EXPECT_EQ(pc98::InKey(), '7');
+  EXPECT_EQ(pc98::InKey(), pc98::kKeyReturn);
+  EXPECT_EQ(pc98::InKey(), pc98::kKeyUp);
+  EXPECT_EQ(pc98::InKey(), pc98::kKeyNone);
+}
+
+TEST(Keyboard, TrapRunsBetweenStepsOnlyWhileOnAndSwallowsTheKey) {
+  Machine m;
+  pc98::MachineScope scope(m);
+  int calls = 0;
+  m.ArmTrap(pc98::FunctionKey(1), [&] { ++calls; });
+
+  m.PushKey({pc98::FunctionKey(1)});  // armed but off: an ordinary key
+  m.Step();
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(pc98::InKey(), pc98::FunctionKey(1));
+
+  m.TrapOn(pc98::FunctionKey(1));
+  m.PushKey({pc98::FunctionKey(1)});
+  EXPECT_EQ(calls, 0) << "a trap must not run inside the operation that delivered the key";
+  m.Step();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(pc98::InKey(), pc98::kKeyNone) << "a trapped key must not reach the buffer";
+
+  m.PushKey({pc98::FunctionKey(1)});
+  m.TrapOff(pc98::FunctionKey(1));  // switched off before it was serviced: dropped
+  m.Step();
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(Keyboard, TrapProcedureRunsToItsEndBeforeTheNextOne) {
+  Machine m;
+  pc98::MachineScope scope(m);
+  std::vector<int> order;
+  m.ArmTrap(pc98::kKeyLeft, [&] {
+    order.push_back(1);
+    for (int i = 0; i < 10; ++i) m.Step();  // steps inside a procedure service nothing
+    order.push_back(2);
+  });
+  m.ArmTrap(pc98::kKeyRight, [&] { order.push_back(3); });
+  m.TrapOn(pc98::kKeyLeft);
+  m.TrapOn(pc98::kKeyRight);
+  m.PushKey({pc98::kKeyLeft});
+  m.PushKey({pc98::kKeyRight});
+  m.Step();
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(Timer, FiresEveryIntervalAfterOnAndStopsWhenOff) {
+  Machine m;
+  std::vector<int64_t> fired;
+  m.SetTimer(4, [&] { fired.push_back(m.Now()); });
+  m.TimerOn();
+  while (m.Now() < 9 * Machine::kNanosPerSecond) m.Idle();
+  EXPECT_EQ(fired, (std::vector<int64_t>{4 * Machine::kNanosPerSecond,
+                                         8 * Machine::kNanosPerSecond}));
+  m.TimerOff();
+  while (m.Now() < 20 * Machine::kNanosPerSecond) m.Idle();
+  EXPECT_EQ(fired.size(), 2u);
+}
+
+TEST(Screen, ModeChangeClearsBothPlanesAndModeEightyTwoShowsTheFormsScreen) {
+  Machine m;
+  pc98::MachineScope scope(m);
+  pc98::Screen(2);
+  pc98::FilledBox(0, 0, 639, 399, 4);
+  pc98::Locate(1, 1);
+  pc98::Print("A", false);
+  std::vector<uint8_t> frame(640 * 400);
+  m.ComposeFrame(frame.data());
+  EXPECT_EQ(frame[639 + 399 * 640], 4);
+  pc98::Screen(82);
+  m.ComposeFrame(frame.data());
+  EXPECT_EQ(frame[639 + 399 * 640], 0) << "mode 82 hides the graphics plane";
+  pc98::Screen(1);
+  EXPECT_EQ(m.Graphics().At(639, 399), 0);
+  EXPECT_EQ(m.Text().Cell(1, 1).ch, 0u);
+}
+
+}  // namespace

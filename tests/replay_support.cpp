@@ -1,0 +1,179 @@
+#include "replay_support.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "replay/replay.h"
+
+namespace tile9test {
+
+namespace {
+
+std::filesystem::path FreshDir() {
+  static std::atomic<int> counter{0};
+  const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "run";
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "tile9-replay" /
+                              (name + "-" + std::to_string(::getpid()) + "-" +
+                               std::to_string(counter++));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// Position just after `"key":` in a flat JSON object, or npos.
+size_t ValueAt(const std::string& json, const std::string& key) {
+  std::string needle = "\"" + key + "\":";
+  size_t at = json.find(needle);
+  return at == std::string::npos ? at : at + needle.size();
+}
+
+std::string ParseString(const std::string& json, size_t& at) {
+  std::string out;
+  if (at >= json.size() || json[at] != '"') return out;
+  for (++at; at < json.size() && json[at] != '"'; ++at) {
+    if (json[at] == '\\' && at + 1 < json.size()) ++at;
+    out += json[at];
+  }
+  ++at;
+  return out;
+}
+
+}  // namespace
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ADD_FAILURE() << "missing file " << path;
+    return {};
+  }
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::string ReplayRun::Text(const std::string& shot) const { return ReadFile(dir / (shot + ".txt")); }
+
+std::string ReplayRun::Row(const std::string& shot, int row) const {
+  std::istringstream in(Text(shot));
+  std::string line;
+  for (int r = 1; std::getline(in, line); ++r) {
+    if (r == row) return line;
+  }
+  ADD_FAILURE() << "shot " << shot << " has no row " << row;
+  return {};
+}
+
+std::vector<uint8_t> ReplayRun::Gfx(const std::string& shot) const {
+  std::string bytes = ReadFile(dir / (shot + ".gfx"));
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+std::string ReplayRun::State(const std::string& name) const {
+  return ReadFile(dir / (name + ".json"));
+}
+
+std::string ReplayRun::Log() const { return ReadFile(dir / "log.txt"); }
+
+std::vector<double> ReplayRun::EventTimes(const std::string& event) const {
+  std::vector<double> times;
+  std::istringstream in(Log());
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t space = line.find(' ');
+    if (space == std::string::npos) continue;
+    std::string rest = line.substr(space + 1);
+    if (rest == event || rest.rfind(event + " ", 0) == 0) times.push_back(std::stod(line));
+  }
+  return times;
+}
+
+ReplayRun RunReplay(const std::string& script, const std::string& clock) {
+  ReplayRun run;
+  run.dir = FreshDir();
+  replay::Options options;
+  options.outDir = run.dir.string();
+  options.clockStart = replay::ParseClock(clock);
+  EXPECT_GE(options.clockStart, 0) << "bad clock " << clock;
+  std::istringstream in(script);
+  std::ostringstream answers, errors;
+  run.exitCode = replay::Run(in, options, answers, errors);
+  run.errors = errors.str();
+  return run;
+}
+
+ReplayRun RunReplayBinary(const std::string& script, const std::vector<std::string>& extraArgs,
+                          bool scriptFromFile) {
+  ReplayRun run;
+  run.dir = FreshDir();
+  std::filesystem::path scriptPath = run.dir / "script.txt";
+  std::ofstream(scriptPath) << script;
+  std::string command = std::string(TILE9_REPLAY_BIN);
+  if (scriptFromFile) command += " '" + scriptPath.string() + "'";
+  for (const std::string& arg : extraArgs) command += " '" + arg + "'";
+  command += " 2>'" + (run.dir / "stderr.txt").string() + "'";
+  if (!scriptFromFile) command += " <'" + scriptPath.string() + "'";
+  command += " >'" + (run.dir / "stdout.txt").string() + "'";
+  int status = std::system(command.c_str());
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.errors = ReadFile(run.dir / "stderr.txt");
+  return run;
+}
+
+double JsonNumber(const std::string& json, const std::string& key) {
+  size_t at = ValueAt(json, key);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "state has no " << key << ": " << json;
+    return 0;
+  }
+  return std::strtod(json.c_str() + at, nullptr);
+}
+
+std::string JsonString(const std::string& json, const std::string& key) {
+  size_t at = ValueAt(json, key);
+  if (at == std::string::npos || json[at] != '"') {
+    ADD_FAILURE() << "state has no string " << key << ": " << json;
+    return {};
+  }
+  return ParseString(json, at);
+}
+
+bool JsonIsNull(const std::string& json, const std::string& key) {
+  size_t at = ValueAt(json, key);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "state has no " << key << ": " << json;
+    return false;
+  }
+  return json.compare(at, 4, "null") == 0;
+}
+
+std::vector<std::string> JsonStringList(const std::string& json, const std::string& key) {
+  std::vector<std::string> out;
+  size_t at = ValueAt(json, key);
+  if (at == std::string::npos || json[at] != '[') {
+    ADD_FAILURE() << "state has no list " << key << ": " << json;
+    return out;
+  }
+  ++at;
+  while (at < json.size() && json[at] != ']') {
+    if (json[at] == '"') {
+      out.push_back(ParseString(json, at));
+    } else {
+      ++at;
+    }
+  }
+  return out;
+}
+
+}  // namespace tile9test

@@ -1,0 +1,48 @@
+// End-to-end test support: runs the whole program headless under a script (in process, through
+// the same engine as tile9-replay) and reads back what it wrote.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tile9test {
+
+struct ReplayRun {
+  std::filesystem::path dir;
+  int exitCode = 0;
+  std::string errors;  // what the harness printed on stderr
+
+  // NAME.txt of a shot: the 25 lines of visible text.
+  std::string Text(const std::string& shot) const;
+  // One row (1-25) of a shot's text, without its newline.
+  std::string Row(const std::string& shot, int row) const;
+  // NAME.gfx of a shot: 640x400 colour numbers.
+  std::vector<uint8_t> Gfx(const std::string& shot) const;
+  // NAME.json of a state.
+  std::string State(const std::string& name) const;
+  // log.txt.
+  std::string Log() const;
+  // log.txt lines that start with `event` after their time stamp ("beep", "mode 2"), with
+  // their times in seconds.
+  std::vector<double> EventTimes(const std::string& event) const;
+};
+
+// Runs `script` (lines separated by '\n') with the clock starting at `clock`.
+ReplayRun RunReplay(const std::string& script, const std::string& clock = "10:00:00");
+
+// Runs the tile9-replay binary itself with the given arguments (for command-line cases).
+ReplayRun RunReplayBinary(const std::string& script, const std::vector<std::string>& extraArgs = {},
+                          bool scriptFromFile = true);
+
+// Minimal JSON readers for the flat state objects: a member's number, string or string list.
+// Fail the test (ADD_FAILURE) and return a neutral value when the member is missing.
+double JsonNumber(const std::string& json, const std::string& key);
+std::string JsonString(const std::string& json, const std::string& key);
+bool JsonIsNull(const std::string& json, const std::string& key);
+std::vector<std::string> JsonStringList(const std::string& json, const std::string& key);
+
+std::string ReadFile(const std::filesystem::path& path);
+
+}  // namespace tile9test

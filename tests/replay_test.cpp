@@ -1,0 +1,118 @@
+// The headless harness: script language, outputs and error handling.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "replay/replay.h"
+#include "replay_support.h"
+
+namespace {
+
+using tile9test::JsonNumber;
+using tile9test::JsonString;
+using tile9test::ReadFile;
+using tile9test::RunReplay;
+using tile9test::RunReplayBinary;
+
+TEST(ReplayScript, BadLinesAreNamedByNumberAndExitWithTwo) {
+  struct Case {
+    std::string script;
+    std::string message;
+  } cases[] = {
+      {"wait 1\n\n# fine\njump 3\n", "line 4: unknown command 'jump'"},
+      {"wait soon\n", "line 1: wait takes a number"},
+      {"wait -1\n", "line 1: wait takes a number"},
+      {"key Enter\n", "line 1: unknown key 'Enter'"},
+      {"key F11\n", "line 1: unknown key 'F11'"},
+      {"grph\n", "line 1: unknown key ''"},
+      {"click 26 1\n", "line 1: click takes a row 1-25"},
+      {"click 3\n", "line 1: click takes a row 1-25"},
+      {"shot ../outside\n", "line 1: shot takes a file name"},
+      {"state a/b\n", "line 1: state takes a file name"},
+      {"quit now\n", "line 1: quit takes nothing"},
+  };
+  for (const Case& c : cases) {
+    tile9test::ReplayRun run = RunReplay(c.script);
+    EXPECT_EQ(run.exitCode, 2) << c.script;
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.script << " -> " << run.errors;
+  }
+}
+
+TEST(ReplayScript, BadLineStopsBeforeAnythingRuns) {
+  tile9test::ReplayRun run = RunReplay("shot first\nbogus\n");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_FALSE(std::filesystem::exists(run.dir / "first.png"));
+}
+
+TEST(ReplayCommandLine, MissingScriptAndBadArgumentsGetAClearMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"/nonexistent/script.txt", "--out", "/tmp/tile9-unused"}, "cannot read the script"},
+      {{"--out"}, "usage:"},
+      {{"--clock", "25:00:00", "--out", "/tmp/tile9-unused"}, "--clock takes HH:MM:SS"},
+  };
+  for (const Case& c : cases) {
+    tile9test::ReplayRun run = RunReplayBinary("", c.args, /*scriptFromFile=*/false);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+  }
+}
+
+TEST(ReplayOutputs, ShotWritesPictureGraphicsAndTextAndStateFollowsTheClock) {
+  tile9test::ReplayRun run =
+      RunReplay("state start\nwait 2.5\nshot menu\nstate later\n", "23:59:59");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(std::filesystem::file_size(run.dir / "menu.gfx"), 640u * 400u);
+  std::string png = ReadFile(run.dir / "menu.png");
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  std::string text = run.Text("menu");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
+
+  std::string start = run.State("start"), later = run.State("later");
+  EXPECT_NEAR(JsonNumber(later, "time") - JsonNumber(start, "time"), 2.5, 0.001);
+  EXPECT_EQ(JsonString(start, "clock"), "23:59:59");
+  EXPECT_EQ(JsonString(later, "clock"), "00:00:01");
+  EXPECT_EQ(JsonNumber(start, "mode"), 82);
+  EXPECT_EQ(JsonNumber(start, "SpeedOffset"), 0);
+  EXPECT_EQ(JsonNumber(start, "LoopsPerSecond"), 0);
+  EXPECT_EQ(JsonNumber(start, "FallDelay"), 0);
+  EXPECT_TRUE(tile9test::JsonIsNull(start, "exercise"));
+}
+
+TEST(ReplayOutputs, StdinScriptAnswersEveryLine) {
+  tile9test::ReplayRun run = RunReplayBinary("wait 1\nstate -\nkey Tab\nquit\n",
+                                             {"-", "--out", ""}, /*scriptFromFile=*/false);
+  // --out "" is rejected: a folder is needed.
+  EXPECT_EQ(run.exitCode, 2);
+
+  std::istringstream script("wait 1\nstate -\nkey Tab\n");
+  std::ostringstream answers, errors;
+  replay::Options options;
+  options.outDir = (std::filesystem::path(testing::TempDir()) / "tile9-stdin").string();
+  options.interactive = true;
+  EXPECT_EQ(replay::Run(script, options, answers, errors), 0) << errors.str();
+  std::istringstream lines(answers.str());
+  std::string first, second, third;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  std::getline(lines, third);
+  EXPECT_EQ(first, "ok");
+  EXPECT_EQ(second.front(), '{');
+  EXPECT_NEAR(JsonNumber(second, "time"), 1.0, 0.05);
+  EXPECT_EQ(third, "ok");
+}
+
+TEST(ReplayOutputs, LogRecordsPlatformEventsWithTheirTimes) {
+  // f·1 from the menu does nothing; a drill is not needed to see the mode switch: starting
+  // and leaving any exercise switches modes. GRPH+E ends the program.
+  tile9test::ReplayRun run = RunReplay("wait 1\ngrph E\nwait 1\n");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  std::vector<double> ends = run.EventTimes("end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_NEAR(ends[0], 1.0, 0.05);
+}
+
+}  // namespace
