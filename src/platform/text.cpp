@@ -1,0 +1,251 @@
+#include "platform/text.h"
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <cmath>
+
+#include "platform/font_data.h"
+
+namespace pc98 {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool IsControl(char32_t ch) { return ch < 0x20 || ch == 0x7F; }
+
+}  // namespace
+
+int CharColumns(char32_t ch) {
+  if (ch < 0x80) return 1;
+  if (ch >= 0xFF61 && ch <= 0xFF9F) return 1;
+  return 2;
+}
+
+const uint16_t* FindGlyph(char32_t ch) {
+  if (ch > 0xFFFF) return nullptr;
+  const uint16_t* begin = font_data::kGlyphCodes;
+  const uint16_t* end = begin + font_data::kGlyphCount;
+  const uint16_t* it = std::lower_bound(begin, end, static_cast<uint16_t>(ch));
+  if (it == end || *it != ch) return nullptr;
+  return font_data::kGlyphRows + 16 * (it - begin);
+}
+
+std::u32string DecodeUtf8(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (b0 < 0x80) {
+      out.push_back(b0);
+      ++i;
+      continue;
+    }
+    int len = 0;
+    char32_t cp = 0;
+    char32_t min = 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+      len = 2, cp = b0 & 0x1F, min = 0x80;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      len = 3, cp = b0 & 0x0F, min = 0x800;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      len = 4, cp = b0 & 0x07, min = 0x10000;
+    }
+    bool ok = len > 0 && i + len <= text.size();
+    for (int k = 1; ok && k < len; ++k) {
+      const auto b = static_cast<unsigned char>(text[i + k]);
+      ok = (b & 0xC0) == 0x80;
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    ok = ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+    if (ok) {
+      out.push_back(cp);
+      i += len;
+    } else {
+      out.push_back(kReplacement);  // one replacement per bad lead byte, then resync
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string EncodeUtf8(std::u32string_view text) {
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (char32_t cp : text) {
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return out;
+}
+
+std::string PrintForm(double value, bool trailing) {
+  assert(std::isfinite(value) && "PrintForm needs a finite number");
+  const double magnitude = std::fabs(value);
+  char buf[64];
+  std::to_chars_result res;
+  if (magnitude == std::floor(magnitude) && magnitude < 1e16) {
+    res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, 0);
+  } else if (magnitude >= 1e-4 && magnitude < 1e16) {
+    res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed);
+  } else {
+    res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+  }
+  std::string digits(buf, res.ptr);
+  if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.erase(0, 1);  // ".5"
+  for (char& c : digits) {
+    if (c == 'e') c = 'E';
+  }
+  std::string out = value < 0 ? "-" : " ";
+  out += digits;
+  if (trailing) out += ' ';
+  return out;
+}
+
+void TextPlane::Clear() {
+  cells_.fill(TextCell{});
+  row_ = 1;
+  col_ = 1;
+}
+
+void TextPlane::Locate(int row, int col) {
+  row_ = std::clamp(row, 1, kRows);
+  col_ = std::clamp(col, 1, kCols);
+}
+
+void TextPlane::Scroll() {
+  std::copy(cells_.begin() + kCols, cells_.end(), cells_.begin());
+  std::fill(cells_.end() - kCols, cells_.end(), TextCell{});
+}
+
+void TextPlane::LineFeed() {
+  col_ = 1;
+  if (row_ == kRows) {
+    Scroll();
+  } else {
+    ++row_;
+  }
+}
+
+TextCell& TextPlane::At(int row, int col) { return cells_[(row - 1) * kCols + (col - 1)]; }
+
+void TextPlane::Blank(int row, int col, int first, int last) {
+  // A two-column character cut by the span [first, last] loses its other half too.
+  TextCell& cell = At(row, col);
+  if (cell.part == 1 && col + 1 > last) At(row, col + 1) = TextCell{0, 0, cell.fg, cell.bg};
+  if (cell.part == 2 && col - 1 < first) At(row, col - 1) = TextCell{0, 0, cell.fg, cell.bg};
+}
+
+void TextPlane::Write(int row, int col, char32_t ch, int fg, int bg) {
+  const int width = CharColumns(ch);
+  assert(row >= 1 && row <= kRows && col >= 1 && col + width - 1 <= kCols && "Callers must clip");
+  const int last = col + width - 1;
+  for (int c = col; c <= last; ++c) Blank(row, c, col, last);
+  const auto f = static_cast<uint8_t>(fg & 15);
+  const auto b = static_cast<int8_t>(bg < 0 ? -1 : bg & 15);
+  if (width == 1) {
+    At(row, col) = TextCell{ch, 0, f, b};
+  } else {
+    At(row, col) = TextCell{ch, 1, f, b};
+    At(row, col + 1) = TextCell{ch, 2, f, b};
+  }
+}
+
+void TextPlane::Put(char32_t ch) {
+  if (col_ + CharColumns(ch) - 1 > kCols) LineFeed();
+  Write(row_, col_, ch, fg_, -1);
+  col_ += CharColumns(ch);
+}
+
+void TextPlane::Print(std::string_view utf8, bool newline) {
+  for (char32_t ch : DecodeUtf8(utf8)) {
+    if (ch == '\n') {
+      LineFeed();
+    } else if (!IsControl(ch)) {
+      Put(ch);
+    }
+  }
+  if (newline) LineFeed();
+}
+
+void TextPlane::PutText(int row, int col, std::u32string_view text, int fg, int bg) {
+  if (row < 1 || row > kRows) return;
+  for (char32_t ch : text) {
+    if (col > kCols) return;
+    if (IsControl(ch)) ch = 0;
+    const int width = CharColumns(ch);
+    if (col >= 1 && col + width - 1 <= kCols) {
+      Write(row, col, ch, fg, bg);
+    } else if (col + width - 1 >= 1) {
+      // Half of a two-column character sticks out: the visible half is left blank.
+      Write(row, std::max(col, 1), 0, fg, bg);
+    }
+    col += width;
+  }
+}
+
+void TextPlane::PutCell(int row, int col, char32_t ch, int fg, int bg) {
+  PutText(row, col, std::u32string_view(&ch, 1), fg, bg);
+}
+
+std::string TextPlane::RowText(int row) const {
+  std::u32string line;
+  line.reserve(kCols);
+  for (int c = 1; c <= kCols; ++c) {
+    const TextCell& cell = Cell(row, c);
+    if (cell.part == 2) continue;
+    line.push_back(cell.ch == 0 ? U' ' : cell.ch);
+  }
+  return EncodeUtf8(line);
+}
+
+std::string TextPlane::Dump() const {
+  std::string out;
+  for (int r = 1; r <= kRows; ++r) {
+    out += RowText(r);
+    out += '\n';
+  }
+  return out;
+}
+
+void TextPlane::ComposeOnto(uint8_t* frame) const {
+  constexpr int kWidth = kCols * 8;
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kCols; ++c) {
+      const TextCell& cell = Cell(r, c);
+      if (cell.part == 2) continue;  // drawn with its left half
+      const int pixels = cell.part == 1 ? 16 : 8;
+      const uint16_t* glyph = cell.ch == 0 ? nullptr : FindGlyph(cell.ch);
+      if (cell.bg < 0 && glyph == nullptr) continue;
+      uint8_t* top = frame + (r - 1) * 16 * kWidth + (c - 1) * 8;
+      for (int y = 0; y < 16; ++y) {
+        uint8_t* px = top + y * kWidth;
+        if (cell.bg >= 0) std::fill(px, px + pixels, static_cast<uint8_t>(cell.bg));
+        if (glyph == nullptr) continue;
+        const uint16_t bits = glyph[y];
+        if (bits == 0) continue;
+        for (int x = 0; x < pixels; ++x) {
+          if (bits & (0x8000u >> x)) px[x] = cell.fg;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace pc98
