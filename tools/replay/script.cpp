@@ -82,8 +82,10 @@ std::optional<Command> ParseLine(const std::string& raw, int number) {
   if (space != std::string::npos) {
     rest = line.substr(space + 1);
     if (word != "type") {
-      size_t hash = rest.find('#');
-      if (hash != std::string::npos && word != "key" && word != "grph") rest = rest.substr(0, hash);
+      // A comment after a command starts with a blank and '#'; "key #" is the '#' key.
+      size_t hash = rest.find(" #");
+      if (hash == std::string::npos) hash = rest.find("\t#");
+      if (hash != std::string::npos) rest = rest.substr(0, hash);
       size_t e = rest.find_last_not_of(" \t");
       rest = e == std::string::npos ? "" : rest.substr(0, e + 1);
       size_t b = rest.find_first_not_of(" \t");
