@@ -1,0 +1,9 @@
+// HOSUU5A: the complement-of-five exercises, not built yet: each returns at once.
+#include "shell/exercises.h"
+
+namespace tile9 {
+
+void ComplementWithTiles() {}    // not built yet
+void ComplementWithNumbers() {}  // not built yet
+
+}  // namespace tile9

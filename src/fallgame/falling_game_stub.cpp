@@ -1,0 +1,8 @@
+// TOMO: the falling-tile game, not built yet: it returns at once.
+#include "shell/exercises.h"
+
+namespace tile9 {
+
+void FallingTileGame() {}  // not built yet
+
+}  // namespace tile9

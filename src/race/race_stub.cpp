@@ -1,0 +1,8 @@
+// ISOGE: the race game, not built yet: it returns at once.
+#include "shell/exercises.h"
+
+namespace tile9 {
+
+void RunRaceGame() {}  // not built yet
+
+}  // namespace tile9

@@ -1,0 +1,38 @@
+// HOSUU5: the complement-of-five sub-menu Hiki5.
+#include "platform/forms.h"
+#include "platform/pc98.h"
+#include "shell/exercise_switch.h"
+#include "shell/exercises.h"
+#include "shell/menus.h"
+
+namespace tile9 {
+
+namespace {
+
+constexpr int kBg = 11;  // light cyan
+constexpr int kFg = 0;   // black
+constexpr pc98::ControlKind kButton = pc98::ControlKind::kButton;
+
+constexpr pc98::ControlLayout kControls[] = {
+    {"Com5H_T", kButton, "&1)タイルを　つかって", 1, 4, 3, 23, kBg, kFg},
+    {"Com5H_S", kButton, "&2)数", 4, 4, 3, 8, kBg, kFg},
+    {"Com5H_MODORU", kButton, "&3)もどる", 7, 4, 3, 11, kBg, kFg},
+};
+
+constexpr pc98::FormLayout kHiki5 = {"Hiki5", "５の　ほすう", 3, 39, 13, 34, kBg, kFg, kControls};
+
+const pc98::ButtonAction kActions[] = {
+    {"Com5H_T", [] { RunGraphicsExercise("ComplementWithTiles", ComplementWithTiles); }},
+    {"Com5H_S", [] { RunGraphicsExercise("ComplementWithNumbers", ComplementWithNumbers); }},
+    {"Com5H_MODORU", [] { pc98::M().Forms().Hide(kHiki5.name); }},
+};
+
+}  // namespace
+
+void ShowComplementMenu() {
+  pc98::FormsLayer& forms = pc98::M().Forms();
+  forms.Load(kHiki5, kActions);
+  forms.Show(kHiki5.name);
+}
+
+}  // namespace tile9

@@ -1,0 +1,25 @@
+#include "shell/program.h"
+
+#include "fallgame/fall_delay.h"
+#include "platform/forms.h"
+#include "platform/pc98.h"
+#include "shell/menus.h"
+#include "shell/timing.h"
+
+namespace tile9 {
+
+void RunProgram() {
+  ResetTiming();
+  FallDelay = 0;
+  pc98::Machine& m = pc98::M();
+  pc98::FormsLayer& forms = m.Forms();
+  m.SetStateProvider("globals", [](pc98::StateWriter& out) {
+    out.Int("SpeedOffset", SpeedOffset);
+    out.Int("LoopsPerSecond", LoopsPerSecond);
+    out.Int("FallDelay", FallDelay);
+  });
+  ShowMainForm();
+  forms.Run();
+}
+
+}  // namespace tile9
