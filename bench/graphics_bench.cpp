@@ -41,7 +41,8 @@ void BM_PaintFullScreenOtherBorder(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintFullScreenOtherBorder)->Unit(benchmark::kMicrosecond);
 
-// The outline of a large 8 (scale 2, origin (100, 250)): the ring arcs, then its fill.
+// The outline of a large 8 (scale 2, origin (100, 250)): the ring arcs, then its fill. The
+// figure includes about 1 us of PauseTiming/ResumeTiming for restoring the outline.
 void DrawEightOutline(GraphicsPlane& plane) {
   plane.Arc(134, 280, 30, 2, 5.44f, 3.93f);
   plane.Arc(134, 280, 14, 2, 0, 6.28f);
