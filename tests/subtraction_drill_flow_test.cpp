@@ -1,0 +1,246 @@
+// One subtraction drill run end to end through the headless harness: the question screen, the
+// slide on Return, the praise, the question interval, the speed keys, keys typed ahead, ESC.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "drawing/digit_glyphs.h"
+#include "drawing_frames.h"
+#include "drills/problem_class.h"
+#include "platform/machine.h"
+#include "replay_support.h"
+#include "shell/exercises.h"
+#include "shell/timing.h"
+
+namespace {
+
+using tile9test::Extent;
+using tile9test::ExtentOf;
+using tile9test::JsonNumber;
+using tile9test::JsonString;
+using tile9test::ReplayRun;
+using tile9test::RunReplay;
+
+constexpr double kStep = 1.0 / pc98::Machine::kStepsPerSecond;
+
+// Whether `row` shows `text` from column `col` on, with blanks before and after it.
+testing::AssertionResult ShowsAt(const std::string& row, int col, const std::string& text) {
+  const std::string blanks(col - 1, ' ');
+  if (row.compare(0, blanks.size(), blanks) != 0 ||
+      row.compare(blanks.size(), text.size(), text) != 0 ||
+      row.find_first_not_of(' ', blanks.size() + text.size()) != std::string::npos) {
+    return testing::AssertionFailure() << "row is '" << row << "'";
+  }
+  return testing::AssertionSuccess();
+}
+
+// Frames of the slide per class, half a second each.
+int SlideFrames(int a, int b) {
+  switch (tile9::ClassifyProblem(a, b)) {
+    case tile9::ProblemClass::NothingTaken: return 0;
+    case tile9::ProblemClass::KeepTheCan: return 15;
+    case tile9::ProblemClass::TakeTheCan: return 14;
+    default: return 16;
+  }
+}
+
+std::vector<double> Before(std::vector<double> times, double limit) {
+  times.erase(std::remove_if(times.begin(), times.end(), [&](double t) { return t >= limit; }),
+              times.end());
+  return times;
+}
+
+double FirstAfter(const std::vector<double>& times, double t) {
+  for (double x : times) {
+    if (x > t) return x;
+  }
+  ADD_FAILURE() << "nothing after " << t;
+  return 0;
+}
+
+// The seconds of the question interval as the drill counts it: LoopsPerSecond steps a second.
+double Interval(const std::string& state, double seconds) {
+  return (JsonNumber(state, "LoopsPerSecond") * seconds + 1) * kStep;
+}
+
+// The question of NineMinusTwo at the fixed clock 10:00:00, with Return 5 seconds later.
+const char* const kQuestionScript =
+    "state menu\n"
+    "grph 2\n"
+    "wait 2\n"
+    "shot question\n"
+    "state question\n"
+    "wait 3\n"
+    "shot waiting\n"
+    "key Return\n"
+    "state pressed\n"
+    "wait 0.75\n"
+    "shot sliding\n"
+    "state sliding\n"
+    "%PRAISE%"
+    "state next\n"
+    "shot next\n";
+
+std::string QuestionScript(const std::string& praise) {
+  std::string s = kQuestionScript;
+  s.replace(s.find("%PRAISE%"), 8, praise);
+  return s;
+}
+
+TEST(SubtractionDrillFlow, OneQuestionFromTheProblemToTheNextQuestion) {
+  const ReplayRun run = RunReplay(QuestionScript("wait 20\n"));
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+  const std::string question = run.State("question");
+  EXPECT_EQ(JsonString(question, "exercise"), "RunSubtractionDrill");
+  EXPECT_EQ(JsonString(question, "SubtractionDrillKind"), "NineMinusTwo");
+  EXPECT_EQ(JsonString(question, "DigitGlyphTable"), "DigitGlyphVariantA");
+  const int a = static_cast<int>(JsonNumber(question, "Minuend"));
+  const int b = static_cast<int>(JsonNumber(question, "Subtrahend"));
+  EXPECT_GE(a, 6);
+  EXPECT_LE(a - b, 9);
+  EXPECT_GE(a - b, 5);
+  EXPECT_EQ(JsonNumber(question, "PreviousMinuend"), a);
+  const int frames = SlideFrames(a, b);
+  ASSERT_GT(frames, 0) << "the fixed clock must give a problem whose tiles move";
+
+  EXPECT_TRUE(ShowsAt(run.Row("question", 1), 60, "終了→[ESC]"));
+  EXPECT_TRUE(ShowsAt(run.Row("question", 2), 60, "進行→ﾘﾀｰﾝ･ｷｰ"));
+  const std::vector<uint8_t> shown = run.Gfx("question");
+  EXPECT_EQ(ExtentOf(shown.data(), 9).right, 349) << "the tile row ends at x 350";
+
+  // Nothing moves until Return; then the tiles slide and the praise follows the slide.
+  EXPECT_EQ(run.Gfx("waiting"), shown);
+  EXPECT_NE(run.Gfx("sliding"), shown);
+  const double pressed = JsonNumber(run.State("pressed"), "time");
+  const std::vector<double> beeps = run.EventTimes("beep");
+  const double next = JsonNumber(run.State("next"), "time");
+  EXPECT_TRUE(Before(beeps, pressed).empty());
+  ASSERT_EQ(Before(beeps, next).size(), 8u);
+  EXPECT_NEAR(beeps[0] - pressed, frames * 0.5, 0.1);
+  EXPECT_LT(beeps[7] - beeps[0], 1.0);
+
+  // The next question's screen comes after the interval of 5 seconds.
+  const double top = FirstAfter(run.EventTimes("cls"), beeps[7]);
+  EXPECT_NEAR(top - beeps[7], 301 * kStep + Interval(question, 5), 0.005);
+  const std::string following = run.State("next");
+  EXPECT_EQ(JsonString(following, "exercise"), "RunSubtractionDrill");
+  EXPECT_EQ(JsonNumber(following, "PreviousMinuend"), JsonNumber(following, "Minuend"));
+  EXPECT_EQ(run.Row("next", 1), run.Row("question", 1));
+
+  // The same run again, looking between the beeps: the answer before the first four, the ring
+  // by the fifth.
+  const double sliding = JsonNumber(run.State("sliding"), "time");
+  std::ostringstream praise;
+  praise << "wait " << beeps[3] + 0.03 - sliding << "\nshot fourBeeps\n"
+         << "wait " << beeps[4] - beeps[3] - 0.03 + 0.01 << "\nshot fifthBeep\n"
+         << "wait " << sliding + 20 - beeps[4] - 0.01 << "\n";
+  const ReplayRun again = RunReplay(QuestionScript(praise.str()));
+  ASSERT_EQ(again.exitCode, 0) << again.errors;
+  ASSERT_EQ(again.EventTimes("beep").size(), beeps.size());
+  EXPECT_NEAR(again.EventTimes("beep")[4], beeps[4], 0.001);
+  const std::vector<uint8_t> fourBeeps = again.Gfx("fourBeeps");
+  const Extent answer = ExtentOf(fourBeeps.data(), 2);
+  EXPECT_GE(answer.right, 540) << "the answer digit is drawn before the beeps";
+  EXPECT_EQ(ExtentOf(fourBeeps.data(), 4), Extent{}) << "the ring came before the fourth beep";
+  EXPECT_EQ(ExtentOf(again.Gfx("fifthBeep").data(), 4), (Extent{344, 556, 4, 216}));
+}
+
+struct SpeedKeyCase {
+  const char* key;
+  int offset;
+  const char* message;
+};
+
+void PrintTo(const SpeedKeyCase& c, std::ostream* os) { *os << c.key; }
+
+class SpeedKeyFlow : public ::testing::TestWithParam<SpeedKeyCase> {};
+
+TEST_P(SpeedKeyFlow, PrintsTheNewIntervalAtTheTopLeftAndTheNextPauseUsesIt) {
+  const SpeedKeyCase& c = GetParam();
+  const ReplayRun run = RunReplay(std::string("grph 2\nwait 2\nkey ") + c.key +
+                                  "\nwait 0.5\nshot keyed\nstate keyed\nkey Return\nwait 25\n");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const std::string keyed = run.State("keyed");
+  EXPECT_EQ(JsonNumber(keyed, "SpeedOffset"), c.offset);
+  const std::string row = run.Row("keyed", 1);
+  EXPECT_EQ(row.substr(0, std::string(c.message).size()), c.message);
+  EXPECT_NE(row.find("終了→[ESC]"), std::string::npos);
+
+  const std::vector<double> beeps = run.EventTimes("beep");
+  ASSERT_GE(beeps.size(), 8u) << "the key was not trapped: Return was not the next key read";
+  const double top = FirstAfter(run.EventTimes("cls"), beeps[7]);
+  EXPECT_NEAR(top - beeps[7], 301 * kStep + Interval(keyed, 5 + c.offset), 0.005);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SpeedKeyFlow,
+                         ::testing::Values(SpeedKeyCase{"F1", 1, " 6 秒間隔に修正  "},
+                                           SpeedKeyCase{"F6", -1, " 4 秒間隔に修正  "}),
+                         [](const auto& info) { return std::string(info.param.key); });
+
+TEST(SubtractionDrillFlow, ReturnTypedDuringTheSlidePassesTheNextQuestionsWait) {
+  const ReplayRun run =
+      RunReplay("grph 2\nwait 2\nkey Return\nwait 1\nkey Return\nwait 40\nstate later\n");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  // Two questions answered; the third waits.
+  EXPECT_EQ(run.EventTimes("beep").size(), 16u);
+  EXPECT_EQ(JsonString(run.State("later"), "exercise"), "RunSubtractionDrill");
+}
+
+TEST(SubtractionDrillFlow, EscTypedDuringTheSlideLeavesAtTheNextWait) {
+  const ReplayRun run = RunReplay("grph 2\nwait 2\nkey Return\nwait 1\nkey Esc\nwait 30\n");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const std::vector<double> beeps = run.EventTimes("beep");
+  ASSERT_EQ(beeps.size(), 8u);
+  const double top = FirstAfter(run.EventTimes("cls"), beeps[7]);
+  const double left = FirstAfter(run.EventTimes("mode 82"), beeps[7]);
+  EXPECT_GT(left, top);
+  EXPECT_LT(left - top, 0.5) << "it left as soon as the next question was drawn";
+}
+
+TEST(SubtractionDrillFlow, EscAtTheWaitReturnsToTheMenuAsBeforeWithNoTrapOn) {
+  const ReplayRun run = RunReplay(
+      "shot before\nstate before\n"
+      "grph 2\nwait 2\nkey Esc\nwait 1\n"
+      "shot after\nstate after\n"
+      "key F1\nkey F6\nkey F6\nwait 1\nstate keys\n");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const std::string before = run.State("before"), after = run.State("after");
+  EXPECT_EQ(JsonNumber(after, "mode"), 82);
+  EXPECT_TRUE(tile9test::JsonIsNull(after, "exercise"));
+  EXPECT_EQ(tile9test::JsonStringList(after, "forms"), tile9test::JsonStringList(before, "forms"));
+  EXPECT_EQ(run.Text("after"), run.Text("before"));
+  EXPECT_EQ(after.find("Minuend"), std::string::npos) << "the drill's state outlived it";
+  EXPECT_EQ(after.find("DigitGlyphTable"), std::string::npos) << "the digit table was not released";
+  // Had a speed trap stayed on, these keys would change the interval at the menu.
+  EXPECT_EQ(JsonNumber(run.State("keys"), "SpeedOffset"), 0);
+}
+
+// A host that ends the program as soon as the drill waits for Return.
+class EndingHost final : public pc98::Host {
+ public:
+  void Sync(pc98::Machine& m) override {
+    if (m.Seconds() > 3) throw pc98::ProgramEnd{};
+    m.SetNextSync(m.Now() + pc98::Machine::kStepNanos * 100);
+  }
+};
+
+TEST(SubtractionDrillUnwinding, ProgramEndReleasesTheDigitsAndTheStateReport) {
+  EndingHost host;
+  pc98::Machine machine(&host);
+  pc98::MachineScope scope(machine);
+  machine.SetNextSync(0);
+  EXPECT_THROW(tile9::RunSubtractionDrill(tile9::SubtractionDrillKind::AllTypes), pc98::ProgramEnd);
+  tile9::ResetTiming();
+  EXPECT_FALSE(tile9::DigitGlyphsLoaded());
+  pc98::StateWriter out;
+  machine.WriteState(out);
+  EXPECT_EQ(out.Json().find("Minuend"), std::string::npos) << out.Json();
+  EXPECT_EQ(out.Json().find("DigitGlyphTable"), std::string::npos) << out.Json();
+}
+
+}  // namespace
