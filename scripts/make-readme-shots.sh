@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Makes the README's pictures of a subtraction drill with the headless harness:
+# docs/drill-question.png (a 9-2 type question, waiting for Return) and docs/drill-answer.png
+# (the same question answered, with the praise ring). The clock is fixed, so the pictures come
+# out the same on every run. Usage: scripts/make-readme-shots.sh [BUILD_DIR] (default: build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build}"
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTILE9_WINDOW=OFF >/dev/null
+fi
+cmake --build "$build" --target tile9-replay >/dev/null
+
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+cat >"$out/script.txt" <<'SCRIPT'
+# GRPH+2 starts the 9-2 type drill; its first question is up after the one-second calibration.
+grph 2
+wait 2
+shot question
+# Return: the tiles slide out (7.5 s), the answer is drawn, beeps, ring, beeps, 5 s pause.
+key Return
+wait 11
+shot answer
+quit
+SCRIPT
+"$build/tile9-replay" "$out/script.txt" --out "$out" --clock 10:00:00
+
+mkdir -p docs
+cp "$out/question.png" docs/drill-question.png
+cp "$out/answer.png" docs/drill-answer.png
+echo "wrote docs/drill-question.png and docs/drill-answer.png"
