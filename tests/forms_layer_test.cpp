@@ -197,7 +197,8 @@ TEST_F(FormsTest, TheFormLastShownOrClickedTakesKeysAndHidingUncoversTheOneBelow
   EXPECT_TRUE(Forms().IsLoaded("Sub"));
   EXPECT_FALSE(Forms().IsVisible("Sub"));
   Key('G', true);
-  EXPECT_EQ(pressed_, (std::vector<std::string>{"Sub.Go", "Sub.Go", "Main.Go", "Main.Go", "Main.Go"}));
+  EXPECT_EQ(pressed_,
+            (std::vector<std::string>{"Sub.Go", "Sub.Go", "Main.Go", "Main.Go", "Main.Go"}));
 }
 
 TEST_F(FormsTest, HidingTheLayerBlanksTheScreenAndShowingItBringsBackTheSameForms) {
@@ -380,7 +381,8 @@ BoxRun RunBox(BoxScript& host, int mode = 2) {
   pc98::Screen(mode);
   m.SetNextSync(0);
   try {
-    run.result = m.Forms().MessageBox(kBoxText, kBoxTitle, pc98::MessageButtons::kAbortRetryIgnore, 2);
+    run.result =
+        m.Forms().MessageBox(kBoxText, kBoxTitle, pc98::MessageButtons::kAbortRetryIgnore, 2);
   } catch (const BoxScript::Stuck&) {
     ADD_FAILURE() << "the box took no choice from its inputs";
     run.result = 0;
@@ -472,8 +474,9 @@ TEST(MessageBox, ProgramEndWhileItWaitsTakesItOffTheScreen) {
   Machine m(&host);
   pc98::MachineScope scope(m);
   m.SetNextSync(0);
-  EXPECT_THROW(m.Forms().MessageBox(kBoxText, kBoxTitle, pc98::MessageButtons::kAbortRetryIgnore, 2),
-               pc98::ProgramEnd);
+  EXPECT_THROW(
+      m.Forms().MessageBox(kBoxText, kBoxTitle, pc98::MessageButtons::kAbortRetryIgnore, 2),
+      pc98::ProgramEnd);
   EXPECT_TRUE(host.overlayShown);
   EXPECT_FALSE(m.OverlayVisible());
   EXPECT_TRUE(m.Forms().VisibleForms().empty());

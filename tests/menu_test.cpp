@@ -47,6 +47,13 @@ std::string Slice(const std::string& row, int first, int last) {
   return pc98::EncodeUtf8(out);
 }
 
+// `line` (a script line with its newline) `n` times.
+std::string Repeat(const std::string& line, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += line;
+  return s;
+}
+
 struct Placed {
   const char* text;  // as shown, without "&"
   int row, col, height, width;
@@ -100,7 +107,8 @@ TEST(MainMenu, CaptionsAndLabelsShowAtTheirCells) {
 }
 
 TEST(SubForms, CaptionsAndLabelsShowAtTheirCells) {
-  tile9test::ReplayRun run = RunReplay("wait 1\ngrph 1\nwait 1\nshot hiki5\ngrph 3\ngrph S\nwait 1\nshot sps\n");
+  tile9test::ReplayRun run =
+      RunReplay("wait 1\ngrph 1\nwait 1\nshot hiki5\ngrph 3\ngrph S\nwait 1\nshot sps\n");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   ExpectPlaced(run, "hiki5", kHiki5,
                {
@@ -124,7 +132,8 @@ TEST(SubForms, CaptionsAndLabelsShowAtTheirCells) {
 
 TEST(MainMenu, TheEndButtonEndsTheProgramAtOnce) {
   // Com END's caption line, by mouse; and its access key in either case.
-  const std::string click = "click " + std::to_string(Row(kMain, 7)) + " " + std::to_string(Col(kMain, 30));
+  const std::string click =
+      "click " + std::to_string(Row(kMain, 7)) + " " + std::to_string(Col(kMain, 30));
   for (const std::string& press : {std::string("grph E"), std::string("grph e"), click}) {
     tile9test::ReplayRun run = RunReplay("wait 1\n" + press + "\nwait 1\nstate after\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -149,10 +158,9 @@ TEST(MainMenu, ArrowKeysMoveTheFocusOverTheButtonsAndReturnPressesIt) {
     const char* focus;
   } cases[] = {
       {"key Down\n", "Com9_2G"},
-      {"key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n", "ComTOMO"},
-      // After ComSETSUMEI the labels are passed over.
-      {"key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n",
-       "ComSH"},
+      {Repeat("key Down\n", 6), "ComTOMO"},
+      {Repeat("key Down\n", 10), "ComSH"},  // after ComSETSUMEI the labels are passed over
+      {Repeat("key Down\n", 11), "Com5HOSUU"},
       {"key Up\n", "ComSH"},
       {"key Up\nkey Left\n", "ComSETSUMEI"},
       {"key Tab\nkey Right\n", "Com9_7G"},
@@ -176,9 +184,8 @@ TEST(MainMenu, ArrowKeysMoveTheFocusOverTheButtonsAndReturnPressesIt) {
     EXPECT_EQ(JsonStringList(run.State("s"), "forms"), p.forms) << p.keys;
   }
 
-  tile9test::ReplayRun end = RunReplay(
-      "wait 1\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
-      "key Return\nwait 1\nstate after\n");
+  tile9test::ReplayRun end =
+      RunReplay("wait 1\n" + Repeat("key Down\n", 8) + "key Return\nwait 1\nstate after\n");
   EXPECT_EQ(end.EventTimes("end").size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(end.dir / "after.json"));
 }
@@ -190,8 +197,8 @@ TEST(MainMenu, ClickingALabelDoesNothing) {
       std::to_string(Row(kMain, 16)) + " " + std::to_string(Col(kMain, 31)),  // ◆
   };
   for (const std::string& at : labels) {
-    tile9test::ReplayRun run =
-        RunReplay("wait 1\nshot before\nstate before\nclick " + at + "\nwait 1\nshot after\nstate after\n");
+    tile9test::ReplayRun run = RunReplay("wait 1\nshot before\nstate before\nclick " + at +
+                                         "\nwait 1\nshot after\nstate after\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.Text("after"), run.Text("before")) << at;
     const std::string before = run.State("before"), after = run.State("after");
@@ -205,7 +212,8 @@ TEST(MainMenu, ClickingALabelDoesNothing) {
 TEST(ComplementMenu, GrphDigitPressesTheButtonOfTheFormOnTop) {
   // GRPH+1 opens Hiki5; with Hiki5 on top GRPH+1 starts its exercise, not the main form's
   // button again: the screen leaves the forms (mode 1) and comes back (mode 82).
-  tile9test::ReplayRun run = RunReplay("wait 1\ngrph 1\nwait 1\ngrph 1\nwait 2\nkey Esc\nwait 3\nstate after\n");
+  tile9test::ReplayRun run =
+      RunReplay("wait 1\ngrph 1\nwait 1\ngrph 1\nwait 2\nkey Esc\nwait 3\nstate after\n");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const std::vector<double> mode1 = run.EventTimes("mode 1");
   ASSERT_EQ(mode1.size(), 1u) << run.Log();
@@ -238,11 +246,6 @@ TEST(ExerciseSwitch, ADrillStartedWhileHiki5IsOpenComesBackWithBothForms) {
 
 TEST(SpeedForm, Text1ShowsTheIntervalAfterEachPress) {
   const std::string down = "grph 1\n", up = "grph 2\n";
-  auto times = [](const std::string& press, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += press;
-    return s;
-  };
   struct Case {
     std::string name;
     std::string presses;
@@ -251,9 +254,9 @@ TEST(SpeedForm, Text1ShowsTheIntervalAfterEachPress) {
   } cases[] = {
       {"none", "", "初期値は５秒", 0},
       {"one down", down, " 6秒間隔", 1},
-      {"five up", times(up, 5), " 0秒間隔", -5},
-      {"six up", times(up, 6), " 0秒間隔", -5},
-      {"six up then down", times(up, 6) + down, " 1秒間隔", -4},
+      {"five up", Repeat(up, 5), " 0秒間隔", -5},
+      {"six up", Repeat(up, 6), " 0秒間隔", -5},
+      {"six up then down", Repeat(up, 6) + down, " 1秒間隔", -4},
       // Hidden and shown again, the form keeps its text.
       {"down, back, open again", down + "grph 3\ngrph S\n", " 6秒間隔", 1},
       // Typed text changes nothing else and the next press overwrites it.
@@ -262,7 +265,8 @@ TEST(SpeedForm, Text1ShowsTheIntervalAfterEachPress) {
   };
   const int row = Row(kSpS, 10);
   for (const Case& c : cases) {
-    tile9test::ReplayRun run = RunReplay("wait 1\ngrph S\nwait 1\n" + c.presses + "wait 1\nshot s\nstate s\n");
+    tile9test::ReplayRun run =
+        RunReplay("wait 1\ngrph S\nwait 1\n" + c.presses + "wait 1\nshot s\nstate s\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     // Inside Text1's box, less its rim: columns 24-36 of the inner area.
     EXPECT_EQ(Slice(run.Row("s", row), Col(kSpS, 24), Col(kSpS, 36)), c.text) << c.name;

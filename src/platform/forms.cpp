@@ -59,9 +59,10 @@ void FormsLayer::Load(const FormLayout& layout, std::span<const ButtonAction> ac
   form->bg = layout.bg;
   form->fg = layout.fg;
   for (const ControlLayout& c : layout.controls) {
-    ControlInstance ctl{std::string(c.name), c.kind, c.row, c.col, c.height, c.width,
-                        c.bg, c.fg, {}, {}};
-    ctl.caption = c.kind == ControlKind::kTextBox ? Caption{DecodeUtf8(c.caption)} : ParseCaption(c.caption);
+    ControlInstance ctl{
+        std::string(c.name), c.kind, c.row, c.col, c.height, c.width, c.bg, c.fg, {}, {}};
+    ctl.caption =
+        c.kind == ControlKind::kTextBox ? Caption{DecodeUtf8(c.caption)} : ParseCaption(c.caption);
     form->controls.push_back(std::move(ctl));
   }
   for (const ButtonAction& a : actions) {
@@ -100,7 +101,8 @@ void FormsLayer::Hide(std::string_view form) {
 }
 
 bool FormsLayer::IsVisible(std::string_view form) const {
-  return std::any_of(zorder_.begin(), zorder_.end(), [&](const FormInstance* f) { return f->name == form; });
+  return std::any_of(zorder_.begin(), zorder_.end(),
+                     [&](const FormInstance* f) { return f->name == form; });
 }
 
 void FormsLayer::HideLayer() {
@@ -211,7 +213,8 @@ std::vector<std::string> FormsLayer::VisibleForms() const {
 }
 
 std::string FormsLayer::FocusedControl() const {
-  const FormInstance* form = messageBox_ != nullptr ? messageBox_ : (layerVisible_ ? Active() : nullptr);
+  const FormInstance* form =
+      messageBox_ != nullptr ? messageBox_ : (layerVisible_ ? Active() : nullptr);
   if (form == nullptr || form->focus < 0) return {};
   return form->controls[form->focus].name;
 }

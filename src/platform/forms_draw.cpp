@@ -9,14 +9,14 @@ namespace pc98 {
 
 namespace {
 
-constexpr int kActiveRim = 1;       // blue
-constexpr int kActiveCaption = 15;  // white
-constexpr int kInactiveRim = 8;     // dark grey
-constexpr int kInactiveCaption = 7; // light grey
-constexpr int kAccessKey = 4;       // red
-constexpr int kAccessKeyOnRed = 14; // yellow
-constexpr int kShadowFg = 8;        // screen grey
-constexpr int kShadowBg = 0;        // screen black
+constexpr int kActiveRim = 1;        // blue
+constexpr int kActiveCaption = 15;   // white
+constexpr int kInactiveRim = 8;      // dark grey
+constexpr int kInactiveCaption = 7;  // light grey
+constexpr int kAccessKey = 4;        // red
+constexpr int kAccessKeyOnRed = 14;  // yellow
+constexpr int kShadowFg = 8;         // screen grey
+constexpr int kShadowBg = 0;         // screen black
 
 // The bevel of a box: the lighter and the darker partner of each background (forms colours).
 constexpr int kLightColour[16] = {8, 9, 10, 11, 12, 13, 14, 15, 7, 15, 15, 15, 15, 15, 15, 15};
@@ -51,7 +51,9 @@ class Canvas {
       const int width = CharColumns(text[i]);
       if (col >= left_ && col + width - 1 <= right_) {
         int colour = fg;
-        if (static_cast<int>(i) == access) colour = (bg == 4 || bg == 12) ? kAccessKeyOnRed : kAccessKey;
+        if (static_cast<int>(i) == access) {
+          colour = (bg == 4 || bg == 12) ? kAccessKeyOnRed : kAccessKey;
+        }
         plane_.PutText(row + 1, col + 1, text.substr(i, 1), Screen(colour), Screen(bg));
       }
       col += width;
@@ -67,7 +69,8 @@ class Canvas {
 void Shade(TextPlane& plane, int row, int col, int firstCol, int lastCol) {
   if (row < 0 || row >= TextPlane::kRows || col < 0 || col >= TextPlane::kCols) return;
   const TextCell cell = plane.Cell(row + 1, col + 1);
-  const bool whole = cell.part == 0 || (cell.part == 1 && col + 1 <= lastCol && col + 2 <= TextPlane::kCols);
+  const bool whole =
+      cell.part == 0 || (cell.part == 1 && col + 1 <= lastCol && col + 2 <= TextPlane::kCols);
   if (cell.part == 2) {
     if (col - 1 >= firstCol) return;  // shaded with its left half
     plane.PutCell(row + 1, col + 1, 0, kShadowFg, kShadowBg);
@@ -110,8 +113,8 @@ void DrawButton(Canvas& canvas, const ControlInstance& ctl, int row, int col, bo
     canvas.Fill(line, lineCol, 1, lineWidth, bg);
   }
   const int offset = std::max(0, (lineWidth - TextColumns(ctl.caption.text)) / 2);
-  Canvas line_clip = canvas.Inner(line, lineCol, line, lineCol + lineWidth - 1);
-  line_clip.Put(line, lineCol + offset, ctl.caption.text, fg, bg, ctl.caption.accessIndex);
+  Canvas lineClip = canvas.Inner(line, lineCol, line, lineCol + lineWidth - 1);
+  lineClip.Put(line, lineCol + offset, ctl.caption.text, fg, bg, ctl.caption.accessIndex);
 }
 
 void DrawLabel(Canvas& canvas, const ControlInstance& ctl, int row, int col) {
@@ -154,8 +157,8 @@ void DrawForm(TextPlane& plane, const FormInstance& form, bool active) {
   const int titleWidth = form.width - 2;
   const int offset = std::max(0, (titleWidth - TextColumns(form.caption)) / 2);
   Canvas title = outline.Inner(form.row, form.col + 1, form.row, right - 1);
-  title.Put(form.row, form.col + 1 + offset, form.caption, active ? kActiveCaption : kInactiveCaption,
-            rim);
+  title.Put(form.row, form.col + 1 + offset, form.caption,
+            active ? kActiveCaption : kInactiveCaption, rim);
 
   Canvas inner = outline.Inner(form.row + 1, form.col + 1, bottom - 1, right - 1);
   for (size_t i = 0; i < form.controls.size(); ++i) {

@@ -91,15 +91,10 @@ InputOutcome ApplyKey(FormInstance& form, const KeyEvent& key) {
   switch (key.code) {
     case kKeyDown:
     case kKeyRight:
-    case kKeyTab:
-      out.changed = MoveFocus(form, +1);
-      return out;
+    case kKeyTab: out.changed = MoveFocus(form, +1); return out;
     case kKeyUp:
-    case kKeyLeft:
-      out.changed = MoveFocus(form, -1);
-      return out;
-    default:
-      break;
+    case kKeyLeft: out.changed = MoveFocus(form, -1); return out;
+    default: break;
   }
   if (form.focus < 0) return out;
   ControlInstance& focused = form.controls[form.focus];

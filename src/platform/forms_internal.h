@@ -17,8 +17,8 @@ struct KeyEvent;
 // A caption as shown: the text without its "&" marks, and where its access key is.
 struct Caption {
   std::u32string text;
-  int accessIndex = -1;     // index in text of the access-key character, -1 for none
-  char32_t accessKey = 0;   // upper case for ASCII letters
+  int accessIndex = -1;    // index in text of the access-key character, -1 for none
+  char32_t accessKey = 0;  // upper case for ASCII letters
 };
 Caption ParseCaption(std::string_view utf8);
 

@@ -53,9 +53,16 @@ FormInstance BuildBox(std::string_view text, std::string_view title,
   box.row = (TextPlane::kRows - box.height) / 2;
   box.col = (TextPlane::kCols - box.width) / 2;
 
-  box.controls.push_back(ControlInstance{"Text", ControlKind::kLabel, kTextRow,
-                                         std::max(0, (inner - textWidth) / 2), 1, textWidth,
-                                         kBoxBg, kBoxFg, message, {}});
+  box.controls.push_back(ControlInstance{"Text",
+                                         ControlKind::kLabel,
+                                         kTextRow,
+                                         std::max(0, (inner - textWidth) / 2),
+                                         1,
+                                         textWidth,
+                                         kBoxBg,
+                                         kBoxFg,
+                                         message,
+                                         {}});
   int col = std::max(0, (inner - buttonsWidth) / 2);
   for (const BoxButton& b : buttons) {
     Caption caption = ParseCaption(b.caption);

@@ -11,9 +11,9 @@ namespace {
 
 using pc98::ControlKind;
 
-constexpr int kBg = 7;         // light grey
-constexpr int kFg = 0;         // black, the controls'
-constexpr int kFormFg = 8;     // dark grey
+constexpr int kBg = 7;      // light grey
+constexpr int kFg = 0;      // black, the controls'
+constexpr int kFormFg = 8;  // dark grey
 constexpr ControlKind kButton = ControlKind::kButton;
 constexpr ControlKind kLabel = ControlKind::kLabel;
 
@@ -40,19 +40,24 @@ constexpr pc98::FormLayout kMainForm = {
     "T_sum_1", "  タイルで　ひきざん Ver1.0", 2, 7, 20, 64, kBg, kFormFg, kControls,
 };
 
-// A subtraction drill of one kind as an exercise procedure.
+// A subtraction drill of one kind as an exercise procedure, and the button that starts it.
 template <SubtractionDrillKind kKind>
 void Drill() {
   RunSubtractionDrill(kKind);
 }
+template <SubtractionDrillKind kKind>
+void StartDrill() {
+  RunGraphicsExercise("RunSubtractionDrill", Drill<kKind>);
+}
+using Kind = SubtractionDrillKind;
 
 const pc98::ButtonAction kActions[] = {
     {"Com5HOSUU", [] { ShowComplementMenu(); }},
-    {"Com9_2G", [] { RunGraphicsExercise("RunSubtractionDrill", Drill<SubtractionDrillKind::NineMinusTwo>); }},
-    {"Com9_7G", [] { RunGraphicsExercise("RunSubtractionDrill", Drill<SubtractionDrillKind::NineMinusSeven>); }},
-    {"Com7_3G", [] { RunGraphicsExercise("RunSubtractionDrill", Drill<SubtractionDrillKind::SevenMinusThree>); }},
-    {"ComT_ZENBU", [] { RunGraphicsExercise("RunSubtractionDrill", Drill<SubtractionDrillKind::AllTypes>); }},
-    {"Com9MADE", [] { RunGraphicsExercise("RunSubtractionDrill", Drill<SubtractionDrillKind::UpTo9>); }},
+    {"Com9_2G", StartDrill<Kind::NineMinusTwo>},
+    {"Com9_7G", StartDrill<Kind::NineMinusSeven>},
+    {"Com7_3G", StartDrill<Kind::SevenMinusThree>},
+    {"ComT_ZENBU", StartDrill<Kind::AllTypes>},
+    {"Com9MADE", StartDrill<Kind::UpTo9>},
     {"ComTOMO", [] { RunGraphicsExercise("FallingTileGame", FallingTileGame); }},
     {"ComISOGE", [] { RunGraphicsExercise("RunRaceGame", RunRaceGame); }},
     {"ComEND", [] { pc98::EndProgram(); }},

@@ -26,7 +26,9 @@ constexpr pc98::ControlLayout kControls[] = {
     {"Label5", kLabel, "f・1ｷｰ　ﾀﾞｳﾝ、f・6ｷｰ　ｱｯﾌﾟ", 17, 15, 1, 35, kBg, kFg},
 };
 
-constexpr pc98::FormLayout kSpS = {"Sp_s", "出題ｽﾋﾟｰﾄﾞ変更・設定", 3, 8, 21, 54, kBg, kFg, kControls};
+constexpr pc98::FormLayout kSpS = {
+    "Sp_s", "出題ｽﾋﾟｰﾄﾞ変更・設定", 3, 8, 21, 54, kBg, kFg, kControls,
+};
 
 // Changes the interval by `step` seconds and shows it: " 6秒間隔".
 void ChangeInterval(int step) {
