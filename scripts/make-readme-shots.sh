@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the README's pictures of a subtraction drill with the headless harness:
+# Makes the README's pictures with the headless harness: docs/menu.png (the main menu),
 # docs/drill-question.png (a 9-2 type question, waiting for Return) and docs/drill-answer.png
 # (the same question answered, with the praise ring). The clock is fixed, so the pictures come
 # out the same on every run. Usage: scripts/make-readme-shots.sh [BUILD_DIR] (default: build).
@@ -15,6 +15,8 @@ cmake --build "$build" --target tile9-replay >/dev/null
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 cat >"$out/script.txt" <<'SCRIPT'
+wait 0.5
+shot menu
 # GRPH+2 starts the 9-2 type drill; its first question is up after the one-second calibration.
 grph 2
 wait 2
@@ -28,6 +30,7 @@ SCRIPT
 "$build/tile9-replay" "$out/script.txt" --out "$out" --clock 10:00:00
 
 mkdir -p docs
+cp "$out/menu.png" docs/menu.png
 cp "$out/question.png" docs/drill-question.png
 cp "$out/answer.png" docs/drill-answer.png
-echo "wrote docs/drill-question.png and docs/drill-answer.png"
+echo "wrote docs/menu.png, docs/drill-question.png and docs/drill-answer.png"
