@@ -1,0 +1,65 @@
+#include "frontends/sdl/sound_output.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace window {
+
+namespace {
+constexpr int16_t kAmplitude = 6000;  // square waves are loud: about a fifth of full scale
+constexpr double kMaxQueuedSeconds = 30;  // beyond this a new sound is dropped, not queued
+constexpr int64_t kPauseAfterNanos = 500'000'000;  // of silence before the device is paused
+}  // namespace
+
+SoundOutput::SoundOutput() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "tile9: no sound device (%s); running without sound\n", SDL_GetError());
+    return;
+  }
+  SDL_AudioSpec want{};
+  want.freq = 48000;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 1024;
+  SDL_AudioSpec have{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device_ == 0) {
+    std::fprintf(stderr, "tile9: no sound device (%s); running without sound\n", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  rate_ = have.freq;
+}
+
+SoundOutput::~SoundOutput() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SoundOutput::Play(int64_t now, double hz, double seconds) {
+  if (device_ == 0) return;
+  const uint32_t queued = SDL_GetQueuedAudioSize(device_);
+  if (queued / sizeof(int16_t) > kMaxQueuedSeconds * rate_) return;
+  const int64_t duration = static_cast<int64_t>(seconds * 1e9);
+  const int64_t silence = timeline_.Add(now, duration, queued == 0);
+  std::vector<int16_t> samples;
+  AppendSquareWave(samples, rate_, 0, SampleCount(rate_, silence / 1e9), 0);
+  AppendSquareWave(samples, rate_, hz, SampleCount(rate_, seconds), kAmplitude);
+  if (samples.empty()) return;
+  SDL_QueueAudio(device_, samples.data(), static_cast<uint32_t>(samples.size() * sizeof(int16_t)));
+  if (paused_) {
+    SDL_PauseAudioDevice(device_, 0);
+    paused_ = false;
+  }
+}
+
+void SoundOutput::Idle(int64_t now) {
+  if (device_ == 0 || paused_) return;
+  if (now - timeline_.End() > kPauseAfterNanos && SDL_GetQueuedAudioSize(device_) == 0) {
+    SDL_PauseAudioDevice(device_, 1);
+    paused_ = true;
+  }
+}
+
+}  // namespace window

@@ -1,0 +1,57 @@
+// The window front end's side of the virtual machine: at every sync it delivers the window's
+// keys and clicks, presents the picture when it changed, and keeps virtual time in step with
+// real time by sleeping.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "frontends/sdl/key_translation.h"
+#include "frontends/sdl/screen_window.h"
+#include "frontends/sdl/sound_output.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+
+namespace window {
+
+class WindowHost final : public pc98::Host {
+ public:
+  // Virtual time between two syncs: how often input is taken and the picture looked at.
+  static constexpr int64_t kSyncNanos = 5'000'000;
+  // How far virtual time may lag behind real time before the lag is given up rather than
+  // caught up in a burst.
+  static constexpr int64_t kMaxLagNanos = 50'000'000;
+
+  WindowHost(ScreenWindow& screen, SoundOutput& sound);
+
+  // Throws pc98::ProgramEnd once the window is closed.
+  void Sync(pc98::Machine& machine) override;
+  void Beep(pc98::Machine& machine) override;
+  void Tone(pc98::Machine& machine, double hz, double ticks) override;
+
+ private:
+  // Handles one SDL event; true when it gave the program a key or a click.
+  bool Handle(pc98::Machine& machine, const SDL_Event& event);
+  void Present(pc98::Machine& machine);
+  // Sleeps while virtual time is ahead of real time, taking the window's events meanwhile and
+  // waking early for input. False when there was no time to sleep (no events taken).
+  bool Pace(pc98::Machine& machine);
+  static int64_t RealNanos();
+
+  ScreenWindow& screen_;
+  SoundOutput& sound_;
+  KeyTranslation keys_;
+  std::vector<pc98::KeyEvent> translated_;
+
+  bool started_ = false;
+  int64_t offset_ = 0;  // virtual minus real time while the two are in step
+  int64_t refreshNanos_;
+  int64_t lastPresent_ = INT64_MIN / 2;
+  uint64_t shownVersion_ = 0;
+  std::vector<uint8_t> frame_;
+  std::vector<uint8_t> shown_;
+};
+
+}  // namespace window
