@@ -1,5 +1,6 @@
 #include "frontends/sdl/window_host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -104,9 +105,17 @@ bool WindowHost::Pace(pc98::Machine& machine) {
     const int64_t ahead = machine.Now() - (real + offset_);
     if (ahead < -kMaxLagNanos) offset_ = machine.Now() - real + kMaxLagNanos;
     if (ahead < kMillis) return slept;
+    // A picture held back by the refresh limit is shown as soon as the limit allows.
+    int64_t wait = ahead;
+    if (machine.FrameVersion() != shownVersion_) {
+      wait = std::clamp(lastPresent_ + refreshNanos_ - real, kMillis, ahead);
+    }
     slept = true;
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(ahead / kMillis)) == 0) continue;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait / kMillis)) == 0) {
+      Present(machine);
+      continue;
+    }
     bool input = Handle(machine, event);
     while (SDL_PollEvent(&event)) input = Handle(machine, event) || input;
     if (input) return true;  // let the program see it now

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The program in its window under Xvfb, driven by real key and mouse events, shows pixel for
+# pixel what the headless harness shows for the same input: at 1x and 2x, with 4:3 letterboxing.
+set -uo pipefail
+source "$(dirname "$0")/window_lib.bash" "$1"
+need Xvfb xdotool import compare convert
+
+# Cell (row, col) centre in window pixels at scale $3 (square pixels).
+cell_x() { echo $(( ($2 - 1) * 8 * $3 + 4 * $3 )); }
+cell_y() { echo $(( ($1 - 1) * 16 * $3 + 8 * $3 )); }
+click_cell() {  # row col scale
+  xdotool mousemove --window "$WID" "$(cell_x "$1" "$2" "$3")" "$(cell_y "$1" "$2" "$3")" click 1
+}
+
+# Text positions on the forms: ComSH (main form), Text1 and ComMODORU (speed form).
+SETTINGS="17 40"
+TEXT_BOX="15 36"
+BACK="16 17"
+
+replay "shot menu
+key Down
+key Down
+wait 1
+shot focus
+grph S
+wait 1
+shot speed
+grph 2
+grph 2
+grph 2
+grph 2
+grph 2
+grph 2
+grph 1
+wait 1
+shot order
+click $TEXT_BOX
+type ab
+key 1
+key 2
+key BackSpace
+wait 1
+shot typed
+click $BACK
+wait 1
+shot back
+click $SETTINGS
+wait 1
+shot settings"
+for shot in menu focus speed order typed back settings; do expect_shot $shot 1; done
+
+start_xvfb
+start_tile9 1
+wait_for_picture menu
+xdotool key --delay 40 Down Down
+wait_for_picture focus
+xdotool key alt+s
+wait_for_picture speed
+# Sent in one burst: they wait in the key buffer and are taken in order, none lost.
+xdotool key --delay 0 alt+2 alt+2 alt+2 alt+2 alt+2 alt+2 alt+1
+wait_for_picture order
+click_cell $TEXT_BOX 1
+xdotool type --delay 40 ab
+xdotool key --delay 40 KP_1 2 BackSpace
+wait_for_picture typed
+click_cell $BACK 1
+wait_for_picture back
+kill "$TILE9_PID"
+wait_tile9_end
+[ "$TILE9_STATUS" -eq 0 ] || fail "tile9 ended with $TILE9_STATUS on SIGTERM"
+
+# 2x: the click lands on the same cell; F12 letterboxes the picture at 4:3 and back. Then a
+# drill started with GRPH+2 and left with ESC at its question; its problem depends on the clock,
+# so only its instruction lines at the top are compared.
+replay "shot menu
+click $SETTINGS
+wait 1
+shot settings
+click $BACK
+wait 1
+shot back
+grph 2
+wait 3
+shot drill
+key Esc
+wait 1
+shot after"
+for shot in menu settings back after; do expect_shot $shot 2; done
+convert "$WORK/replay/drill.png" -crop 640x32+0+0 +repage -sample 1280x64! "$WORK/drill.want.png"
+
+start_tile9 2
+[ "$(xdotool getwindowgeometry "$WID" | grep -o '[0-9]*x[0-9]*$')" = "1280x800" ] ||
+  fail "the 2x window is not 1280x800"
+wait_for_picture menu
+click_cell $SETTINGS 2
+wait_for_picture settings
+xdotool key F12
+# 4:3 in 1280x800: a 1067x800 picture from x = 106, black bars at the sides.
+pixel() { convert "$WORK/tall.png" -format "%[pixel:p{$1,$2}]" info:; }
+deadline=$((SECONDS + 60))
+until screenshot tall && [ "$(pixel 50 400)" = "srgb(0,0,0)" ] &&
+      [ "$(pixel 1230 400)" = "srgb(0,0,0)" ] && [ "$(pixel 110 400)" != "srgb(0,0,0)" ]; do
+  [ $SECONDS -lt $deadline ] || fail "F12 did not show the picture at 4:3"
+  sleep 0.2
+done
+# The speed form's back button (row 16, column 17) on the stretched picture.
+xdotool mousemove --window "$WID" $((106 + 132 * 1067 / 640)) $((248 * 2)) click 1
+xdotool key F12
+wait_for_picture back
+
+xdotool key alt+2
+deadline=$((SECONDS + 60))
+for (( ; ; )); do
+  if screenshot drill.full; then
+    convert "$WORK/drill.full.png" -crop 1280x64+0+0 +repage "$WORK/drill.got.png"
+    [ "$(compare -metric AE "$WORK/drill.want.png" "$WORK/drill.got.png" null: 2>&1)" = "0" ] && break
+  fi
+  [ $SECONDS -lt $deadline ] || fail "the drill's instruction lines did not appear"
+  sleep 0.2
+done
+xdotool key Escape
+wait_for_picture after
+echo "window screens match the harness at 1x and 2x"
