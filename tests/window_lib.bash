@@ -57,7 +57,7 @@ start_tile9() {
   TILE9_PID=$!
   WID=$(timeout 60 xdotool search --sync --onlyvisible --class tile9 2>/dev/null | head -n1)
   [ -n "$WID" ] || fail "no tile9 window within 60 s"
-  xdotool windowfocus --sync "$WID" || fail "cannot focus the window"
+  timeout 60 xdotool windowfocus --sync "$WID" || fail "cannot focus the window"
 }
 
 # Waits up to 60 s for the program to end; its exit code in $TILE9_STATUS.

@@ -1,13 +1,29 @@
 #!/usr/bin/env bash
-# Without a display the program says so in one line on stderr and exits with code 1.
+# Without a display the program says so in one line on stderr and exits with code 1: with no
+# display set (with and without XDG_RUNTIME_DIR, whose absence makes Wayland probing noisy) and
+# with a display that does not answer.
 set -uo pipefail
 source "$(dirname "$0")/window_lib.bash" "$1"
 need
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$WORK" \
-  timeout 60 "$BUILD/tile9" >"$WORK/out" 2>"$WORK/err"
-status=$?
-[ "$status" -eq 1 ] || fail "exit code $status, not 1"
-[ "$(wc -l <"$WORK/err")" -eq 1 ] || { cat "$WORK/err"; fail "not exactly one line on stderr"; }
-grep -q '^tile9: cannot open a window' "$WORK/err" || { cat "$WORK/err"; fail "unclear message"; }
-[ ! -s "$WORK/out" ] || fail "output on stdout"
-cat "$WORK/err"
+
+# A display number with no server behind it.
+dead=99
+while [ -e "/tmp/.X11-unix/X$dead" ] || [ -e "/tmp/.X$dead-lock" ]; do dead=$((dead + 1)); done
+
+check() {  # expected message, then env arguments
+  local want=$1
+  shift
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR "$@" \
+    timeout 60 "$BUILD/tile9" >"$WORK/out" 2>"$WORK/err"
+  local status=$?
+  [ "$status" -eq 1 ] || fail "$*: exit code $status, not 1"
+  [ "$(wc -l <"$WORK/err")" -eq 1 ] || { cat "$WORK/err"; fail "$*: not exactly one line on stderr"; }
+  grep -qF "tile9: cannot open a window: $want" "$WORK/err" ||
+    { cat "$WORK/err"; fail "$*: not the message '$want'"; }
+  [ ! -s "$WORK/out" ] || fail "$*: output on stdout"
+  cat "$WORK/err"
+}
+
+check "no display" XDG_RUNTIME_DIR="$WORK"
+check "no display"
+check "the display does not answer (DISPLAY=:$dead)" DISPLAY=":$dead"

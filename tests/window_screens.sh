@@ -36,6 +36,7 @@ wait 1
 shot order
 click $TEXT_BOX
 type ab
+grph x
 key 1
 key 2
 key BackSpace
@@ -61,7 +62,8 @@ xdotool key --delay 0 alt+2 alt+2 alt+2 alt+2 alt+2 alt+2 alt+1
 wait_for_picture order
 click_cell $TEXT_BOX 1
 xdotool type --delay 40 ab
-xdotool key --delay 40 KP_1 2 BackSpace
+# GRPH+x, pressing no button, must not type an x as well; the keypad 1 types a 1.
+xdotool key --delay 40 alt+x KP_1 2 BackSpace
 wait_for_picture typed
 click_cell $BACK 1
 wait_for_picture back

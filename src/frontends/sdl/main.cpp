@@ -33,14 +33,36 @@ int TestScale() {
   return static_cast<int>(scale);
 }
 
-// SDL falls back on its invisible drivers when there is no display; they show nobody anything.
-bool HasDisplay() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr) return false;
-  const std::string name = driver;
-  if (name != "offscreen" && name != "dummy") return true;
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  return asked != nullptr && name == asked;
+// Only displays a person can see: SDL would otherwise fall back on its invisible drivers. And
+// without XDG_RUNTIME_DIR there is no Wayland display, while probing for one makes libwayland
+// print an error line of its own. An SDL_VIDEODRIVER the user set is left alone.
+void ChooseVideoDrivers() {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
+  const bool wayland_possible = std::getenv("XDG_RUNTIME_DIR") != nullptr;
+  std::string list;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    if (name == "wayland" && !wayland_possible) continue;
+    list += (list.empty() ? "" : ",") + name;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
+}
+
+// The one line on stderr when no window can be opened: no display, or none that answers, or
+// what SDL says went wrong with the window itself.
+int NoWindow(bool found_display, const std::string& sdl_error) {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  std::string why = sdl_error;
+  if (x11 == nullptr && wayland == nullptr) {
+    why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  } else if (!found_display) {
+    why = std::string("the display does not answer (") + (x11 ? "DISPLAY=" : "WAYLAND_DISPLAY=") +
+          (x11 ? x11 : wayland) + ")";
+  }
+  std::fprintf(stderr, "tile9: cannot open a window: %s\n", why.c_str());
+  return 1;
 }
 
 int LocalSecondsOfDay() {
@@ -53,10 +75,7 @@ int LocalSecondsOfDay() {
 int Run(int scale) {
   window::ScreenWindow screen;
   std::string error;
-  if (!screen.Open(kTitle, scale, error)) {
-    std::fprintf(stderr, "tile9: cannot open a window: %s\n", error.c_str());
-    return 1;
-  }
+  if (!screen.Open(kTitle, scale, error)) return NoWindow(true, error);
   window::SoundOutput sound;
   window::WindowHost host(screen, sound);
   pc98::Machine machine(&host);
@@ -77,15 +96,8 @@ int main() {
   const int scale = TestScale();
   // A click that brings the window to the front also counts as a click on the program.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "tile9: cannot open a window: %s\n", SDL_GetError());
-    return 1;
-  }
-  if (!HasDisplay()) {
-    std::fprintf(stderr, "tile9: cannot open a window: no display (DISPLAY or WAYLAND_DISPLAY)\n");
-    SDL_Quit();
-    return 1;
-  }
+  ChooseVideoDrivers();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return NoWindow(false, SDL_GetError());
   const int code = Run(scale);
   SDL_Quit();
   return code;

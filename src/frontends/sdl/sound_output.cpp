@@ -3,15 +3,36 @@
 #include <cstdio>
 #include <vector>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 namespace window {
 
 namespace {
 constexpr int16_t kAmplitude = 6000;  // square waves are loud: about a fifth of full scale
 constexpr double kMaxQueuedSeconds = 30;  // beyond this a new sound is dropped, not queued
 constexpr int64_t kPauseAfterNanos = 500'000'000;  // of silence before the device is paused
+#if defined(__linux__)
+void IgnoreAlsaReport(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card alsa-lib reports the failure on stderr itself, line after line, before
+// SDL gives up; the program says it once. SDL loads the same library, so its reports go quiet.
+void QuietAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);  // stays loaded
+  if (alsa == nullptr) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  auto set_handler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (set_handler != nullptr) set_handler(IgnoreAlsaReport);
+}
+#else
+void QuietAlsa() {}
+#endif
+
 }  // namespace
 
 SoundOutput::SoundOutput() {
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "tile9: no sound device (%s); running without sound\n", SDL_GetError());
     return;
