@@ -50,9 +50,12 @@ start_xvfb() {
   export DISPLAY=":$(head -n1 "$WORK/display")"
 }
 
-# Starts the program at a fixed window scale ($1) and waits for its window; sets WID.
+# Starts the program at a fixed window scale ($1), with more environment settings after it
+# (NAME=VALUE), and waits for its window; sets WID. Sound goes to SDL's dummy driver.
 start_tile9() {
-  SDL_AUDIODRIVER=dummy TILE9_SCALE="$1" XDG_RUNTIME_DIR="$WORK" "$BUILD/tile9" \
+  local scale=$1
+  shift
+  env SDL_AUDIODRIVER=dummy TILE9_SCALE="$scale" XDG_RUNTIME_DIR="$WORK" "$@" "$BUILD/tile9" \
     >"$WORK/tile9.out" 2>"$WORK/tile9.err" &
   TILE9_PID=$!
   WID=$(timeout 60 xdotool search --sync --onlyvisible --class tile9 2>/dev/null | head -n1)
