@@ -59,7 +59,7 @@ void KeyTranslation::Translate(const SDL_Event& event, std::vector<pc98::KeyEven
     const bool grph = (key.mod & KMOD_ALT) != 0;
     swallowText_ = false;
     if (int code = SpecialKey(key.sym); code != pc98::kKeyNone) {
-      out.push_back({code, grph});
+      out.push_back({code, false});  // GRPH goes with characters only
     } else if (int digit = KeypadDigit(key.sym); digit != pc98::kKeyNone) {
       out.push_back({digit, grph});
       swallowText_ = true;

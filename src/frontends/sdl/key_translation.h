@@ -2,9 +2,10 @@
 //
 // Printable characters come from SDL_TEXTINPUT, so the keyboard layout and Shift are honoured.
 // Everything else comes from SDL_KEYDOWN: Esc, Return and keypad Enter, BackSpace, Tab, the
-// cursor keys, f·1-f·10, the keypad digits (whatever the NumLock state), and any key with
-// either Alt held, which is GRPH. A key press that was delivered from SDL_KEYDOWN swallows the
-// text event the same press may bring, so nothing arrives twice.
+// cursor keys, f·1-f·10, the keypad digits (whatever the NumLock state), and any character key
+// with either Alt held, which is GRPH (the non-character keys ignore it, so that Return and the
+// cursor keys keep working while Alt is held). A key press that was delivered from SDL_KEYDOWN
+// swallows the text event the same press may bring, so nothing arrives twice.
 #pragma once
 
 #include <SDL.h>

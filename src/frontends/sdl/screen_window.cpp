@@ -29,7 +29,8 @@ bool ScreenWindow::Open(const char* title, int scale, std::string& error) {
   if (scale <= 0) scale = DesktopScale();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kPictureWidth * scale, kPictureHeight * scale, SDL_WINDOW_RESIZABLE);
+                             kPictureWidth * scale, kPictureHeight * scale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     error = SDL_GetError();
     return false;
