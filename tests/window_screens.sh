@@ -67,6 +67,16 @@ xdotool key --delay 40 alt+x KP_1 2 BackSpace
 wait_for_picture typed
 click_cell $BACK 1
 wait_for_picture back
+# Resized to 1000x700: the picture stays sharp at 1x in the middle, and a click still lands on
+# the cell under the pointer.
+boxed() { convert "$WORK/replay/$1.png" -background black -gravity center -extent 1000x700 "$WORK/$2.want.png"; }
+boxed back boxed
+boxed settings boxed_settings
+timeout 60 xdotool windowsize --sync "$WID" 1000 700 || fail "cannot resize the window"
+wait_for_picture boxed
+# shellcheck disable=SC2086
+xdotool mousemove --window "$WID" $((180 + $(cell_x $SETTINGS 1))) $((150 + $(cell_y $SETTINGS 1))) click 1
+wait_for_picture boxed_settings
 kill "$TILE9_PID"
 wait_tile9_end
 [ "$TILE9_STATUS" -eq 0 ] || fail "tile9 ended with $TILE9_STATUS on SIGTERM"
