@@ -57,7 +57,8 @@ xdotool key --delay 40 Down Down
 wait_for_picture focus
 xdotool key alt+s
 wait_for_picture speed
-# Sent in one burst: they wait in the key buffer and are taken in order, none lost.
+# Sent in one burst, faster than the program takes them: they wait in the key buffer and are
+# taken in order, none lost (six steps down to 0 s, then one up: 1 s; any other order gives 0).
 xdotool key --delay 0 alt+2 alt+2 alt+2 alt+2 alt+2 alt+2 alt+1
 wait_for_picture order
 click_cell $TEXT_BOX 1
@@ -69,13 +70,17 @@ click_cell $BACK 1
 wait_for_picture back
 # Resized to 1000x700: the picture stays sharp at 1x in the middle, and a click still lands on
 # the cell under the pointer.
-boxed() { convert "$WORK/replay/$1.png" -background black -gravity center -extent 1000x700 "$WORK/$2.want.png"; }
+boxed() {
+  convert "$WORK/replay/$1.png" -background black -gravity center -extent 1000x700 \
+    "$WORK/$2.want.png"
+}
 boxed back boxed
 boxed settings boxed_settings
 timeout 60 xdotool windowsize --sync "$WID" 1000 700 || fail "cannot resize the window"
 wait_for_picture boxed
 # shellcheck disable=SC2086
-xdotool mousemove --window "$WID" $((180 + $(cell_x $SETTINGS 1))) $((150 + $(cell_y $SETTINGS 1))) click 1
+xdotool mousemove --window "$WID" $((180 + $(cell_x $SETTINGS 1))) \
+  $((150 + $(cell_y $SETTINGS 1))) click 1
 wait_for_picture boxed_settings
 kill "$TILE9_PID"
 wait_tile9_end
