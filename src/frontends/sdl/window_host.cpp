@@ -15,7 +15,7 @@ WindowHost::WindowHost(ScreenWindow& screen, SoundOutput& sound)
       sound_(sound),
       refreshNanos_(screen.RefreshNanos()),
       frame_(kPictureWidth * kPictureHeight),
-      shown_(kPictureWidth * kPictureHeight, 0) {}
+      shown_(kPictureWidth * kPictureHeight, 0xFF) {}  // no picture: the first always differs
 
 int64_t WindowHost::RealNanos() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -92,7 +92,7 @@ void WindowHost::Present(pc98::Machine& machine) {
   if (now - lastPresent_ < refreshNanos_ - kMillis) return;
   shownVersion_ = machine.FrameVersion();
   machine.ComposeFrame(frame_.data());
-  if (std::memcmp(frame_.data(), shown_.data(), frame_.size()) == 0 && lastPresent_ > 0) return;
+  if (std::memcmp(frame_.data(), shown_.data(), frame_.size()) == 0) return;
   shown_.swap(frame_);
   screen_.Show(shown_.data());
   lastPresent_ = now;

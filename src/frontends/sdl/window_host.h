@@ -52,8 +52,8 @@ class WindowHost final : public pc98::Host {
   int64_t refreshNanos_;
   int64_t lastPresent_ = INT64_MIN / 2;
   uint64_t shownVersion_ = 0;
-  std::vector<uint8_t> frame_;
-  std::vector<uint8_t> shown_;
+  std::vector<uint8_t> frame_;  // the machine's picture, composed when its version moved
+  std::vector<uint8_t> shown_;  // the picture on the screen
 };
 
 }  // namespace window
