@@ -4,6 +4,7 @@
 #include "shell/exercise_switch.h"
 #include "shell/exercises.h"
 #include "shell/menus.h"
+#include "shell/program.h"
 
 namespace tile9 {
 
@@ -37,7 +38,7 @@ constexpr pc98::ControlLayout kControls[] = {
 };
 
 constexpr pc98::FormLayout kMainForm = {
-    "T_sum_1", "  タイルで　ひきざん Ver1.0", 2, 7, 20, 64, kBg, kFormFg, kControls,
+    "T_sum_1", "  " TILE9_PROGRAM_TITLE " Ver1.0", 2, 7, 20, 64, kBg, kFormFg, kControls,
 };
 
 // A subtraction drill of one kind as an exercise procedure, and the button that starts it.

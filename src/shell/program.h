@@ -1,6 +1,10 @@
 // The whole program, from start-up to its end.
 #pragma once
 
+// The program's title: the main form's caption and the window's. A macro so that the caption
+// "  TITLE Ver1.0" can be one literal.
+#define TILE9_PROGRAM_TITLE "タイルで　ひきざん"
+
 namespace tile9 {
 
 // Runs the program on the current machine: sets the program-wide values to their start values,

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr char kTitle[] = "タイルで　ひきざん";
+constexpr char kTitle[] = TILE9_PROGRAM_TITLE;
 
 // The fixed scale of TILE9_SCALE, or 0 for the desktop's.
 int TestScale() {
