@@ -484,3 +484,32 @@ TEST(MessageBox, ProgramEndWhileItWaitsTakesItOffTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A form whose shadow edges fall on both halves of two-column characters of the form below.
+TEST(FormsShadow, ShadesACutTwoColumnCharacterWholeInsteadOfSplittingIt) {
+  static constexpr pc98::ControlLayout kBackControls[] = {
+      {"Wide", pc98::ControlKind::kLabel, "ヒントヒントヒントヒント", 5, 0, 1, 24, 7, 0},
+  };
+  static constexpr pc98::FormLayout kBack = {"Back", "Back", 0, 0, 10, 40, 7, 0, kBackControls};
+  // Outline columns 2-11 and rows 2-5: the shadow's bottom row 6 starts at column 4, the right
+  // half of the label's second character; its right columns 12-13 end on a left half.
+  static constexpr pc98::FormLayout kFront = {"Front", "F", 2, 2, 4, 10, 11, 0, {}};
+  Machine m;
+  pc98::MachineScope scope(m);
+  m.Forms().Load(kBack);
+  m.Forms().Load(kFront);
+  m.Forms().Show("Back");
+  m.Forms().Show("Front");
+  const pc98::TextPlane& screen = m.FormsScreen();
+  std::string row = screen.RowText(7);
+  EXPECT_NE(row.find("ヒントヒントヒントヒント"), std::string::npos) << row;
+  // Shaded whole: both halves of the cut characters carry the shadow's colours.
+  ASSERT_NE(screen.Cell(7, 2).bg, screen.Cell(7, 6).bg) << "column 2 lies outside the shadow";
+  for (int col : {4, 5, 14, 15}) {
+    EXPECT_EQ(screen.Cell(7, col).bg, screen.Cell(7, 6).bg) << "column " << col;
+  }
+}
+
+}  // namespace

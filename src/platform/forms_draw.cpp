@@ -65,27 +65,21 @@ class Canvas {
   int top_, left_, bottom_, right_;
 };
 
-// Darkens a screen cell (0-based), keeping its character where it lies wholly in the shadow.
-void Shade(TextPlane& plane, int row, int col, int firstCol, int lastCol) {
+// Darkens a screen cell (0-based), keeping its character. A two-column character cut by the
+// shadow's edge is darkened whole, so that no character is ever split.
+void Shade(TextPlane& plane, int row, int col) {
   if (row < 0 || row >= TextPlane::kRows || col < 0 || col >= TextPlane::kCols) return;
-  const TextCell cell = plane.Cell(row + 1, col + 1);
-  const bool whole =
-      cell.part == 0 || (cell.part == 1 && col + 1 <= lastCol && col + 2 <= TextPlane::kCols);
-  if (cell.part == 2) {
-    if (col - 1 >= firstCol) return;  // shaded with its left half
-    plane.PutCell(row + 1, col + 1, 0, kShadowFg, kShadowBg);
-    return;
-  }
-  plane.PutCell(row + 1, col + 1, whole ? cell.ch : 0, kShadowFg, kShadowBg);
+  if (plane.Cell(row + 1, col + 1).part == 2) --col;  // its left half holds the character
+  plane.PutCell(row + 1, col + 1, plane.Cell(row + 1, col + 1).ch, kShadowFg, kShadowBg);
 }
 
 void DrawShadow(TextPlane& plane, const FormInstance& form) {
   const int right = form.col + form.width;  // two columns right of the outline
   for (int r = form.row + 1; r <= form.row + form.height; ++r) {
-    for (int c = right; c <= right + 1; ++c) Shade(plane, r, c, right, right + 1);
+    for (int c = right; c <= right + 1; ++c) Shade(plane, r, c);
   }
   const int bottom = form.row + form.height;
-  for (int c = form.col + 2; c < right; ++c) Shade(plane, bottom, c, form.col + 2, right - 1);
+  for (int c = form.col + 2; c < right; ++c) Shade(plane, bottom, c);
 }
 
 // The box of a button (raised) or text box (sunken): a bevel of the light and the dark
