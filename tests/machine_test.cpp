@@ -152,3 +152,47 @@ TEST(Screen, ModeChangeClearsBothPlanesAndModeEightyTwoShowsTheFormsScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Mouse, ClicksAndKeysKeepTheirOrderAndClicksLandOnlyOnTheForms) {
+  Machine m;
+  pc98::MachineScope scope(m);
+  ASSERT_EQ(m.Mode(), 82);
+  m.PushKey({'1', true});
+  m.PushClick(5, 20);
+  m.PushKey({pc98::kKeyReturn});
+  Machine::Input in;
+  ASSERT_TRUE(m.ReadInput(in));
+  EXPECT_FALSE(in.click);
+  EXPECT_EQ(in.key.code, '1');
+  ASSERT_TRUE(m.ReadInput(in));
+  EXPECT_TRUE(in.click);
+  EXPECT_EQ(in.row, 5);
+  EXPECT_EQ(in.col, 20);
+  ASSERT_TRUE(m.ReadInput(in));
+  EXPECT_EQ(in.key.code, pc98::kKeyReturn);
+  EXPECT_FALSE(m.ReadInput(in));
+
+  // During an exercise (no forms on the screen) a click is dropped, so it cannot press a
+  // menu button later; a message box over the exercise takes clicks again.
+  pc98::Screen(2);
+  m.PushClick(5, 20);
+  EXPECT_FALSE(m.InputPending());
+  m.SetOverlayVisible(true);
+  m.PushClick(5, 20);
+  EXPECT_TRUE(m.InputPending());
+}
+
+TEST(Keyboard, KeyReadsLeaveClicksInTheBuffer) {
+  Machine m;
+  pc98::MachineScope scope(m);
+  m.PushClick(3, 3);
+  m.PushKey({'x'});
+  EXPECT_EQ(pc98::InKey(), 'x');
+  int row = 0, col = 0;
+  EXPECT_TRUE(m.ReadClick(row, col));
+  EXPECT_EQ(row, 3);
+}
+
+}  // namespace

@@ -158,14 +158,12 @@ void FormsLayer::Redraw() {
 }
 
 bool FormsLayer::DispatchOne() {
-  int row = 0, col = 0;
-  KeyEvent key;
-  if (machine_.ReadClick(row, col)) {
-    Click(row, col);
-  } else if (machine_.ReadKey(key)) {
-    Key(key);
+  Machine::Input input;
+  if (!machine_.ReadInput(input)) return false;
+  if (input.click) {
+    Click(input.row, input.col);
   } else {
-    return false;
+    Key(input.key);
   }
   machine_.Operation();
   return true;

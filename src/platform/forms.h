@@ -42,8 +42,7 @@
 // form: GRPH plus an access key presses that button; Down, Right and Tab move the focus to the
 // next control that can take it in tab order, Up and Left to the previous one (wrapping);
 // Return presses the focused button. A form first shown focuses its first button or text box;
-// hidden and shown again it keeps its focus. The machine queues clicks and keys apart: when
-// both are pending, the clicks are taken first.
+// hidden and shown again it keeps its focus. Clicks and keys are taken in the order they came.
 //
 // Virtual time: every public operation that changes the screen costs one platform step; the
 // event loops wait with Machine::Idle. pc98::ProgramEnd may unwind through any of them.

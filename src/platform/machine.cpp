@@ -126,25 +126,43 @@ void Machine::PushKey(KeyEvent key) {
   if (index >= 0 && traps_[index].on && traps_[index].procedure) {
     pendingTraps_.push_back(index);
   } else {
-    keys_.push_back(key);
+    inputs_.push_back({false, key, 0, 0});
   }
 }
 
-void Machine::PushClick(int row, int col) { clicks_.emplace_back(row, col); }
+void Machine::PushClick(int row, int col) {
+  if (mode_ != 82 && !overlayVisible_) return;
+  inputs_.push_back({true, {}, row, col});
+}
 
-bool Machine::ReadKey(KeyEvent& key) {
-  if (keys_.empty()) return false;
-  key = keys_.front();
-  keys_.pop_front();
+bool Machine::ReadInput(Input& input) {
+  if (inputs_.empty()) return false;
+  input = inputs_.front();
+  inputs_.pop_front();
   return true;
 }
 
+bool Machine::ReadKey(KeyEvent& key) {
+  for (auto it = inputs_.begin(); it != inputs_.end(); ++it) {
+    if (!it->click) {
+      key = it->key;
+      inputs_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
 bool Machine::ReadClick(int& row, int& col) {
-  if (clicks_.empty()) return false;
-  row = clicks_.front().first;
-  col = clicks_.front().second;
-  clicks_.pop_front();
-  return true;
+  for (auto it = inputs_.begin(); it != inputs_.end(); ++it) {
+    if (it->click) {
+      row = it->row;
+      col = it->col;
+      inputs_.erase(it);
+      return true;
+    }
+  }
+  return false;
 }
 
 void Machine::ArmTrap(int key, std::function<void()> procedure) {

@@ -94,11 +94,21 @@ class Machine {
   // From the host: a key press at the current virtual time. A trapped key (trap armed and
   // on) queues its procedure; any other key goes to the buffer.
   void PushKey(KeyEvent key);
+  // From the host: a left click on a text cell (1-based). Clicks land on the forms only: one
+  // made while neither the forms screen (mode 82) nor a message box is shown is dropped.
   void PushClick(int row, int col);
-  // Reads one buffered key without waiting; false when the buffer is empty.
+  // Keys and clicks wait in one buffer, in the order they came.
+  struct Input {
+    bool click = false;
+    KeyEvent key;      // when not a click
+    int row = 0, col = 0;  // when a click
+  };
+  // Reads the oldest buffered key or click without waiting; false when there is none.
+  bool ReadInput(Input& input);
+  // Reads the oldest buffered key (clicks stay); false when there is none.
   bool ReadKey(KeyEvent& key);
   bool ReadClick(int& row, int& col);
-  bool InputPending() const { return !keys_.empty() || !clicks_.empty(); }
+  bool InputPending() const { return !inputs_.empty(); }
   // Key traps for f·1-f·10 and the four cursor keys: armed with a procedure, then switched on
   // and off separately. Arming again replaces the procedure and leaves the switch as it was.
   void ArmTrap(int key, std::function<void()> procedure);
@@ -171,8 +181,7 @@ class Machine {
   static constexpr int kTrapCount = 14;  // f·1-f·10, up, down, left, right
   Trap traps_[kTrapCount];
   std::deque<int> pendingTraps_;
-  std::deque<KeyEvent> keys_;
-  std::deque<std::pair<int, int>> clicks_;
+  std::deque<Input> inputs_;
 
   std::function<void()> timerProcedure_;
   int64_t timerInterval_ = 0;

@@ -111,16 +111,16 @@ int FormsLayer::MessageBox(std::string_view text, std::string_view title, Messag
     machine_.Log("msgbox shown");
     machine_.Operation();
     while (result == 0) {
-      int row = 0, col = 0;
-      KeyEvent key;
+      Machine::Input input;
       InputOutcome out;
-      if (machine_.ReadClick(row, col)) {
-        if (box.Contains(row - 1, col - 1)) out = ApplyClick(box, row - 1, col - 1);
-      } else if (machine_.ReadKey(key)) {
-        out = ApplyKey(box, key);
-      } else {
+      if (!machine_.ReadInput(input)) {
         machine_.Idle();
         continue;
+      }
+      if (!input.click) {
+        out = ApplyKey(box, input.key);
+      } else if (box.Contains(input.row - 1, input.col - 1)) {
+        out = ApplyClick(box, input.row - 1, input.col - 1);
       }
       if (out.changed) draw();
       if (out.press >= 0) box.controls[out.press].action();
