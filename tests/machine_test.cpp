@@ -196,3 +196,26 @@ TEST(Keyboard, KeyReadsLeaveClicksInTheBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Timer, PeriodsMissedWhileAProcedureRunsComeAsOneEvent) {
+  Machine m;
+  int ticks = 0;
+  m.SetTimer(1, [&] { ++ticks; });
+  m.ArmTrap(pc98::FunctionKey(2), [&] {
+    for (int i = 0; i < 3 * 4000; ++i) m.Step();  // three seconds inside a trap procedure
+  });
+  m.TrapOn(pc98::FunctionKey(2));
+  m.TimerOn();
+  m.PushKey({pc98::FunctionKey(2)});
+  m.Step();  // runs the procedure
+  EXPECT_EQ(ticks, 0);
+  m.Step();
+  EXPECT_EQ(ticks, 1) << "the periods that passed during the procedure fire once after it";
+  int64_t after = m.Now();
+  while (m.Now() < after + Machine::kNanosPerSecond) m.Idle();
+  EXPECT_EQ(ticks, 2) << "and the period goes on from there";
+}
+
+}  // namespace

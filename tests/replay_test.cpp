@@ -30,6 +30,7 @@ TEST(ReplayScript, BadLinesAreNamedByNumberAndExitWithTwo) {
       {"shot ../outside\n", "line 1: shot takes a file name"},
       {"state a/b\n", "line 1: state takes a file name"},
       {"quit now\n", "line 1: quit takes nothing"},
+      {"shot log\n", "line 1: shot log would overwrite the event log"},
   };
   for (const Case& c : cases) {
     tile9test::ReplayRun run = RunReplay(c.script);
@@ -82,37 +83,55 @@ TEST(ReplayOutputs, ShotWritesPictureGraphicsAndTextAndStateFollowsTheClock) {
   EXPECT_TRUE(tile9test::JsonIsNull(start, "exercise"));
 }
 
-TEST(ReplayOutputs, StdinScriptAnswersEveryLine) {
-  tile9test::ReplayRun run = RunReplayBinary("wait 1\nstate -\nkey Tab\nquit\n",
-                                             {"-", "--out", ""}, /*scriptFromFile=*/false);
-  // --out "" is rejected: a folder is needed.
-  EXPECT_EQ(run.exitCode, 2);
-
-  std::istringstream script("wait 1\nstate -\nkey Tab\n");
+TEST(ReplayOutputs, StdinScriptAnswersEveryLineCommentsAndQuitIncluded) {
+  std::istringstream script("wait 1\n# a note\n\nstate -\nkey Tab\nquit\n");
   std::ostringstream answers, errors;
   replay::Options options;
   options.outDir = (std::filesystem::path(testing::TempDir()) / "tile9-stdin").string();
   options.interactive = true;
   EXPECT_EQ(replay::Run(script, options, answers, errors), 0) << errors.str();
-  std::istringstream lines(answers.str());
-  std::string first, second, third;
-  std::getline(lines, first);
-  std::getline(lines, second);
-  std::getline(lines, third);
-  EXPECT_EQ(first, "ok");
-  EXPECT_EQ(second.front(), '{');
-  EXPECT_NEAR(JsonNumber(second, "time"), 1.0, 0.05);
-  EXPECT_EQ(third, "ok");
+  std::vector<std::string> lines;
+  std::istringstream in(answers.str());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 6u) << answers.str();
+  for (int i : {0, 1, 2, 4, 5}) EXPECT_EQ(lines[i], "ok") << "answer " << i;
+  ASSERT_FALSE(lines[3].empty());
+  EXPECT_EQ(lines[3].front(), '{');
+  EXPECT_NEAR(JsonNumber(lines[3], "time"), 1.0, 0.05);
+  EXPECT_EQ(JsonString(lines[3], "clock"), "10:00:01");
+}
+
+TEST(ReplayOutputs, StateDashInAScriptFilePrintsTheStateOnStandardOutput) {
+  tile9test::ReplayRun run = RunReplayBinary("wait 2\nstate -\n", {"--out", ""});
+  EXPECT_EQ(run.exitCode, 2) << "an empty output folder name is refused";
+  run = RunReplayBinary("wait 2\nstate -\n", {"--out", (std::filesystem::path(testing::TempDir()) /
+                                                         "tile9-state-dash").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  std::string out = ReadFile(run.dir / "stdout.txt");
+  EXPECT_EQ(JsonString(out, "clock"), "10:00:02");
 }
 
 TEST(ReplayOutputs, LogRecordsPlatformEventsWithTheirTimes) {
-  // f·1 from the menu does nothing; a drill is not needed to see the mode switch: starting
-  // and leaving any exercise switches modes. GRPH+E ends the program.
-  tile9test::ReplayRun run = RunReplay("wait 1\ngrph E\nwait 1\n");
+  // A drill started and left: the exercise switch, the calibration's timer, the reseed with
+  // the clock's seconds, the way back; then GRPH+E ends the program.
+  tile9test::ReplayRun run = RunReplay("wait 1\ngrph 2\nwait 3\nkey Esc\nwait 1\ngrph E\nwait 1\n");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
+  std::vector<std::string> events;
+  std::istringstream in(run.Log());
+  for (std::string line; std::getline(in, line);) {
+    ASSERT_GT(line.find(' '), 0u) << line;
+    events.push_back(line.substr(line.find(' ') + 1));
+  }
+  const std::vector<std::string> expected = {"mode 1", "mode 2", "cls", "timer on", "timer off",
+                                             "cls", "randomize 2", "mode 82", "end"};
+  EXPECT_EQ(events, expected);
+  std::vector<double> on = run.EventTimes("timer on"), off = run.EventTimes("timer off");
+  ASSERT_EQ(on.size(), 1u);
+  ASSERT_EQ(off.size(), 1u);
+  EXPECT_NEAR(off[0] - on[0], 1.0, 0.002) << "calibration lasts one second";
   std::vector<double> ends = run.EventTimes("end");
   ASSERT_EQ(ends.size(), 1u);
-  EXPECT_NEAR(ends[0], 1.0, 0.05);
+  EXPECT_NEAR(ends[0], run.EventTimes("mode 82")[0] + 1.0, 0.05);
 }
 
 }  // namespace

@@ -46,8 +46,9 @@ void Machine::Service() {
     explicit Guard(bool& f) : flag(f) { flag = true; }
     ~Guard() { flag = false; }
   } guard(inService_);
-  while (timerOn_ && now_ >= timerDue_) {
-    timerDue_ += timerInterval_;
+  // Periods missed while a procedure ran come as one event, as an event flag would.
+  if (timerOn_ && now_ >= timerDue_) {
+    while (timerDue_ <= now_) timerDue_ += timerInterval_;
     if (timerProcedure_) timerProcedure_();
   }
   while (!pendingTraps_.empty()) {

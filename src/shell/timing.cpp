@@ -35,7 +35,7 @@ void CalibrateTiming() {
   });
   pc98::TimerOn();
   const int32_t end = g_calibrationLimit - 1;
-  for (g_calibrationCounter = 0; g_calibrationCounter < end; ++g_calibrationCounter) {
+  for (g_calibrationCounter = 0; g_calibrationCounter <= end; ++g_calibrationCounter) {
     CountingStep();
   }
   pc98::TimerOff();

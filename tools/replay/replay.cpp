@@ -52,12 +52,13 @@ class ScriptHost final : public pc98::Host {
       ++lineNumber_;
       std::optional<Command> cmd = ParseLine(line, lineNumber_);
       if (cmd) return cmd;
+      Answer("ok");  // a comment or blank line is answered too: one answer per line
     }
     return std::nullopt;
   }
 
-  void Answer(const std::string& text) {
-    if (!options_.interactive) return;
+  void Answer(const std::string& text, bool always = false) {
+    if (!options_.interactive && !always) return;
     answers_ << text << '\n';
     answers_.flush();
   }
@@ -110,8 +111,8 @@ class ScriptHost final : public pc98::Host {
       case Command::kState: {
         pc98::StateWriter out;
         machine.WriteState(out);
-        if (cmd.text == "-") {
-          Answer(out.Json());
+        if (cmd.text == "-") {  // on standard output, also from a script file
+          Answer(out.Json(), true);
           return false;
         }
         std::string json = out.Json() + "\n";
@@ -119,6 +120,7 @@ class ScriptHost final : public pc98::Host {
         break;
       }
       case Command::kQuit:
+        Answer("ok");
         throw ScriptDone{};
     }
     Answer("ok");

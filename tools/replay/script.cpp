@@ -131,6 +131,9 @@ std::optional<Command> ParseLine(const std::string& raw, int number) {
       throw fail(word + " takes a file name of letters, digits, '-', '_' and '.', got '" + rest +
                  "'");
     }
+    if (cmd.kind == Command::kShot && rest == "log") {
+      throw fail("shot log would overwrite the event log log.txt; choose another name");
+    }
   } else if (word == "quit") {
     cmd.kind = Command::kQuit;
     if (!rest.empty()) throw fail("quit takes nothing");
