@@ -246,6 +246,9 @@ TEST(ExerciseSwitch, ADrillStartedWhileHiki5IsOpenComesBackWithBothForms) {
 
 TEST(SpeedForm, Text1ShowsTheIntervalAfterEachPress) {
   const std::string down = "grph 1\n", up = "grph 2\n";
+  // Back to the menu, the 9-2 drill with f·1 twice, ESC, and the speed form again.
+  const std::string kDrillWithTwoF1 =
+      "grph 3\ngrph 2\nwait 2\nkey F1\nkey F1\nwait 1\nkey Esc\nwait 1\ngrph S\n";
   struct Case {
     std::string name;
     std::string presses;
@@ -262,6 +265,9 @@ TEST(SpeedForm, Text1ShowsTheIntervalAfterEachPress) {
       // Typed text changes nothing else and the next press overwrites it.
       {"typed", down + "key Tab\nkey Tab\nkey Tab\ntype 12\n", " 6秒間隔12", 1},
       {"typed then down", down + "key Tab\nkey Tab\nkey Tab\ntype 12\ngrph 1\n", " 7秒間隔", 2},
+      // f·1 twice in a drill: the form keeps its text until a press, which starts from there.
+      {"speed keys in a drill", down + kDrillWithTwoF1, " 6秒間隔", 3},
+      {"speed keys in a drill, then down", down + kDrillWithTwoF1 + down, " 9秒間隔", 4},
   };
   const int row = Row(kSpS, 10);
   for (const Case& c : cases) {
