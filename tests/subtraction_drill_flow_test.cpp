@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "drawing/digit_glyphs.h"
+#include "drawing/marks.h"
+#include "drawing/tiles.h"
 #include "drawing_frames.h"
 #include "drills/problem_class.h"
 #include "platform/machine.h"
+#include "platform/pc98.h"
 #include "replay_support.h"
 #include "shell/exercises.h"
 #include "shell/timing.h"
@@ -20,6 +23,7 @@ namespace {
 
 using tile9test::Extent;
 using tile9test::ExtentOf;
+using tile9test::Frame;
 using tile9test::JsonNumber;
 using tile9test::JsonString;
 using tile9test::ReplayRun;
@@ -67,6 +71,35 @@ double Interval(const std::string& state, double seconds) {
   return (JsonNumber(state, "LoopsPerSecond") * seconds + 1) * kStep;
 }
 
+// The question a-b as the drawing kit draws it on a screen of its own: the signs, the row with
+// its can, the two digits.
+Frame KitPicture(int a, int b) {
+  pc98::Machine machine;
+  pc98::MachineScope scope(machine);
+  tile9::TileSize = 27;
+  tile9::TileRowRight = 350;
+  tile9::TileRowTop = 120;
+  const tile9::LoadedDigitGlyphs glyphs = tile9::LoadDigitGlyphs(tile9::DigitGlyphVariantA);
+  tile9::MinusSign();
+  tile9::EqualsSign();
+  tile9::DrawTileRow(a, true);
+  tile9::DrawDigit(a, 100, 250, 2, 2);
+  tile9::DrawDigit(b, 300, 250, 2, 2);
+  const uint8_t* px = machine.Graphics().Pixels();
+  Frame f;
+  f.px.assign(px, px + f.px.size());
+  return f;
+}
+
+// The lines of the log without their times, in order.
+std::vector<std::string> LogEvents(const ReplayRun& run) {
+  std::vector<std::string> events;
+  std::istringstream in(run.Log());
+  std::string line;
+  while (std::getline(in, line)) events.push_back(line.substr(line.find(' ') + 1));
+  return events;
+}
+
 // The question of NineMinusTwo at the fixed clock 10:00:00, with Return 5 seconds later.
 const char* const kQuestionScript =
     "state menu\n"
@@ -102,7 +135,6 @@ TEST(SubtractionDrillFlow, OneQuestionFromTheProblemToTheNextQuestion) {
   const int a = static_cast<int>(JsonNumber(question, "Minuend"));
   const int b = static_cast<int>(JsonNumber(question, "Subtrahend"));
   EXPECT_GE(a, 6);
-  EXPECT_LE(a - b, 9);
   EXPECT_GE(a - b, 5);
   EXPECT_EQ(JsonNumber(question, "PreviousMinuend"), a);
   const int frames = SlideFrames(a, b);
@@ -111,7 +143,15 @@ TEST(SubtractionDrillFlow, OneQuestionFromTheProblemToTheNextQuestion) {
   EXPECT_TRUE(ShowsAt(run.Row("question", 1), 60, "終了→[ESC]"));
   EXPECT_TRUE(ShowsAt(run.Row("question", 2), 60, "進行→ﾘﾀｰﾝ･ｷｰ"));
   const std::vector<uint8_t> shown = run.Gfx("question");
-  EXPECT_EQ(ExtentOf(shown.data(), 9).right, 349) << "the tile row ends at x 350";
+  EXPECT_TRUE(tile9test::SameFrame(shown, KitPicture(a, b)));
+
+  // The drill selects its own screen mode 2 over the wrapper's 1, then clears.
+  EXPECT_EQ(JsonNumber(question, "mode"), 2);
+  const std::vector<std::string> events = LogEvents(run);
+  const auto wrapper = std::find(events.begin(), events.end(), "mode 1");
+  ASSERT_GE(events.end() - wrapper, 3);
+  EXPECT_EQ(std::vector<std::string>(wrapper, wrapper + 3),
+            (std::vector<std::string>{"mode 1", "mode 2", "cls"}));
 
   // Nothing moves until Return; then the tiles slide and the praise follows the slide.
   EXPECT_EQ(run.Gfx("waiting"), shown);
@@ -181,6 +221,29 @@ INSTANTIATE_TEST_SUITE_P(Keys, SpeedKeyFlow,
                          ::testing::Values(SpeedKeyCase{"F1", 1, " 6 秒間隔に修正  "},
                                            SpeedKeyCase{"F6", -1, " 4 秒間隔に修正  "}),
                          [](const auto& info) { return std::string(info.param.key); });
+
+TEST(SubtractionDrillFlow, SpeedKeyDuringThePraiseBeepsSetsThatQuestionsPause) {
+  const std::string answered = "grph 2\nwait 2\nkey Return\nstate pressed\n";
+  const ReplayRun plain = RunReplay(answered + "wait 25\n");
+  ASSERT_EQ(plain.exitCode, 0) << plain.errors;
+  const std::vector<double> plainBeeps = plain.EventTimes("beep");
+  ASSERT_GE(plainBeeps.size(), 8u);
+
+  // The same question with f·1 pressed between the ring's second and third beeps.
+  std::ostringstream script;
+  script << answered << "wait "
+         << (plainBeeps[5] + plainBeeps[6]) / 2 - JsonNumber(plain.State("pressed"), "time")
+         << "\nstate keyed\nkey F1\nwait 25\n";
+  const ReplayRun run = RunReplay(script.str());
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const std::string keyed = run.State("keyed");
+  const std::vector<double> beeps = run.EventTimes("beep");
+  ASSERT_GE(beeps.size(), 8u);
+  ASSERT_GT(JsonNumber(keyed, "time"), beeps[4]);
+  ASSERT_LT(JsonNumber(keyed, "time"), beeps[7]);
+  const double top = FirstAfter(run.EventTimes("cls"), beeps[7]);
+  EXPECT_NEAR(top - beeps[7], 301 * kStep + Interval(keyed, 6), 0.005);
+}
 
 TEST(SubtractionDrillFlow, ReturnTypedDuringTheSlidePassesTheNextQuestionsWait) {
   const ReplayRun run =

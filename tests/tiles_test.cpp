@@ -111,17 +111,18 @@ class PraiseTest : public TilesTest {
     TilesTest::SetUp();
     LoopsPerSecond = pc98::Machine::kStepsPerSecond;
     machine.SetLogger([this](int64_t nanos, const std::string& line) {
-      if (line == "beep") beeps.push_back(nanos / 1e9);
+      if (line != "beep") return;
+      if (beeps.empty()) ringAtFirstBeep = ExtentOf(Pixels(), 4);
+      beeps.push_back(nanos / 1e9);
     });
   }
   std::vector<double> beeps;
+  Extent ringAtFirstBeep;  // the green pixels as the first beep sounded
 };
 
 TEST_F(PraiseTest, RingOverTheScreenAndFourBeeps) {
   pc98::FilledBox(440, 100, 460, 120, 9);  // something under the ring's middle stays
-  const double start = machine.Seconds();
   PraiseAndWait();
-  const double end = machine.Seconds();
 
   EXPECT_EQ(ExtentOf(Pixels(), 4), (Extent{344, 556, 4, 216}));
   EXPECT_EQ(ExtentOf(Pixels(), 9), (Extent{440, 460, 100, 120}));
@@ -129,8 +130,7 @@ TEST_F(PraiseTest, RingOverTheScreenAndFourBeeps) {
     EXPECT_EQ(Pixels()[y * 640 + x], 4) << "ring missing at (" << x << ", " << y << ")";
   }
   ASSERT_EQ(beeps.size(), 4u);
-  EXPECT_GT(beeps.front(), start);
-  EXPECT_LT(beeps.back(), end);
+  EXPECT_EQ(ringAtFirstBeep, (Extent{344, 556, 4, 216})) << "the ring came after the beeps";
 }
 
 // SpeedOffset and the seconds waited after the last beep's 301-step pause.
