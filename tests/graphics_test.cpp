@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "drawing/digit_glyphs.h"
+
 namespace {
 
 using pc98::GraphicsPlane;
@@ -572,112 +574,10 @@ TEST(GraphicsPaintNoiseTest, MatchesAPlainFloodFill) {
 
 namespace {
 
-// The stroke tables of the large digits: digit, row, kind, P1..P5.
-struct GlyphRow {
-  int digit, row, kind;
-  float p1, p2, p3, p4, p5;
-};
-constexpr GlyphRow kVariantA[] = {
-    {0, 0, 1, 17, 15, 15, 0, 3.14},
-    {0, 1, 1, 17, 15, 7, 0, 3.14},
-    {0, 2, 1, 17, 35, 15, 3.14, 0},
-    {0, 3, 1, 17, 35, 7, 3.14, 0},
-    {0, 4, 2, 2, 15, 2, 35, 0},
-    {0, 5, 2, 10, 15, 10, 35, 0},
-    {0, 6, 2, 24, 14, 24, 36, 0},
-    {0, 7, 2, 32, 15, 32, 35, 0},
-    {0, 8, 3, 17, 5, 0, 0, 0},
-    {1, 0, 2, 14, 0, 21, 50, 1},
-    {1, 1, 2, 14, 0, 10, 6, 0},
-    {1, 2, 2, 10, 6, 14, 6, 0},
-    {1, 3, 2, 10, 50, 25, 50, 0},
-    {1, 4, 2, 10, 50, 14, 48, 0},
-    {1, 5, 2, 25, 50, 21, 48, 0},
-    {1, 6, 3, 13, 5, 0, 0, 0},
-    {1, 7, 3, 13, 49, 0, 0, 0},
-    {1, 8, 3, 22, 49, 0, 0, 0},
-    {2, 0, 1, 17, 15, 15, 5.44, 3.14},
-    {2, 1, 1, 17, 15, 7, 5.44, 3.14},
-    {2, 2, 2, 2, 15, 10, 15, 0},
-    {2, 3, 2, 22, 20, 2, 50, 0},
-    {2, 4, 2, 30, 22, 16, 42, 0},
-    {2, 5, 2, 2, 50, 32, 50, 0},
-    {2, 6, 2, 32, 42, 32, 50, 0},
-    {2, 7, 2, 16, 42, 32, 42, 0},
-    {2, 8, 3, 30, 15, 0, 0, 0},
-    {3, 0, 1, 17, 15, 15, 5.41, 3.14},
-    {3, 1, 1, 17, 15, 7, 4.71, 3.14},
-    {3, 2, 1, 17, 35, 15, 3.14, 0.87},
-    {3, 3, 1, 17, 35, 7, 3.14, 1.57},
-    {3, 4, 2, 2, 15, 10, 15, 0},
-    {3, 5, 2, 2, 35, 10, 35, 0},
-    {3, 6, 2, 17, 22, 17, 28, 0},
-    {3, 7, 3, 27, 25, 0, 0, 0},
-    {4, 0, 2, 22, 0, 30, 50, 1},
-    {4, 1, 2, 2, 35, 35, 42, 1},
-    {4, 2, 2, 2, 35, 22, 0, 0},
-    {4, 3, 2, 22, 15, 11, 35, 0},
-    {4, 4, 3, 15, 20, 0, 0, 0},
-    {5, 0, 1, 17, 35, 15, 3.14, 1.53},
-    {5, 1, 1, 17, 35, 7, 3.14, 1.53},
-    {5, 2, 2, 2, 0, 28, 7, 1},
-    {5, 3, 2, 2, 0, 10, 28, 1},
-    {5, 4, 2, 10, 20, 18, 28, 1},
-    {5, 5, 2, 2, 35, 10, 35, 0},
-    {5, 6, 3, 27, 37, 0, 0, 0},
-    {6, 0, 1, 17, 15, 15, 0, 3.14},
-    {6, 1, 1, 17, 15, 7, 0, 3.14},
-    {6, 2, 1, 17, 35, 15, 3.14, 2.1},
-    {6, 3, 1, 17, 35, 7, 0, 6.28},
-    {6, 4, 2, 2, 15, 2, 35, 0},
-    {6, 5, 2, 10, 15, 10, 23, 0},
-    {6, 6, 2, 24, 15, 32, 15, 0},
-    {6, 7, 3, 10, 27, 0, 0, 0},
-    {7, 0, 2, 2, 0, 32, 7, 1},
-    {7, 1, 2, 25, 7, 15, 50, 0},
-    {7, 2, 2, 32, 7, 22, 50, 0},
-    {7, 3, 2, 15, 50, 22, 50, 0},
-    {7, 4, 2, 2, 0, 9, 13, 1},
-    {7, 5, 3, 25, 25, 0, 0, 0},
-    {8, 0, 1, 17, 15, 15, 5.44, 3.93},
-    {8, 1, 1, 17, 15, 7, 0, 6.28},
-    {8, 2, 1, 17, 35, 15, 2.355, 0.79},
-    {8, 3, 1, 17, 35, 7, 0, 6.28},
-    {8, 4, 3, 17, 25, 0, 0, 0},
-    {9, 0, 1, 17, 15, 15, 0, 5.44},
-    {9, 1, 1, 17, 15, 7, 0, 6.28},
-    {9, 2, 2, 32, 15, 25, 50, 0},
-    {9, 3, 2, 22, 26, 17, 50, 0},
-    {9, 4, 2, 17, 50, 25, 50, 0},
-    {9, 5, 3, 25, 25, 0, 0, 0},
-};
-// Variant B differs only in digit 6.
-constexpr GlyphRow kVariantBSix[] = {
-    {6, 0, 1, 17, 35, 7, 0, 6.28},
-    {6, 1, 1, 17, 35, 15, 3.14, 2.1},
-    {6, 2, 2, 10, 0, 2, 35, 0},
-    {6, 3, 2, 18, 0, 12, 23, 0},
-    {6, 4, 2, 10, 0, 18, 0, 0},
-    {6, 5, 3, 11, 1, 0, 0, 0},
-    {6, 6, 0, 0, 0, 0, 0, 0},
-    {6, 7, 0, 0, 0, 0, 0, 0},
-    {6, 8, 0, 0, 0, 0, 0, 0},
-};
-
-using GlyphTable = std::array<std::array<GlyphRow, 9>, 10>;
-
-GlyphTable MakeGlyphTable(bool variantB) {
-  GlyphTable table{};
-  for (const auto& r : kVariantA) table[r.digit][r.row] = r;
-  if (variantB) {
-    for (const auto& r : kVariantBSix) table[6][r.row] = r;
-  }
-  return table;
-}
-
 // Strokes one digit the way the digit drawing does, in single precision.
-void StrokeDigit(GraphicsPlane& g, const GlyphTable& table, int digit, float ox, float oy, float s, int colour) {
-  for (const auto& r : table[digit]) {
+void StrokeDigit(GraphicsPlane& g, const tile9::DigitGlyphTable& table, int digit, float ox, float oy, float s, int colour) {
+  for (int i = 0; i < tile9::kGlyphRowsPerDigit; ++i) {
+    const tile9::GlyphRow& r = table[digit * tile9::kGlyphRowsPerDigit + i];
     if (r.kind == 0) break;
     if (r.kind == 1) {
       g.Arc(ox + r.p1 * s, oy + r.p2 * s, r.p3 * s, colour, r.p4, r.p5);
@@ -698,7 +598,7 @@ void StrokeDigit(GraphicsPlane& g, const GlyphTable& table, int digit, float ox,
 TEST(GraphicsDigitOutlineTest, EveryDigitFillsSolidWithoutLeaking) {
   constexpr int kHoles[10] = {1, 0, 0, 0, 1, 0, 1, 0, 2, 1};
   for (bool variantB : {false, true}) {
-    const GlyphTable table = MakeGlyphTable(variantB);
+    const tile9::DigitGlyphTable& table = variantB ? tile9::DigitGlyphVariantB : tile9::DigitGlyphVariantA;
     for (int digit = 0; digit < 10; ++digit) {
       SCOPED_TRACE(std::string("variant ") + (variantB ? "B" : "A") + " digit " + std::to_string(digit));
       GraphicsPlane g;
