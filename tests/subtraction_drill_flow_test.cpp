@@ -283,27 +283,41 @@ TEST(SubtractionDrillFlow, EscAtTheWaitReturnsToTheMenuAsBeforeWithNoTrapOn) {
   EXPECT_EQ(JsonNumber(run.State("keys"), "SpeedOffset"), 0);
 }
 
-// A host that ends the program as soon as the drill waits for Return.
+// A host that ends the program (as a closed window does) once virtual time passes `end`.
 class EndingHost final : public pc98::Host {
  public:
+  explicit EndingHost(double end) : end_(end) {}
   void Sync(pc98::Machine& m) override {
-    if (m.Seconds() > 3) throw pc98::ProgramEnd{};
+    if (m.Seconds() > end_) throw pc98::ProgramEnd{};
     m.SetNextSync(m.Now() + pc98::Machine::kStepNanos * 100);
   }
+
+ private:
+  double end_;
 };
 
-TEST(SubtractionDrillUnwinding, ProgramEndReleasesTheDigitsAndTheStateReport) {
-  EndingHost host;
-  pc98::Machine machine(&host);
-  pc98::MachineScope scope(machine);
-  machine.SetNextSync(0);
-  EXPECT_THROW(tile9::RunSubtractionDrill(tile9::SubtractionDrillKind::AllTypes), pc98::ProgramEnd);
-  tile9::ResetTiming();
-  EXPECT_FALSE(tile9::DigitGlyphsLoaded());
-  pc98::StateWriter out;
-  machine.WriteState(out);
-  EXPECT_EQ(out.Json().find("Minuend"), std::string::npos) << out.Json();
-  EXPECT_EQ(out.Json().find("DigitGlyphTable"), std::string::npos) << out.Json();
+// Ending the program anywhere in a drill unwinds through its guards without a second throw
+// (which would abort the test run) and leaves no trap, digit table or state report behind:
+// during calibration, at the Return wait, in the slide, in the fanfare and in the interval.
+TEST(SubtractionDrillUnwinding, ProgramEndAnywhereReleasesTrapsDigitsAndStateReport) {
+  for (double end : {0.5, 3.0, 3.0 + 7 * kStep, 6.0, 12.0, 14.0}) {
+    SCOPED_TRACE(end);
+    EndingHost host(end);
+    pc98::Machine machine(&host);
+    pc98::MachineScope scope(machine);
+    machine.SetNextSync(0);
+    // Return at the first question, so the later end times fall in the slide and after it.
+    machine.PushKey({pc98::kKeyReturn});
+    EXPECT_THROW(tile9::RunSubtractionDrill(tile9::SubtractionDrillKind::AllTypes),
+                 pc98::ProgramEnd);
+    tile9::ResetTiming();
+    EXPECT_FALSE(tile9::DigitGlyphsLoaded());
+    EXPECT_FALSE(machine.AnyTrapOn());
+    pc98::StateWriter out;
+    machine.WriteState(out);
+    EXPECT_EQ(out.Json().find("Minuend"), std::string::npos) << out.Json();
+    EXPECT_EQ(out.Json().find("DigitGlyphTable"), std::string::npos) << out.Json();
+  }
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/machine.h"
 #include "platform/pc98.h"
+#include "shell/exercise_kit.h"
 #include "shell/timing.h"
 
 namespace {
@@ -38,10 +40,8 @@ class TimingTest : public ::testing::Test {
   void SetUp() override { tile9::ResetTiming(); }
   // The speed keys as the drills trap them, printing at row 1, column 1.
   void ArmSpeedKeys() {
-    pc98::ArmKeyTrap(pc98::FunctionKey(1), [] { tile9::AdjustInterval(+1, 1, 1); });
-    pc98::ArmKeyTrap(pc98::FunctionKey(6), [] { tile9::AdjustInterval(-1, 1, 1); });
-    pc98::KeyTrapOn(pc98::FunctionKey(1));
-    pc98::KeyTrapOn(pc98::FunctionKey(6));
+    speedKeys_.emplace(1, 1);
+    speedKeys_->On();
   }
   void Press(int key) {
     machine_.PushKey({key});
@@ -49,6 +49,7 @@ class TimingTest : public ::testing::Test {
   }
   Machine machine_;
   pc98::MachineScope scope_{machine_};
+  std::optional<tile9::SpeedKeys> speedKeys_;
 };
 
 TEST_F(TimingTest, CalibrationMeasuresOneSecondOfStepsAndSwitchesTheTimerOff) {
@@ -139,8 +140,8 @@ TEST(TimingWithHost, SpeedKeyDuringAWaitChangesOnlyTheNextWait) {
   pc98::MachineScope scope(m);
   m.SetNextSync(0);
   tile9::LoopsPerSecond = Machine::kStepsPerSecond;
-  pc98::ArmKeyTrap(pc98::FunctionKey(1), [] { tile9::AdjustInterval(+1, 1, 1); });
-  pc98::KeyTrapOn(pc98::FunctionKey(1));
+  tile9::SpeedKeys speedKeys(1, 1);
+  speedKeys.On();
 
   int64_t start = m.Now();
   tile9::Delay(tile9::QuestionInterval());

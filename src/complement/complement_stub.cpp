@@ -1,5 +1,5 @@
 // HOSUU5A: the complement-of-five exercises, not built yet: each returns at once.
-#include "shell/exercises.h"
+#include "complement/complement.h"
 
 namespace tile9 {
 

@@ -1,7 +1,7 @@
 // The question rules of the five subtraction drills.
 #pragma once
 
-#include "shell/exercises.h"
+#include "drills/drills.h"
 
 namespace tile9 {
 

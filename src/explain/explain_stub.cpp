@@ -1,5 +1,5 @@
 // SETSUMEI: the explanation pages, not built yet: they return at once.
-#include "shell/exercises.h"
+#include "explain/explain.h"
 
 namespace tile9 {
 

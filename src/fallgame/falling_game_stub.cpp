@@ -1,5 +1,5 @@
 // TOMO: the falling-tile game, not built yet: it returns at once.
-#include "shell/exercises.h"
+#include "fallgame/fallgame.h"
 
 namespace tile9 {
 

@@ -87,7 +87,7 @@ FormsLayer& Machine::Forms() {
 
 void Machine::ComposeFrame(uint8_t* frame) const {
   constexpr size_t kSize = GraphicsPlane::kWidth * GraphicsPlane::kHeight;
-  if (mode_ == 82) {
+  if (mode_ == kScreenForms) {
     std::memset(frame, 0, kSize);
     formsScreen_.ComposeOnto(frame);
   } else {
@@ -98,7 +98,7 @@ void Machine::ComposeFrame(uint8_t* frame) const {
 }
 
 std::string Machine::DumpText() const {
-  TextPlane shown = mode_ == 82 ? formsScreen_ : text_;
+  TextPlane shown = mode_ == kScreenForms ? formsScreen_ : text_;
   if (overlayVisible_) {
     for (int r = 1; r <= TextPlane::kRows; ++r) {
       for (int c = 1; c <= TextPlane::kCols; ++c) {
@@ -132,7 +132,7 @@ void Machine::PushKey(KeyEvent key) {
 }
 
 void Machine::PushClick(int row, int col) {
-  if (mode_ != 82 && !overlayVisible_) return;
+  if (mode_ != kScreenForms && !overlayVisible_) return;
   inputs_.push_back({true, {}, row, col});
 }
 

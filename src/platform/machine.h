@@ -31,6 +31,11 @@ namespace pc98 {
 
 class FormsLayer;
 
+// Screen modes, by the numbers the program selects them with.
+constexpr int kScreenForms = 82;  // the forms layer's text screen
+constexpr int kScreenPlain1 = 1;  // the plain screen: text plane over the graphics plane
+constexpr int kScreenPlain2 = 2;  // the same plain screen, as the drills and games select it
+
 class Machine {
  public:
   static constexpr int64_t kStepsPerSecond = 4000;
@@ -165,7 +170,7 @@ class Machine {
   bool inService_ = false;
   bool idled_ = false;
 
-  int mode_ = 82;
+  int mode_ = kScreenForms;
   GraphicsPlane graphics_;
   TextPlane text_;
   TextPlane formsScreen_;

@@ -1,6 +1,10 @@
 // The platform as the program sees it: a small drawing, text, key, timer, sound, clock and
 // random API over the current virtual machine. Every call is one platform operation: it costs
 // one step of virtual time and services pending traps and timer events afterwards.
+//
+// Clean-up in a destructor never calls these: a step may throw pc98::ProgramEnd (the window
+// closed), and a throw while ProgramEnd already unwinds aborts the program. Guards undo their
+// work on the Machine directly (M().TrapOff, M().RemoveStateProvider), which costs no step.
 #pragma once
 
 #include <functional>
@@ -13,7 +17,7 @@
 namespace pc98 {
 
 // Screen.
-void Screen(int mode);
+void Screen(int mode);  // kScreenForms, kScreenPlain1, kScreenPlain2 (machine.h)
 void Cls();
 
 // Graphics plane (see graphics.h for rounding, clipping and angles).

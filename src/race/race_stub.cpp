@@ -1,5 +1,5 @@
 // ISOGE: the race game, not built yet: it returns at once.
-#include "shell/exercises.h"
+#include "race/race.h"
 
 namespace tile9 {
 

@@ -8,7 +8,7 @@ namespace tile9 {
 void RunGraphicsExercise(const char* name, void (*exercise)()) {
   pc98::Machine& m = pc98::M();
   m.Forms().HideLayer();
-  pc98::Screen(1);
+  pc98::Screen(pc98::kScreenPlain1);
   {
     // The state names the exercise exactly while it runs, also when it ends the program.
     struct Running {
@@ -18,7 +18,7 @@ void RunGraphicsExercise(const char* name, void (*exercise)()) {
     m.SetExercise(name);
     exercise();
   }
-  pc98::Screen(82);
+  pc98::Screen(pc98::kScreenForms);
   m.Forms().ShowLayer();
 }
 

@@ -1,16 +1,8 @@
-// The entry procedures of every exercise the menus start. Each module defines its own; the
-// menus only need these declarations.
+// The entry procedures of every exercise the menus start, gathered from their modules.
 #pragma once
 
-namespace tile9 {
-
-enum class SubtractionDrillKind { UpTo9, NineMinusTwo, NineMinusSeven, SevenMinusThree, AllTypes };
-
-void RunSubtractionDrill(SubtractionDrillKind kind);  // drills/
-void ComplementWithTiles();                           // complement/
-void ComplementWithNumbers();                         // complement/
-void FallingTileGame();                               // fallgame/
-void RunRaceGame();                                   // race/
-void ShowExplanationPages();                          // explain/
-
-}  // namespace tile9
+#include "complement/complement.h"
+#include "drills/drills.h"
+#include "explain/explain.h"
+#include "fallgame/fallgame.h"
+#include "race/race.h"
