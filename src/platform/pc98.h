@@ -7,6 +7,7 @@
 // work on the Machine directly (M().TrapOff, M().RemoveStateProvider), which costs no step.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,11 @@ double Rnd();
 
 // One counting step of a busy loop.
 inline void CountStep() { M().Step(); }
+// `count` counting steps in a row (none when count <= 0): an uncalibrated busy wait, with
+// traps and the timer serviced after every step as in a loop of CountStep.
+inline void CountSteps(int64_t count) {
+  for (int64_t i = 0; i < count; ++i) M().Step();
+}
 
 // Ends the program at once.
 [[noreturn]] void EndProgram();
