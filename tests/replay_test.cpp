@@ -116,12 +116,7 @@ TEST(ReplayOutputs, LogRecordsPlatformEventsWithTheirTimes) {
   // the clock's seconds, the way back; then GRPH+E ends the program.
   tile9test::ReplayRun run = RunReplay("wait 1\ngrph 2\nwait 3\nkey Esc\nwait 1\ngrph E\nwait 1\n");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  std::vector<std::string> events;
-  std::istringstream in(run.Log());
-  for (std::string line; std::getline(in, line);) {
-    ASSERT_GT(line.find(' '), 0u) << line;
-    events.push_back(line.substr(line.find(' ') + 1));
-  }
+  const std::vector<std::string> events = run.LogEvents();
   const std::vector<std::string> expected = {"mode 1", "mode 2", "cls", "timer on", "timer off",
                                              "cls", "randomize 2", "mode 82", "end"};
   EXPECT_EQ(events, expected);

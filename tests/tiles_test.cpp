@@ -26,11 +26,7 @@ using tile9test::Singles;
 
 class TilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    TileSize = 27;
-    TileRowRight = 350;
-    TileRowTop = 120;
-  }
+  void SetUp() override { tile9test::UseDrillTileRow(); }
   void TearDown() override { ResetTiming(); }
   const uint8_t* Pixels() const { return machine.Graphics().Pixels(); }
 
