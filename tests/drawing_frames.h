@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "drawing/tiles.h"
+#include "platform/frame.h"
 #include "platform/graphics.h"
 
 namespace tile9test {
 
-constexpr int kFrameW = 640;
-constexpr int kFrameH = 400;
+constexpr int kFrameW = pc98::kFrameWidth;
+constexpr int kFrameH = pc98::kFrameHeight;
 
 // The drills' tile row: tiles 27 pixels wide, the row's right edge at x 350, its top at y 120.
 constexpr int kDrillTileSize = 27;

@@ -123,7 +123,7 @@ TEST_F(PraiseTest, RingOverTheScreenAndFourBeeps) {
   EXPECT_EQ(ExtentOf(Pixels(), 4), (Extent{344, 556, 4, 216}));
   EXPECT_EQ(ExtentOf(Pixels(), 9), (Extent{440, 460, 100, 120}));
   for (const auto& [x, y] : {std::pair{450, 10}, {450, 210}, {350, 110}, {550, 110}}) {
-    EXPECT_EQ(Pixels()[y * 640 + x], 4) << "ring missing at (" << x << ", " << y << ")";
+    EXPECT_EQ(machine.Graphics().At(x, y), 4) << "ring missing at (" << x << ", " << y << ")";
   }
   ASSERT_EQ(beeps.size(), 4u);
   EXPECT_EQ(ringAtFirstBeep, (Extent{344, 556, 4, 216})) << "the ring came after the beeps";
