@@ -1,5 +1,5 @@
-// The forms layer under a held key: one key typed into a full text box, dispatched and
-// redrawn. Its cost must not depend on how long the key has been held.
+// The forms layer under a held key: one key typed into a full text box, dispatched and the
+// form redrawn. Its cost must not depend on how long the key has been held.
 #include <benchmark/benchmark.h>
 
 #include "platform/forms.h"
@@ -23,9 +23,12 @@ void BM_KeyIntoAFullTextBox(benchmark::State& state) {
     m.PushKey({'a'});
     forms.DispatchOne();
   }
+  // BackSpace and a key in turn, so that every key changes the text and redraws the box.
+  int code = pc98::kKeyBackSpace;
   for (auto _ : state) {
-    m.PushKey({'a'});
+    m.PushKey({code});
     forms.DispatchOne();
+    code = code == 'a' ? pc98::kKeyBackSpace : 'a';
   }
   state.SetItemsProcessed(state.iterations());
 }
