@@ -28,7 +28,7 @@ void BM_KeyIntoAFullTextBox(benchmark::State& state) {
   for (auto _ : state) {
     m.PushKey({code});
     forms.DispatchOne();
-    code = code == 'a' ? pc98::kKeyBackSpace : 'a';
+    code = code == 'a' ? static_cast<int>(pc98::kKeyBackSpace) : 'a';
   }
   state.SetItemsProcessed(state.iterations());
 }
