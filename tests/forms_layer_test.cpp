@@ -501,6 +501,31 @@ TEST(MessageBox, TheMouseChoosesAButtonAndClicksBesideThemAreIgnored) {
   }
 }
 
+// Clicks that come with the choice were aimed at the box: over an exercise's screen they go
+// with it, so that they cannot press a menu button once the forms are back; over the shown
+// forms they stay for them.
+TEST(MessageBox, ClicksLeftWhenItClosesGoUnlessTheFormsAreShown) {
+  struct Burst final : pc98::Host {
+    void Sync(Machine& m) override {
+      if (done) return;
+      done = true;
+      m.PushKey(KeyEvent{pc98::kKeyReturn, false});
+      for (int i = 0; i < 3; ++i) m.PushClick(5, 5);
+    }
+    bool done = false;
+  };
+  for (int mode : {2, 82}) {
+    Burst host;
+    Machine m(&host);
+    pc98::MachineScope scope(m);
+    pc98::Screen(mode);
+    m.SetNextSync(0);
+    EXPECT_EQ(m.Forms().MessageBox(kBoxText, kBoxTitle, pc98::MessageButtons::kAbortRetryIgnore, 2),
+              4);
+    EXPECT_EQ(m.InputPending(), mode == 82) << "mode " << mode;
+  }
+}
+
 TEST(MessageBox, ProgramEndWhileItWaitsTakesItOffTheScreen) {
   BoxScript host({});
   host.endWhenDone = true;

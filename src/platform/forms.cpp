@@ -113,6 +113,7 @@ bool FormsLayer::IsVisible(std::string_view form) const {
 
 void FormsLayer::HideLayer() {
   layerVisible_ = false;
+  machine_.DropClicks();
   Redraw();
   machine_.Operation();
 }
