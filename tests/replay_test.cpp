@@ -1,7 +1,11 @@
 // The headless harness: script language, outputs and error handling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "replay/replay.h"
 #include "replay_support.h"
@@ -31,6 +35,16 @@ TEST(ReplayScript, BadLinesAreNamedByNumberAndExitWithTwo) {
       {"state a/b\n", "line 1: state takes a file name"},
       {"quit now\n", "line 1: quit takes nothing"},
       {"shot log\n", "line 1: shot log would overwrite the event log"},
+      // Numbers and key names are read strictly.
+      {"wait 0x10\n", "line 1: wait takes a number"},
+      {"wait 1e3\n", "line 1: wait takes a number"},
+      {"wait +1\n", "line 1: wait takes a number"},
+      {"wait inf\n", "line 1: wait takes a number"},
+      {"wait .\n", "line 1: wait takes a number"},
+      {"key F01\n", "line 1: unknown key 'F01'"},
+      {"key F+1\n", "line 1: unknown key 'F+1'"},
+      {"click +1 2\n", "line 1: click takes a row 1-25"},
+      {"click 1 0x2\n", "line 1: click takes a row 1-25"},
   };
   for (const Case& c : cases) {
     tile9test::ReplayRun run = RunReplay(c.script);
@@ -45,20 +59,48 @@ TEST(ReplayScript, BadLineStopsBeforeAnythingRuns) {
   EXPECT_FALSE(std::filesystem::exists(run.dir / "first.png"));
 }
 
-TEST(ReplayCommandLine, MissingScriptAndBadArgumentsGetAClearMessage) {
+TEST(ReplayCommandLine, MissingScriptAndBadArgumentsGetAClearMessageAndCreateNothing) {
+  const std::string out = (std::filesystem::path(testing::TempDir()) / "tile9-never-made").string();
+  std::filesystem::remove_all(out);
   struct Case {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{"/nonexistent/script.txt", "--out", "/tmp/tile9-unused"}, "cannot read the script"},
+      {{"/nonexistent/script.txt", "--out", out}, "cannot read the script"},
+      {{testing::TempDir(), "--out", out}, "is a folder, not a file"},
       {{"--out"}, "usage:"},
-      {{"--clock", "25:00:00", "--out", "/tmp/tile9-unused"}, "--clock takes HH:MM:SS"},
+      {{"-", "--clock", "25:00:00", "--out", out}, "--clock takes HH:MM:SS"},
+      {{"-", "--clock", "+1:02:03", "--out", out}, "--clock takes HH:MM:SS"},
+      {{"-", "--clock", "10:0x:00", "--out", out}, "--clock takes HH:MM:SS"},
   };
   for (const Case& c : cases) {
     tile9test::ReplayRun run = RunReplayBinary("", c.args, /*scriptFromFile=*/false);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.message;
   }
+  // A bad script line: the output folder is not made either.
+  tile9test::ReplayRun bad = RunReplayBinary("wait 1\nbogus\n", {"--out", out});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// A shot whose files cannot all be written leaves none of them (here its text file's name is
+// taken by a folder), and the run stops with the shot named.
+TEST(ReplayOutputs, AShotIsWrittenWholeOrNotAtAll) {
+  const std::filesystem::path out = std::filesystem::path(testing::TempDir()) / "tile9-half-shot";
+  std::filesystem::remove_all(out);
+  std::filesystem::create_directories(out / "s.txt");
+  tile9test::ReplayRun run = RunReplayBinary("shot fine\nshot s\n", {"--out", out.string()});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.errors.find("line 2: cannot write the shot"), std::string::npos) << run.errors;
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(out)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"fine.gfx", "fine.png", "fine.txt", "log.txt", "s.txt"}));
+  std::filesystem::remove_all(out);
 }
 
 TEST(ReplayOutputs, ShotWritesPictureGraphicsAndTextAndStateFollowsTheClock) {
