@@ -60,14 +60,13 @@ TEST(ReplayScript, BadLineStopsBeforeAnythingRuns) {
 }
 
 TEST(ReplayCommandLine, MissingScriptAndBadArgumentsGetAClearMessageAndCreateNothing) {
-  const std::string out = (std::filesystem::path(testing::TempDir()) / "tile9-never-made").string();
-  std::filesystem::remove_all(out);
+  const std::string out = (tile9test::ScratchDir() / "never-made").string();
   struct Case {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
       {{"/nonexistent/script.txt", "--out", out}, "cannot read the script"},
-      {{testing::TempDir(), "--out", out}, "is a folder, not a file"},
+      {{tile9test::ScratchDir().string(), "--out", out}, "is a folder, not a file"},
       {{"--out"}, "usage:"},
       {{"-", "--clock", "25:00:00", "--out", out}, "--clock takes HH:MM:SS"},
       {{"-", "--clock", "+1:02:03", "--out", out}, "--clock takes HH:MM:SS"},
@@ -88,8 +87,7 @@ TEST(ReplayCommandLine, MissingScriptAndBadArgumentsGetAClearMessageAndCreateNot
 // A shot whose files cannot all be written leaves none of them (here its text file's name is
 // taken by a folder), and the run stops with the shot named.
 TEST(ReplayOutputs, AShotIsWrittenWholeOrNotAtAll) {
-  const std::filesystem::path out = std::filesystem::path(testing::TempDir()) / "tile9-half-shot";
-  std::filesystem::remove_all(out);
+  const std::filesystem::path out = tile9test::ScratchDir();
   std::filesystem::create_directories(out / "s.txt");
   tile9test::ReplayRun run = RunReplayBinary("shot fine\nshot s\n", {"--out", out.string()});
   EXPECT_EQ(run.exitCode, 2);
@@ -100,7 +98,6 @@ TEST(ReplayOutputs, AShotIsWrittenWholeOrNotAtAll) {
   }
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"fine.gfx", "fine.png", "fine.txt", "log.txt", "s.txt"}));
-  std::filesystem::remove_all(out);
 }
 
 TEST(ReplayOutputs, ShotWritesPictureGraphicsAndTextAndStateFollowsTheClock) {
@@ -129,7 +126,7 @@ TEST(ReplayOutputs, StdinScriptAnswersEveryLineCommentsAndQuitIncluded) {
   std::istringstream script("wait 1\n# a note\n\nstate -\nkey Tab\nquit\n");
   std::ostringstream answers, errors;
   replay::Options options;
-  options.outDir = (std::filesystem::path(testing::TempDir()) / "tile9-stdin").string();
+  options.outDir = tile9test::ScratchDir().string();
   options.interactive = true;
   EXPECT_EQ(replay::Run(script, options, answers, errors), 0) << errors.str();
   std::vector<std::string> lines;
@@ -146,8 +143,7 @@ TEST(ReplayOutputs, StdinScriptAnswersEveryLineCommentsAndQuitIncluded) {
 TEST(ReplayOutputs, StateDashInAScriptFilePrintsTheStateOnStandardOutput) {
   tile9test::ReplayRun run = RunReplayBinary("wait 2\nstate -\n", {"--out", ""});
   EXPECT_EQ(run.exitCode, 2) << "an empty output folder name is refused";
-  run = RunReplayBinary("wait 2\nstate -\n", {"--out", (std::filesystem::path(testing::TempDir()) /
-                                                         "tile9-state-dash").string()});
+  run = RunReplayBinary("wait 2\nstate -\n", {"--out", tile9test::ScratchDir().string()});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   std::string out = ReadFile(run.dir / "stdout.txt");
   EXPECT_EQ(JsonString(out, "clock"), "10:00:02");
