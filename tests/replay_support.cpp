@@ -17,6 +17,32 @@ namespace tile9test {
 
 namespace {
 
+// Removes the folders made for a test once it has passed.
+class ScratchCleaner final : public testing::EmptyTestEventListener {
+ public:
+  static ScratchCleaner& Get() {
+    // Owned by gtest's listener list once appended; it lives until the program ends.
+    static ScratchCleaner* cleaner = [] {
+      auto* c = new ScratchCleaner;
+      testing::UnitTest::GetInstance()->listeners().Append(c);
+      return c;
+    }();
+    return *cleaner;
+  }
+  void Add(const std::filesystem::path& dir) { dirs_.push_back(dir); }
+
+  void OnTestEnd(const testing::TestInfo& info) override {
+    if (info.result()->Passed()) {
+      std::error_code ec;
+      for (const auto& dir : dirs_) std::filesystem::remove_all(dir, ec);
+    }
+    dirs_.clear();
+  }
+
+ private:
+  std::vector<std::filesystem::path> dirs_;
+};
+
 std::filesystem::path FreshDir() {
   static std::atomic<int> counter{0};
   const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
@@ -29,6 +55,7 @@ std::filesystem::path FreshDir() {
                                std::to_string(counter++));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  ScratchCleaner::Get().Add(dir);
   return dir;
 }
 
@@ -51,6 +78,8 @@ std::string ParseString(const std::string& json, size_t& at) {
 }
 
 }  // namespace
+
+std::filesystem::path ScratchDir() { return FreshDir(); }
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -39,6 +39,11 @@ struct ReplayRun {
   std::vector<double> EventTimes(const std::string& event) const;
 };
 
+// A fresh empty folder for the running test, under the test temporary directory. Every folder
+// made for a test (these and the runs' folders) is removed when the test passes and kept for
+// a look when it fails.
+std::filesystem::path ScratchDir();
+
 // Runs `script` (lines separated by '\n') with the clock starting at `clock`.
 ReplayRun RunReplay(const std::string& script, const std::string& clock = "10:00:00");
 
