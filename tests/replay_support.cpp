@@ -8,9 +8,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/palette.h"
 #include "replay/replay.h"
 
 namespace tile9test {
@@ -78,6 +80,35 @@ std::string ReplayRun::Row(const std::string& shot, int row) const {
 std::vector<uint8_t> ReplayRun::Gfx(const std::string& shot) const {
   std::string bytes = ReadFile(dir / (shot + ".gfx"));
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+std::vector<uint8_t> ReplayRun::Screen(const std::string& shot) const {
+  constexpr int kW = 640, kH = 400;
+  const std::string path = (dir / (shot + ".png")).string();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<uint8_t> rgb;
+  if (png_image_begin_read_from_file(&image, path.c_str())) {
+    image.format = PNG_FORMAT_RGB;
+    rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
+  }
+  if (rgb.empty() || image.width != kW || image.height != kH) {
+    ADD_FAILURE() << "cannot read a 640x400 picture from " << path << ": " << image.message;
+    png_image_free(&image);
+    return std::vector<uint8_t>(kW * kH, 255);
+  }
+  std::vector<uint8_t> colours(kW * kH, 255);
+  for (size_t i = 0; i < colours.size(); ++i) {
+    for (size_t c = 0; c < pc98::kPalette.size(); ++c) {
+      const pc98::Rgb& p = pc98::kPalette[c];
+      if (rgb[3 * i] == p.r && rgb[3 * i + 1] == p.g && rgb[3 * i + 2] == p.b) {
+        colours[i] = static_cast<uint8_t>(c);
+        break;
+      }
+    }
+  }
+  return colours;
 }
 
 std::string ReplayRun::State(const std::string& name) const {

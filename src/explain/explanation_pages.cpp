@@ -10,16 +10,12 @@ constexpr int kWhite = 7;
 
 }  // namespace
 
-const std::string TeachingMethodName = "型分け計算指導";
-
-const char* const ExplanationPrompt = "任意キーを押すと先へ進みます。";
-
 const std::vector<ExplanationPage> ExplanationPages = {
     // 1: contents.
     {{
          {2, kRed, "目次"},
          {4, kWhite, "１ 使い方の説明"},
-         {6, kWhite, "２ " + TeachingMethodName},
+         {6, kWhite, std::string("２ ") + TeachingMethodName},
          {8, kWhite, "３ 教材について"},
      },
      14},
@@ -50,8 +46,8 @@ const std::vector<ExplanationPage> ExplanationPages = {
      16},
     // 4: the teaching method.
     {{
-         {2, kRed, "２ 「" + TeachingMethodName + "」ついて"},
-         {5, kWhite, TeachingMethodName + "は、数学の先生方の研究会が作りあげた、計算指導の体系です。"},
+         {2, kRed, std::string("２ 「") + TeachingMethodName + "」ついて"},
+         {5, kWhite, std::string(TeachingMethodName) + "は、数学の先生方の研究会が作りあげた、計算指導の体系です。"},
          {7, kWhite, "練習のための練習をただくり返すのではなく、計画された道すじにそって、"},
          {9, kWhite, "確かな計算の力を一歩ずつ身につけていきます。"},
          {11, kWhite, "むだな練習をはぶき、できるだけ少ない練習で"},
@@ -60,7 +56,7 @@ const std::vector<ExplanationPage> ExplanationPages = {
      19},
     // 5: the ideas of the method.
     {{
-         {1, kRed, TeachingMethodName + "の考え方・特徴"},
+         {1, kRed, std::string(TeachingMethodName) + "の考え方・特徴"},
          {4, kWhite, "１）計算を体系的に指導します。"},
          {6, kWhite, "　　①暗算より先に、筆算（紙に書いてする計算）を指導します。"},
          {8, kWhite, "　　②計算の問題を、計算のしかたによって型に分けます。"},
@@ -73,8 +69,8 @@ const std::vector<ExplanationPage> ExplanationPages = {
      21},
     // 6: the principle of the method, with a worked example revealed in three pauses.
     {{
-         {1, kRed, TeachingMethodName + "の原理"},
-         {4, kWhite, TeachingMethodName + "は、次の三つの原理にもとづいています。"},
+         {1, kRed, std::string(TeachingMethodName) + "の原理"},
+         {4, kWhite, std::string(TeachingMethodName) + "は、次の三つの原理にもとづいています。"},
          {6, kWhite, "①複雑な計算を、いちばん単純な過程、素過程に分ける。（分析）"},
          {8, kWhite, "②素過程を組み合わせて、もっとも典型的な複合過程をつくる。（総合）"},
          {10, kWhite, "③典型的な複合過程から、典型的でない複合過程へと広げていく。"},
@@ -127,7 +123,7 @@ const std::vector<ExplanationPage> ExplanationPages = {
      24},
     // 10: further reading.
     {{
-         {9, kWhite, TeachingMethodName + "の計算体系については、"},
+         {9, kWhite, std::string(TeachingMethodName) + "の計算体系については、"},
          {11, kWhite, "くわしく解説した本が、何冊も出版されています。"},
          {13, kWhite, "お子さんへの指導の参考として、ぜひ一度お読みください。"},
          {15, kWhite, "書店や図書館の、算数の指導法の棚でさがすことができます。"},

@@ -23,10 +23,10 @@ struct ExplanationPage {
 };
 
 // The name of the teaching method the pages explain.
-extern const std::string TeachingMethodName;
+inline constexpr char TeachingMethodName[] = "型分け計算指導";
 
 // The prompt every page ends with.
-extern const char* const ExplanationPrompt;
+inline constexpr char ExplanationPrompt[] = "任意キーを押すと先へ進みます。";
 
 // Pages 1 to 11, in order.
 extern const std::vector<ExplanationPage> ExplanationPages;
