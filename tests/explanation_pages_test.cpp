@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "explain/explanation_pages.h"
+#include "platform/frame.h"
 #include "platform/machine.h"
 #include "platform/text.h"
 #include "replay_support.h"
+#include "screen_text.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ using tile9test::JsonIsNull;
 using tile9test::JsonNumber;
 using tile9test::JsonString;
 using tile9test::JsonStringList;
+using tile9test::HasAt;
 using tile9test::ReplayRun;
 using tile9test::RunReplay;
 
@@ -108,32 +111,13 @@ const std::vector<std::pair<int, std::string>> kQuotedWithin = {
     {10, TeachingMethodName},
 };
 
-// A row of text as its 80 cells: a two-column character in its first cell, U+FFFF in its second.
-std::u32string Cells(const std::string& utf8) {
-  std::u32string cells;
-  for (char32_t ch : pc98::DecodeUtf8(utf8)) {
-    cells += ch;
-    if (pc98::CharColumns(ch) == 2) cells += U'\uFFFF';
-  }
-  return cells;
-}
-
-// Whether the row shows `text` from column `col` on, whole.
-testing::AssertionResult ShowsAt(const std::string& row, int col, const std::string& text) {
-  const std::u32string cells = Cells(row), want = Cells(text);
-  if (cells.size() != 80) return testing::AssertionFailure() << "row of " << cells.size() << " cells";
-  if (cells.compare(col - 1, want.size(), want) != 0) {
-    return testing::AssertionFailure() << "'" << text << "' not at column " << col << " of '" << row << "'";
-  }
-  return testing::AssertionSuccess();
-}
-
-// The screen colours of the lit (not black) pixels of a text row.
-std::set<int> RowColours(const std::vector<uint8_t>& screen, int row) {
+// The screen colours of the lit (not black) pixels in columns first..last of a text row.
+std::set<int> LitColours(const std::vector<uint8_t>& screen, int row, int first = 1, int last = 80) {
   std::set<int> colours;
   for (int y = 16 * (row - 1); y < 16 * row; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      if (screen[y * 640 + x] != 0) colours.insert(screen[y * 640 + x]);
+    for (int x = 8 * (first - 1); x < 8 * last; ++x) {
+      const uint8_t c = screen[y * pc98::kFrameWidth + x];
+      if (c != 0) colours.insert(c);
     }
   }
   return colours;
@@ -147,7 +131,7 @@ void ExpectPage(const ReplayRun& run, const std::string& shot, int page) {
   const std::string rows = SeenRowColours(page);
   ASSERT_EQ(rows.size(), 25u);
   for (int row = 1; row <= 25; ++row) {
-    const std::set<int> colours = RowColours(screen, row);
+    const std::set<int> colours = LitColours(screen, row);
     const bool blank = run.Row(shot, row).find_first_not_of(' ') == std::string::npos;
     switch (rows[row - 1]) {
       case '.': EXPECT_TRUE(blank && colours.empty()) << "row " << row << " should be blank"; break;
@@ -160,9 +144,9 @@ void ExpectPage(const ReplayRun& run, const std::string& shot, int page) {
   for (const tile9::ExplanationLine& line : ExplanationPages[page - 1].lines) {
     const int row = SeenRow(page, line.row);
     if (row < 1) continue;
-    EXPECT_TRUE(ShowsAt(run.Row(shot, row), line.column, line.text)) << "row " << row;
+    EXPECT_TRUE(HasAt(run.Row(shot, row), line.column, line.text)) << "row " << row;
   }
-  EXPECT_TRUE(ShowsAt(run.Row(shot, SeenRow(page, ExplanationPages[page - 1].promptRow)), 1, kPrompt));
+  EXPECT_TRUE(HasAt(run.Row(shot, SeenRow(page, ExplanationPages[page - 1].promptRow)), 1, kPrompt));
   const std::vector<uint8_t> gfx = run.Gfx(shot);
   EXPECT_TRUE(std::all_of(gfx.begin(), gfx.end(), [](uint8_t c) { return c == 0; }))
       << "the pages print text only";
@@ -188,7 +172,7 @@ TEST(ExplanationPages, EveryPageShowsItsTextsOnTheirRowsInTheirColours) {
 
   for (const Quoted& q : kQuoted) {
     const int row = SeenRow(q.page, q.row);
-    EXPECT_TRUE(ShowsAt(run.Row("page" + std::to_string(q.page), row), q.col, q.text))
+    EXPECT_TRUE(HasAt(run.Row("page" + std::to_string(q.page), row), q.col, q.text))
         << "page " << q.page << " row " << row;
   }
   for (const auto& [page, text] : kQuotedWithin) {
@@ -199,7 +183,7 @@ TEST(ExplanationPages, EveryPageShowsItsTextsOnTheirRowsInTheirColours) {
   // Page 2 fills the screen down to its prompt on row 25, whose line feed moves it up a row:
   // the heading leaves the top and the last row stays empty for the cursor.
   EXPECT_EQ(run.Text("page2").find("１ 使い方の説明"), std::string::npos);
-  EXPECT_TRUE(ShowsAt(run.Row("page2", 24), 1, kPrompt));
+  EXPECT_TRUE(HasAt(run.Row("page2", 24), 1, kPrompt));
 }
 
 TEST(ExplanationPages, ElevenKeysOfAnyKindLeadFromTheFirstPageBackToTheMenu) {
@@ -221,7 +205,7 @@ TEST(ExplanationPages, ElevenKeysOfAnyKindLeadFromTheFirstPageBackToTheMenu) {
     EXPECT_EQ(JsonNumber(state, "ExplanationPage"), page);
     EXPECT_EQ(JsonNumber(state, "mode"), 1) << "the pages keep the wrapper's screen mode";
     EXPECT_EQ(JsonNumber(state, "LoopsPerSecond"), 0) << "the pages measure no timing";
-    EXPECT_TRUE(ShowsAt(run.Row("page" + std::to_string(page),
+    EXPECT_TRUE(HasAt(run.Row("page" + std::to_string(page),
                                 SeenRow(page, ExplanationPages[page - 1].promptRow)),
                         1, kPrompt))
         << "page " << page;
@@ -245,14 +229,7 @@ TEST(ExplanationPages, ElevenKeysOfAnyKindLeadFromTheFirstPageBackToTheMenu) {
             kPages);
 
   // "終了→[ESC]" of the drill, printed in the colour set last: white, as the pages left it.
-  const std::vector<uint8_t> drill = run.Screen("drill");
-  std::set<int> colours;
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 8 * 59; x < 8 * 70; ++x) {
-      if (drill[y * 640 + x] != 0) colours.insert(drill[y * 640 + x]);
-    }
-  }
-  EXPECT_EQ(colours, std::set<int>{7});
+  EXPECT_EQ(LitColours(run.Screen("drill"), 1, 60, 69), std::set<int>{7});
 }
 
 // Page 6 reveals its worked example in three pauses of 10001 counting steps; keys typed
@@ -277,9 +254,9 @@ TEST(ExplanationPages, KeysTypedDuringTheWorkedExamplePassOnePageEach) {
   for (const Stage& s : {Stage{"first", false, false}, Stage{"second", true, false},
                          Stage{"third", true, true}}) {
     SCOPED_TRACE(s.shot);
-    EXPECT_TRUE(ShowsAt(run.Row(s.shot, 21), 45, "に分解されます"));
-    EXPECT_EQ(ShowsAt(run.Row(s.shot, 22), 44, "（素過程）"), s.elementary);
-    EXPECT_EQ(ShowsAt(run.Row(s.shot, 15), 15, "（複合過程）"), s.compound);
+    EXPECT_TRUE(HasAt(run.Row(s.shot, 21), 45, "に分解されます"));
+    EXPECT_EQ(HasAt(run.Row(s.shot, 22), 44, "（素過程）"), s.elementary);
+    EXPECT_EQ(HasAt(run.Row(s.shot, 15), 15, "（複合過程）"), s.compound);
     EXPECT_EQ(run.Text(s.shot).find(kPrompt), std::string::npos);
   }
 

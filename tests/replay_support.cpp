@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/frame.h"
 #include "platform/palette.h"
 #include "replay/replay.h"
 
@@ -83,7 +84,6 @@ std::vector<uint8_t> ReplayRun::Gfx(const std::string& shot) const {
 }
 
 std::vector<uint8_t> ReplayRun::Screen(const std::string& shot) const {
-  constexpr int kW = 640, kH = 400;
   const std::string path = (dir / (shot + ".png")).string();
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -93,15 +93,15 @@ std::vector<uint8_t> ReplayRun::Screen(const std::string& shot) const {
     rgb.resize(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
   }
-  if (rgb.empty() || image.width != kW || image.height != kH) {
+  if (rgb.empty() || image.width != pc98::kFrameWidth || image.height != pc98::kFrameHeight) {
     ADD_FAILURE() << "cannot read a 640x400 picture from " << path << ": " << image.message;
     png_image_free(&image);
-    return std::vector<uint8_t>(kW * kH, 255);
+    return std::vector<uint8_t>(pc98::kFramePixels, 255);
   }
-  std::vector<uint8_t> colours(kW * kH, 255);
+  std::vector<uint8_t> colours(pc98::kFramePixels, 255);
   for (size_t i = 0; i < colours.size(); ++i) {
-    for (size_t c = 0; c < pc98::kPalette.size(); ++c) {
-      const pc98::Rgb& p = pc98::kPalette[c];
+    for (int c = 0; c < 16; ++c) {
+      const pc98::Rgb p = pc98::ColourRgb(c);
       if (rgb[3 * i] == p.r && rgb[3 * i + 1] == p.g && rgb[3 * i + 2] == p.b) {
         colours[i] = static_cast<uint8_t>(c);
         break;
