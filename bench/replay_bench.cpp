@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/machine.h"
@@ -27,6 +28,36 @@ void BM_IdleTenMinutesAtTheMenu(benchmark::State& state) {
   std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_IdleTenMinutesAtTheMenu)->Unit(benchmark::kMillisecond);
+
+// Runs `script` once per iteration in a scratch folder named `name`.
+void RunScript(benchmark::State& state, const std::string& name, const std::string& script) {
+  std::string dir = (std::filesystem::temp_directory_path() / name).string();
+  for (auto _ : state) {
+    std::istringstream in(script);
+    std::ostringstream answers, errors;
+    replay::Options options;
+    options.outDir = dir;
+    if (replay::Run(in, options, answers, errors) != 0) state.SkipWithError("replay failed");
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+// An hour of the 9 - 2 drill: the child presses Return every 15 s, once each question is up
+// (take-away, answer, fanfare, ring and the 5 s pause take about 14 s), 240 questions.
+// Budget: under 10 ms.
+void BM_AnHourOfASubtractionDrill(benchmark::State& state) {
+  std::string script = "grph 2\nwait 2\n";
+  for (int question = 0; question < 240; ++question) script += "key Return\nwait 15\n";
+  RunScript(state, "tile9-bench-drill-hour", script);
+}
+BENCHMARK(BM_AnHourOfASubtractionDrill)->Unit(benchmark::kMillisecond);
+
+// An hour at a drill's Return prompt: nothing happens but the waiting.
+void BM_AnHourAtADrillPrompt(benchmark::State& state) {
+  RunScript(state, "tile9-bench-drill-prompt", "grph 2\nwait 3600\n");
+}
+BENCHMARK(BM_AnHourAtADrillPrompt)->Unit(benchmark::kMillisecond);
 
 // Busy counting steps (a drill's wait), per second of virtual time.
 void BM_CountingStepsOneVirtualSecond(benchmark::State& state) {

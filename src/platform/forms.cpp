@@ -178,7 +178,7 @@ bool FormsLayer::DispatchOne() {
 
 void FormsLayer::Run() {
   for (;;) {
-    if (!DispatchOne()) machine_.Idle();
+    if (!DispatchOne()) machine_.Idle(Machine::kNever);
   }
 }
 

@@ -18,6 +18,13 @@ class Host {
   // sleep until real time catches up, move the next sync point, or throw ProgramEnd.
   virtual void Sync(Machine& machine) = 0;
 
+  // Nothing but input can happen before virtual time `until`, which lies beyond the next sync:
+  // the program counts or waits for input. A host that keeps virtual time in step with real
+  // time may block here until input comes or real time reaches `until`, and then move the next
+  // sync (later than now, at most `until`) to the moment it woke; virtual time jumps there.
+  // The default keeps the host's sync points as they are.
+  virtual void Quiet(Machine& /*machine*/, int64_t /*until*/) {}
+
   // A beep (a short high tone) and a tone of `hz` for `ticks` clock ticks (1/18.2 s each),
   // starting at the current virtual time. Queued: sounds play in order, none cuts another off.
   // sound.h has them as square waves (kBeepWave, ToneWave) and the queue's timeline.

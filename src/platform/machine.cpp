@@ -1,5 +1,6 @@
 #include "platform/machine.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -29,11 +30,42 @@ void Machine::Advance(int64_t nanos) {
   if (host_ != nullptr && now_ >= nextSync_) host_->Sync(*this);
 }
 
+int64_t Machine::StepsBefore(int64_t nanos) const {
+  return nanos <= now_ ? 0 : (nanos - now_ - 1) / kStepNanos;
+}
+
+int64_t Machine::SkipQuietSteps(int64_t max) {
+  if (stepping_ || max <= 0) return 0;
+  // After a step, pending traps and the timer are serviced, except inside a procedure.
+  const bool serviced = !inService_;
+  if (serviced && !pendingTraps_.empty()) return 0;
+  int64_t steps = std::min(max, kMaxQuietSteps);
+  if (serviced && timerOn_) steps = std::min(steps, StepsBefore(timerDue_));
+  if (host_ != nullptr && StepsBefore(nextSync_) < steps) {
+    // A host that paces in real time may wait for these steps and move its sync.
+    host_->Quiet(*this, now_ + steps * kStepNanos);
+    steps = std::min(steps, StepsBefore(nextSync_));
+  }
+  now_ += steps * kStepNanos;
+  return steps;
+}
+
+void Machine::CountSteps(int64_t count) {
+  while (count > 0) {
+    count -= SkipQuietSteps(count);
+    if (count > 0) {
+      Step();
+      --count;
+    }
+  }
+}
+
 void Machine::Idle(int64_t maxNanos) {
   idled_ = true;
-  int64_t target = now_ + std::max(maxNanos, kStepNanos);
-  if (nextSync_ > now_) target = std::min(target, nextSync_);
+  int64_t target = now_ + std::clamp(maxNanos, kStepNanos, kMaxQuietSteps * kStepNanos);
   if (timerOn_ && timerDue_ > now_) target = std::min(target, timerDue_);
+  if (host_ != nullptr && nextSync_ > now_ && nextSync_ < target) host_->Quiet(*this, target);
+  target = nextSync_ > now_ ? std::min(target, nextSync_) : now_ + kStepNanos;
   Advance(std::max(target - now_, kStepNanos));
   Service();
 }

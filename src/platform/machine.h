@@ -58,8 +58,25 @@ class Machine {
   double Seconds() const { return static_cast<double>(now_) / kNanosPerSecond; }
   // One counting step: advance one step, then service pending events.
   void Step() { Advance(kStepNanos); Service(); }
+  // `count` counting steps (none when count <= 0), with exactly the results of as many Step
+  // calls, but in jumps: the steps in which nothing can happen pass at once.
+  void CountSteps(int64_t count);
+  // Passes at once the next steps (at most `max`) in which nothing can happen, and returns how
+  // many passed; the step after them is the next one at which something can: the host's sync,
+  // the timer event, a trap procedure queued by the host. Between syncs nothing else can come:
+  // keys and clicks, and with them trap procedures, arrive only from the host. Inside a trap
+  // or timer procedure events wait, so only the syncs count there. A loop that only counts, or
+  // only polls an empty keyboard buffer, may take these steps as its own.
+  int64_t SkipQuietSteps(int64_t max);
+  // The most steps one skip or idle moment passes: a day, far beyond any wait of the program,
+  // and small enough that virtual time never overflows.
+  static constexpr int64_t kMaxQuietSteps = kDaySeconds * kStepsPerSecond;
+  // For the tests that prove the jumps change nothing: every counted step one by one.
+  void SetStepping(bool stepping) { stepping_ = stepping; }
   // An idle moment of an event loop: advance to the next sync point or timer event, at most
-  // maxNanos (at least one step), then service.
+  // maxNanos (at least one step, at most kMaxQuietSteps steps), then service; one step when
+  // the sync is already due. An event loop that only waits for input passes kNever: a host
+  // that paces in real time then blocks until input comes or the timer is due.
   void Idle(int64_t maxNanos = kNanosPerSecond / 100);
   // The host is called back once virtual time reaches this point.
   void SetNextSync(int64_t nanos) { nextSync_ = nanos; }
@@ -174,6 +191,8 @@ class Machine {
 
  private:
   void Advance(int64_t nanos);
+  // Steps that can pass before virtual time reaches `nanos` (0 when it has).
+  int64_t StepsBefore(int64_t nanos) const;
   static int TrapIndex(int key);
 
   Host* host_ = nullptr;
@@ -181,6 +200,7 @@ class Machine {
   int64_t nextSync_ = kNever;
   bool inService_ = false;
   bool idled_ = false;
+  bool stepping_ = false;
 
   int mode_ = kScreenForms;
   GraphicsPlane graphics_;

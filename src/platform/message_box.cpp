@@ -119,7 +119,7 @@ int FormsLayer::MessageBox(std::string_view text, std::string_view title, Messag
       Machine::Input input;
       InputOutcome out;
       if (!machine_.ReadInput(input)) {
-        machine_.Idle();
+        machine_.Idle(Machine::kNever);
         continue;
       }
       if (!input.click) {

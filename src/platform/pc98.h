@@ -59,9 +59,17 @@ double Rnd();
 // One counting step of a busy loop.
 inline void CountStep() { M().Step(); }
 // `count` counting steps in a row (none when count <= 0): an uncalibrated busy wait, with
-// traps and the timer serviced after every step as in a loop of CountStep.
-inline void CountSteps(int64_t count) {
-  for (int64_t i = 0; i < count; ++i) M().Step();
+// traps and the timer serviced after every step as in a loop of CountStep. The steps in which
+// nothing can happen pass in one jump (Machine::CountSteps).
+inline void CountSteps(int64_t count) { M().CountSteps(count); }
+// For a loop that only counts: passes at once the next counting steps (at most `max`) in which
+// nothing can happen, and returns how many, for the loop to add to its counter.
+inline int64_t SkipQuietSteps(int64_t max) { return M().SkipQuietSteps(max); }
+// For a loop that only polls InKey until a key comes: passes at once the polls that would find
+// the buffer empty (each an InKey that costs its step and reads nothing), up to the next
+// moment a key, a trap or the timer can come. Call it before each InKey of such a loop.
+inline void SkipEmptyKeyPolls() {
+  if (M().BufferedKeys() == 0) M().SkipQuietSteps(Machine::kMaxQuietSteps);
 }
 
 // Ends the program at once.

@@ -14,6 +14,7 @@ void ReseedFromClock() {
 
 bool WaitForReturn() {
   for (;;) {
+    pc98::SkipEmptyKeyPolls();
     const int key = pc98::InKey();
     if (key == pc98::kKeyEsc) return false;
     if (key == pc98::kKeyReturn) return true;
@@ -22,6 +23,7 @@ bool WaitForReturn() {
 
 int WaitForAnyKey() {
   for (;;) {
+    pc98::SkipEmptyKeyPolls();
     const int key = pc98::InKey();
     if (key != pc98::kKeyNone) return key;
   }

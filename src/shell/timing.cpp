@@ -21,9 +21,9 @@ namespace {
 int32_t g_calibrationCounter = 0;
 int32_t g_calibrationLimit = 0;
 
-// One counting step: add 1, compare, service events. Calibration and Delay share it, so a
-// step measured by the first means the same time in the second.
-inline void CountingStep() { pc98::CountStep(); }
+// Calibration and Delay count the same steps (add 1, compare, service events), so a step
+// measured by the first means the same time in the second. Both pass the steps in which
+// nothing can happen in jumps.
 
 }  // namespace
 
@@ -36,7 +36,9 @@ void CalibrateTiming() {
   pc98::TimerOn();
   const int32_t end = g_calibrationLimit - 1;
   for (g_calibrationCounter = 0; g_calibrationCounter <= end; ++g_calibrationCounter) {
-    CountingStep();
+    // The quiet steps before the timer event count as the loop's own.
+    g_calibrationCounter += static_cast<int32_t>(pc98::SkipQuietSteps(end - g_calibrationCounter));
+    pc98::CountStep();
   }
   pc98::TimerOff();
 }
@@ -52,14 +54,12 @@ int32_t DelayStepLimit(float seconds) {
 }
 
 void Delay(float seconds) {
-  const int64_t limit = DelayStepLimit(seconds);
-  for (int64_t counter = 0; counter <= limit; ++counter) CountingStep();
+  // Counts 0 to the limit: limit + 1 steps.
+  pc98::CountSteps(static_cast<int64_t>(DelayStepLimit(seconds)) + 1);
 }
 
 namespace {
-void CountTo(int end) {
-  for (int counter = 0; counter <= end; ++counter) CountingStep();
-}
+void CountTo(int end) { pc98::CountSteps(static_cast<int64_t>(end) + 1); }
 }  // namespace
 
 void DoubleBeepPause() {
