@@ -1,6 +1,7 @@
 // The virtual machine: random generator, clock, key buffer and traps, timer, virtual time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/frame.h"
 #include "platform/machine.h"
 #include "platform/pc98.h"
+#include "scripted_host.h"
 
 namespace {
 
@@ -270,5 +272,111 @@ TEST(Timer, PeriodsMissedWhileAProcedureRunsComeAsOneEvent) {
   while (m.Now() < after + Machine::kNanosPerSecond) m.Idle();
   EXPECT_EQ(ticks, 2) << "and the period goes on from there";
 }
+
+
+// Counted waits pass their quiet steps in jumps. Whatever lands during a count, the host's
+// looks, trapped keys, timer events, procedures that count themselves, comes at the step it
+// would come at step by step.
+namespace counted_waits {
+
+constexpr int64_t kStep = Machine::kStepNanos;
+
+// What one run of `count` counting steps saw: the time of every host look, trap and timer
+// event, and where virtual time ended.
+struct Seen {
+  std::vector<std::string> events;
+  int64_t end = 0;
+  bool operator==(const Seen&) const = default;
+};
+
+Seen CountWithEvents(bool stepping, int64_t count, const std::vector<int64_t>& looks) {
+  Seen seen;
+  tile9test::ScriptedHost host;
+  auto note = [&seen](const std::string& what, int64_t now) {
+    seen.events.push_back(what + " " + std::to_string(now));
+  };
+  for (int64_t t : looks) host.At(t, [&, t](Machine& m) { note("look@" + std::to_string(t), m.Now()); });
+  host.KeyAt(1234567, {pc98::FunctionKey(1)});
+  host.KeyAt(2 * Machine::kNanosPerSecond + 1, {pc98::FunctionKey(2)});
+  Machine m(&host);
+  pc98::MachineScope scope(m);
+  m.SetStepping(stepping);
+  m.ArmTrap(pc98::FunctionKey(1), [&] { note("f1", m.Now()); });
+  // A procedure that counts: events wait meanwhile, only the host's looks come.
+  m.ArmTrap(pc98::FunctionKey(2), [&] {
+    note("f2 from", m.Now());
+    m.CountSteps(3 * Machine::kStepsPerSecond + 7);
+    note("f2 to", m.Now());
+  });
+  m.TrapOn(pc98::FunctionKey(1));
+  m.TrapOn(pc98::FunctionKey(2));
+  m.SetTimer(1, [&] { note("timer", m.Now()); });
+  m.TimerOn();
+  m.SetNextSync(0);
+  m.CountSteps(count);
+  seen.end = m.Now();
+  return seen;
+}
+
+TEST(CountedWaits, JumpsSeeEverythingAtTheStepsSteppingSeesIt) {
+  const int64_t count = 7 * Machine::kStepsPerSecond + 3;
+  // The count's steps and those the f·2 procedure counts in the middle of it.
+  const int64_t end = (count + 3 * Machine::kStepsPerSecond + 7) * kStep;
+  // Looks on and between step boundaries, inside the counting procedure, at the count's end.
+  const std::vector<int64_t> looks = {0,           kStep * 10,     kStep * 10 + 1,
+                                      999'999'999, 3'500'000'000,  end - kStep - 1,
+                                      end - kStep, end - kStep + 1, end - 1,
+                                      end};
+  const Seen jumps = CountWithEvents(false, count, looks);
+  const Seen steps = CountWithEvents(true, count, looks);
+  EXPECT_EQ(jumps, steps);
+  EXPECT_EQ(jumps.end, end);
+  // Step by step, by hand: a look at t comes at the first step at or after t.
+  auto at = [](int64_t t) { return (t + kStep - 1) / kStep * kStep; };
+  auto has = [&](const std::string& e) {
+    return std::find(jumps.events.begin(), jumps.events.end(), e) != jumps.events.end();
+  };
+  EXPECT_TRUE(has("f1 " + std::to_string(at(1234567))));
+  EXPECT_TRUE(has("look@" + std::to_string(end - kStep + 1) + " " + std::to_string(end)));
+  EXPECT_TRUE(has("look@" + std::to_string(end - kStep - 1) + " " + std::to_string(end - kStep)));
+  EXPECT_TRUE(has("f2 from " + std::to_string(at(2 * Machine::kNanosPerSecond + 1))));
+}
+
+TEST(CountedWaits, ATrapQueuedBeforeTheCountRunsAtItsFirstStep) {
+  for (bool stepping : {false, true}) {
+    Machine m;
+    pc98::MachineScope scope(m);
+    m.SetStepping(stepping);
+    int64_t ranAt = -1;
+    m.ArmTrap(pc98::kKeyUp, [&] { ranAt = m.Now(); });
+    m.TrapOn(pc98::kKeyUp);
+    m.PushKey({pc98::kKeyUp});
+    const int64_t start = m.Now();
+    m.CountSteps(4000);
+    EXPECT_EQ(ranAt, start + kStep) << "stepping " << stepping;
+    EXPECT_EQ(m.Now(), start + 4000 * kStep);
+  }
+}
+
+TEST(CountedWaits, KeyPollsJumpToTheKeyAndReadItWhereSteppingWould) {
+  for (bool stepping : {false, true}) {
+    tile9test::ScriptedHost host;
+    host.KeyAt(5 * Machine::kNanosPerSecond + 3, {'x'});
+    Machine m(&host);
+    pc98::MachineScope scope(m);
+    m.SetStepping(stepping);
+    m.SetNextSync(0);
+    int key = pc98::kKeyNone;
+    while (key == pc98::kKeyNone) {
+      if (!stepping) pc98::SkipEmptyKeyPolls();
+      key = pc98::InKey();
+    }
+    EXPECT_EQ(key, 'x');
+    // Pushed at the first step after 5 s, read by the poll after that one.
+    EXPECT_EQ(m.Now(), 5 * Machine::kNanosPerSecond + 2 * kStep) << "stepping " << stepping;
+  }
+}
+
+}  // namespace counted_waits
 
 }  // namespace

@@ -177,11 +177,12 @@ std::vector<double> ReplayRun::EventTimes(const std::string& event) const {
   return times;
 }
 
-ReplayRun RunReplay(const std::string& script, const std::string& clock) {
+ReplayRun RunReplay(const std::string& script, const std::string& clock, Waits waits) {
   ReplayRun run;
   run.dir = FreshDir();
   replay::Options options;
   options.outDir = run.dir.string();
+  options.stepping = waits == Waits::kStepByStep;
   options.clockStart = replay::ParseClock(clock);
   EXPECT_GE(options.clockStart, 0) << "bad clock " << clock;
   std::istringstream in(script);

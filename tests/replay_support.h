@@ -47,8 +47,13 @@ struct ReplayRun {
 // a look when it fails.
 std::filesystem::path ScratchDir();
 
+// How the machine passes counted waits: in jumps over the quiet steps (as always outside the
+// tests), or every step one by one (to prove that the jumps change nothing).
+enum class Waits { kJumps, kStepByStep };
+
 // Runs `script` (lines separated by '\n') with the clock starting at `clock`.
-ReplayRun RunReplay(const std::string& script, const std::string& clock = "10:00:00");
+ReplayRun RunReplay(const std::string& script, const std::string& clock = "10:00:00",
+                    Waits waits = Waits::kJumps);
 
 // Runs the tile9-replay binary itself with the given arguments (for command-line cases).
 ReplayRun RunReplayBinary(const std::string& script, const std::vector<std::string>& extraArgs = {},

@@ -202,6 +202,7 @@ int Run(std::istream& script, const Options& options, std::ostream& answers, std
   ScriptHost host(*source, options, answers);
   pc98::Machine machine(&host);
   machine.SetClockStart(options.clockStart);
+  machine.SetStepping(options.stepping);
   machine.SetNextSync(0);
   machine.SetLogger([&log](int64_t nanos, const std::string& line) {
     char stamp[32];
