@@ -1,0 +1,28 @@
+// The computer's runner, moved by the periodic timer: one tick poses its problem, the next one
+// answers it and moves it two cells.
+#pragma once
+
+namespace tile9 {
+
+constexpr int kRaceTickSeconds = 4;
+
+// One tick: toggles ComputerTurn; at 1 poses and shows the computer's problem, at 0 shows its
+// answer, draws its step and moves ComputerPos on by two cells.
+void RaceTick();
+
+// The tick as a game holds it. Constructing arms the timer with RaceTick without enabling it
+// (one step); On enables it, its 4-second count starting afresh, and Off disables it (one step
+// each). The destructor disables it and takes RaceTick off the timer without a step, so that a
+// game left by unwinding leaves no tick behind.
+class RaceTimer {
+ public:
+  RaceTimer();
+  ~RaceTimer();
+  RaceTimer(const RaceTimer&) = delete;
+  RaceTimer& operator=(const RaceTimer&) = delete;
+
+  void On();
+  void Off();
+};
+
+}  // namespace tile9
