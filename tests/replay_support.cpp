@@ -12,6 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <png.h>
+
+#include "platform/palette.h"
 #include "replay/replay.h"
 
 namespace tile9test {
@@ -79,6 +82,36 @@ std::string ReplayRun::Row(const std::string& shot, int row) const {
 std::vector<uint8_t> ReplayRun::Gfx(const std::string& shot) const {
   std::string bytes = ReadFile(dir / (shot + ".gfx"));
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+std::vector<uint8_t> ReplayRun::Picture(const std::string& shot) const {
+  const std::string path = (dir / (shot + ".png")).string();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<uint8_t> rgb;
+  if (png_image_begin_read_from_file(&image, path.c_str()) != 0) {
+    image.format = PNG_FORMAT_RGB;
+    rgb.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) rgb.clear();
+  }
+  if (rgb.size() != 640u * 400u * 3u) {
+    ADD_FAILURE() << "cannot read the picture " << path;
+    return {};
+  }
+  std::vector<uint8_t> colours(640 * 400);
+  for (size_t i = 0; i < colours.size(); ++i) {
+    int found = -1;
+    for (int c = 0; c < 16 && found < 0; ++c) {
+      const pc98::Rgb& p = pc98::kPalette[c];
+      if (p.r == rgb[3 * i] && p.g == rgb[3 * i + 1] && p.b == rgb[3 * i + 2]) found = c;
+    }
+    if (found < 0) {
+      ADD_FAILURE() << path << " has a colour outside the palette at pixel " << i;
+      return {};
+    }
+    colours[i] = static_cast<uint8_t>(found);
+  }
+  return colours;
 }
 
 std::string ReplayRun::State(const std::string& name) const {

@@ -21,6 +21,8 @@ struct ReplayRun {
   std::string Row(const std::string& shot, int row) const;
   // NAME.gfx of a shot: 640x400 colour numbers.
   std::vector<uint8_t> Gfx(const std::string& shot) const;
+  // NAME.png of a shot read back as 640x400 colour numbers: the picture as seen, text included.
+  std::vector<uint8_t> Picture(const std::string& shot) const;
   // NAME.json of a state.
   std::string State(const std::string& name) const;
   // log.txt.
