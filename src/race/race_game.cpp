@@ -168,9 +168,10 @@ bool PlayAgain(RaceTimer& tick) {
 
 void RunRaceGame() {
   const ScopedStateReport report("race", WriteRaceState);
+  RaceTimer tick;
   pc98::Screen(pc98::kScreenPlain2);
   CalibrateTiming();
-  RaceTimer tick;
+  tick.Arm();
   pc98::Cls();
   PrevChildMinuend = 100;
   const LoadedDigitGlyphs glyphs = LoadDigitGlyphs(DigitGlyphVariantB);

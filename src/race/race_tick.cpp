@@ -20,7 +20,7 @@ void RaceTick() {
   }
 }
 
-RaceTimer::RaceTimer() { pc98::SetTimer(kRaceTickSeconds, RaceTick); }
+void RaceTimer::Arm() { pc98::SetTimer(kRaceTickSeconds, RaceTick); }
 
 RaceTimer::~RaceTimer() {
   pc98::Machine& m = pc98::M();
