@@ -85,8 +85,8 @@ TEST(RaceGameFlow, WithoutKeysTheComputerPosesAndAnswersEveryEightSecondsAndWins
     posed.push_back(p);
     EXPECT_EQ(StateInt(posing, "PrevComputerMinuend"), p.minuend);
     race.Shot("posed");
-    const std::string problem = " " + std::to_string(p.minuend) + " - " +
-                                std::to_string(p.subtrahend) + " =";
+    const std::string problem =
+        " " + std::to_string(p.minuend) + " - " + std::to_string(p.subtrahend) + " =";
     EXPECT_TRUE(ShowsAt(race.run(), "posed", 9, 23, problem));
     EXPECT_TRUE(BlankAt(race.run(), "posed", 9, 31, 43)) << "the last answer is blanked";
 
@@ -424,12 +424,14 @@ TEST_P(RaceEndBox, RetryAndIgnoreStartANewGameAndAbortReturnsToTheMenu) {
   EXPECT_EQ(race.run().EventTimes("timer on").size(), c.again ? 3u : 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Choices, RaceEndBox,
-    testing::Values(EndBoxCase{"Retry", "grph R", true}, EndBoxCase{"Ignore", "grph I", true},
-                    EndBoxCase{"ReturnOnTheDefault", "key Return", true},
-                    EndBoxCase{"Abort", "grph A", false}),
-    [](const testing::TestParamInfo<EndBoxCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Choices, RaceEndBox,
+                         testing::Values(EndBoxCase{"Retry", "grph R", true},
+                                         EndBoxCase{"Ignore", "grph I", true},
+                                         EndBoxCase{"ReturnOnTheDefault", "key Return", true},
+                                         EndBoxCase{"Abort", "grph A", false}),
+                         [](const testing::TestParamInfo<EndBoxCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(RaceGameFlow, TensOfThousandsOfWrongKeysNeverWrapToAWin) {
   RaceSession race;

@@ -2,6 +2,8 @@
 // (the child's clipped left of the track, also far below its start), the computer's problem
 // line and the texts of the board with their colours; and the runners' positions held within
 // their 16 bits.
+#include "race/race_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,7 +13,6 @@
 #include "drawing/digit_glyphs.h"
 #include "platform/machine.h"
 #include "platform/pc98.h"
-#include "race/race_screen.h"
 #include "race/race_state.h"
 #include "race_frames.h"
 
@@ -44,7 +45,8 @@ class RaceScreenTest : public testing::Test {
   // Nothing but blanks in row `row` from column `from` on.
   bool BlankFrom(int row, int from) const {
     for (int c = from; c <= 80; ++c) {
-      if (machine_.Text().Cell(row, c).ch != 0 && machine_.Text().Cell(row, c).ch != U' ') return false;
+      if (machine_.Text().Cell(row, c).ch != 0 && machine_.Text().Cell(row, c).ch != U' ')
+        return false;
     }
     return true;
   }
@@ -152,7 +154,8 @@ TEST_F(RaceScreenTest, ChildProblemIsBothDigitsOfVariantBAndTheSigns) {
     pc98::FilledBox(410, 285, 460, 287, 2);
     pc98::FilledBox(410, 305, 460, 307, 2);
   }
-  EXPECT_EQ(drawn, std::vector<uint8_t>(kit.Graphics().Pixels(), kit.Graphics().Pixels() + 640 * 400));
+  EXPECT_EQ(drawn,
+            std::vector<uint8_t>(kit.Graphics().Pixels(), kit.Graphics().Pixels() + 640 * 400));
   // Variant A's six, with its rounded hook, gives another picture.
   pc98::Machine other;
   {
@@ -184,8 +187,12 @@ TEST(RacePositions, MovesStayWithinSixteenBits) {
     int16_t moved;
   };
   const Case cases[] = {
-      {-2, 2, 0},           {-2, -1, -3},       {38, 2, 40},
-      {kLowest, -1, kLowest}, {kLowest + 1, -1, kLowest}, {kLowest, 2, kLowest + 2},
+      {-2, 2, 0},
+      {-2, -1, -3},
+      {38, 2, 40},
+      {kLowest, -1, kLowest},
+      {kLowest + 1, -1, kLowest},
+      {kLowest, 2, kLowest + 2},
       {32767, 2, 32767},
   };
   for (const Case& c : cases) {

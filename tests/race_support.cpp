@@ -59,7 +59,16 @@ testing::AssertionResult BlankAt(const ReplayRun& run, const std::string& shot, 
 void RaceSession::Start(const std::string& key) {
   Send("grph 8");
   // The one-second calibration, then the title for two seconds before the prompt.
-  Wait(3.2);
+  PressAtPrompt(3.2, key);
+}
+
+void RaceSession::Restart(const std::string& choice, const std::string& key) {
+  Send(choice);
+  PressAtPrompt(2.2, key);
+}
+
+void RaceSession::PressAtPrompt(double seconds, const std::string& key) {
+  Wait(seconds);
   Shot("prompt");
   EXPECT_TRUE(ShowsAt(run(), "prompt", 2, 12, kRacePrompt));
   startKey_ = Now();
@@ -90,7 +99,8 @@ std::vector<Reseed> Reseeds(const ReplayRun& run) {
   for (std::string line; std::getline(in, line);) {
     double time = 0;
     int seed = 0;
-    if (std::sscanf(line.c_str(), "%lf randomize %d", &time, &seed) == 2) out.push_back({time, seed});
+    if (std::sscanf(line.c_str(), "%lf randomize %d", &time, &seed) == 2)
+      out.push_back({time, seed});
   }
   return out;
 }

@@ -40,6 +40,9 @@ class RaceSession {
 
   // GRPH+8, the calibration and the title's 2 seconds, then `key` at the prompt.
   void Start(const std::string& key = "Space");
+  // From the end box: `choice` (a script line) that plays again, the title's 2 seconds, then
+  // `key` at the prompt.
+  void Restart(const std::string& choice, const std::string& key = "Space");
   // The state at `t` seconds after the start key (time runs on to there, not back).
   std::string At(double t);
   // The state now.
@@ -61,6 +64,9 @@ class RaceSession {
   double StartKeyTime() const { return startKey_; }
 
  private:
+  // Waits `seconds` for the prompt, checks it and presses `key`.
+  void PressAtPrompt(double seconds, const std::string& key);
+
   ReplaySession session_;
   double startKey_ = 0;
 };
@@ -73,9 +79,9 @@ struct Reseed {
 std::vector<Reseed> Reseeds(const ReplayRun& run);
 
 // The problem rule fed with the seeds a procedure logged, on a machine's generator of its own,
-// which starts as the program's does: reseed and draw the minuend until it differs from the previous one,
-// then draw the subtrahend until it is not larger. Every reseed but the last must have given
-// the previous minuend again.
+// which starts as the program's does: reseed and draw the minuend until it differs from the
+// previous one, then draw the subtrahend until it is not larger. Every reseed but the last must
+// have given the previous minuend again.
 class ProblemTwin {
  public:
   struct Problem {

@@ -26,7 +26,8 @@ class EndingHost final : public pc98::Host {
   EndingHost(std::vector<Event> events, double end) : events_(std::move(events)), end_(end) {}
 
   void Sync(Machine& m) override {
-    while (next_ < events_.size() && m.Seconds() >= events_[next_].first) events_[next_++].second(m);
+    while (next_ < events_.size() && m.Seconds() >= events_[next_].first)
+      events_[next_++].second(m);
     if (m.Seconds() >= end_) {
       if (!ended_) {
         ended_ = true;
@@ -69,7 +70,7 @@ EndingHost::Event AnswerRight(double t) {
 struct LeaveCase {
   const char* name;
   std::vector<EndingHost::Event> events;
-  double end;  // when the program ends; past the events for a normal return
+  double end;    // when the program ends; past the events for a normal return
   bool timerOn;  // whether a timer runs at the end
   // Columns 23 to 33, the computer's problem and answer, at the end, '?' for any digit; for the
   // ends inside a tick, where that shows how far the tick had come (or null).
@@ -81,7 +82,8 @@ struct LeaveCase {
 bool LineMatches(const std::string& shown, const std::string& pattern) {
   if (shown.size() != pattern.size()) return false;
   for (size_t i = 0; i < shown.size(); ++i) {
-    if (pattern[i] == '?' ? !std::isdigit(static_cast<unsigned char>(shown[i])) : shown[i] != pattern[i]) {
+    if (pattern[i] == '?' ? !std::isdigit(static_cast<unsigned char>(shown[i]))
+                          : shown[i] != pattern[i]) {
       return false;
     }
   }
@@ -134,17 +136,19 @@ TEST_P(RaceLeaving, LeavesNoTimerProcedureDigitsOrStateBehind) {
 INSTANTIATE_TEST_SUITE_P(
     Moments, RaceLeaving,
     testing::Values(
-        LeaveCase{"InTheCalibration", {}, 0.5, true},
-        LeaveCase{"AtThePrompt", {}, 4.0, false},
+        LeaveCase{"InTheCalibration", {}, 0.5, true}, LeaveCase{"AtThePrompt", {}, 4.0, false},
         LeaveCase{"AtAQuestion", {Press(0, ' ')}, kStart + 2, true},
-        LeaveCase{"InsideTheTicksProblem", {Press(0, ' ')}, kStart + 4 + 0.0005, true, "           "},
+        LeaveCase{
+            "InsideTheTicksProblem", {Press(0, ' ')}, kStart + 4 + 0.0005, true, "           "},
         LeaveCase{"InsideTheTicksStep", {Press(0, ' ')}, kStart + 8 + 0.01, true, " ? - ? = ? ", 0},
         LeaveCase{"InTheFanfare", {Press(0, ' '), AnswerRight(kStart + 1)}, kStart + 1.2, true},
         LeaveCase{"InThePause", {Press(0, ' '), AnswerRight(kStart + 1)}, kStart + 3, true},
-        LeaveCase{"InTheEndBox", {Press(0, ' '), Press(kStart + 1, pc98::kKeyEsc)}, kStart + 3, false},
+        LeaveCase{
+            "InTheEndBox", {Press(0, ' '), Press(kStart + 1, pc98::kKeyEsc)}, kStart + 3, false},
         LeaveCase{"ByAbort",
                   {Press(0, ' '), Press(kStart + 1, pc98::kKeyEsc), Press(kStart + 2, 'A', true)},
-                  kStart + 1000, false}),
+                  kStart + 1000,
+                  false}),
     [](const testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

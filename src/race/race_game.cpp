@@ -1,12 +1,11 @@
 // RunRaceGame: entry, one game after another, and the end box that chooses between them.
-#include "race/race.h"
-
 #include <string>
 
 #include "drawing/digit_glyphs.h"
 #include "fireworks/fireworks.h"
 #include "platform/forms.h"
 #include "platform/pc98.h"
+#include "race/race.h"
 #include "race/race_problems.h"
 #include "race/race_screen.h"
 #include "race/race_state.h"
@@ -127,9 +126,12 @@ GameEnd Race(RaceTimer& tick) {
     DrawChildProblem(ChildMinuend, ChildSubtrahend);
 
     switch (AwaitAnswer()) {
-      case AnswerOutcome::Left: return GameEnd::Left;
-      case AnswerOutcome::ComputerWon: return GameEnd::ComputerWon;
-      case AnswerOutcome::Right: break;
+      case AnswerOutcome::Left:
+        return GameEnd::Left;
+      case AnswerOutcome::ComputerWon:
+        return GameEnd::ComputerWon;
+      case AnswerOutcome::Right:
+        break;
     }
     DrawDigit(ChildMinuend - ChildSubtrahend, kAnswerX, kDigitsY, kDigitScale, kDigitColour);
     DoubleBeepPause();

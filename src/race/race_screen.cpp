@@ -35,7 +35,7 @@ constexpr Label kComputerTrackLabel = {7, 18, "コンピューターへの　も
 constexpr Label kChildTrackLabel = {14, 18, "あなたへの　もんだい"};
 // The words for start and goal written downwards, "I" standing for the long-vowel bar.
 constexpr Label kStartGoalLetters[] = {
-    {8, 2, "ｽ"},   {9, 2, "ﾀ"}, {10, 2, "I"},  {11, 2, "ﾄ"},
+    {8, 2, "ｽ"},   {9, 2, "ﾀ"},  {10, 2, "I"},  {11, 2, "ﾄ"},
     {8, 79, "ｺﾞ"}, {9, 79, "I"}, {10, 79, "ﾙ"},
 };
 
