@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,18 @@ std::vector<double> EventTimesAfter(const ReplayRun& run, const std::string& eve
   return times;
 }
 
+// The computer's line for problem `p` in the print form of numbers (" 7 - 3 =", " 4 ").
+std::string ComputerLine(const Problem& p, bool answered = false) {
+  char line[32];
+  std::snprintf(line, sizeof line, " %d - %d =", p.minuend, p.subtrahend);
+  std::string text = line;
+  if (answered) {
+    std::snprintf(line, sizeof line, " %d ", p.minuend - p.subtrahend);
+    text += line;
+  }
+  return text;
+}
+
 // The rows of the child's track, y 181 to 196, of a graphics plane.
 std::vector<uint8_t> ChildTrack(const std::vector<uint8_t>& gfx) {
   return std::vector<uint8_t>(gfx.begin() + 181 * 640, gfx.begin() + 197 * 640);
@@ -85,8 +98,7 @@ TEST(RaceGameFlow, WithoutKeysTheComputerPosesAndAnswersEveryEightSecondsAndWins
     posed.push_back(p);
     EXPECT_EQ(StateInt(posing, "PrevComputerMinuend"), p.minuend);
     race.Shot("posed");
-    const std::string problem =
-        " " + std::to_string(p.minuend) + " - " + std::to_string(p.subtrahend) + " =";
+    const std::string problem = ComputerLine(p);
     EXPECT_TRUE(ShowsAt(race.run(), "posed", 9, 23, problem));
     EXPECT_TRUE(BlankAt(race.run(), "posed", 9, 31, 43)) << "the last answer is blanked";
 
@@ -97,8 +109,7 @@ TEST(RaceGameFlow, WithoutKeysTheComputerPosesAndAnswersEveryEightSecondsAndWins
     EXPECT_EQ(StateInt(answered, "ChildPos"), -2);
     if (answer < 20) {
       race.Shot("answered");
-      EXPECT_TRUE(ShowsAt(race.run(), "answered", 9, 23,
-                          problem + " " + std::to_string(p.minuend - p.subtrahend) + " "));
+      EXPECT_TRUE(ShowsAt(race.run(), "answered", 9, 23, ComputerLine(p, true)));
       EXPECT_TRUE(ShowsAt(race.run(), "answered", 2, 12, kRaceTitle, 14));
       EXPECT_TRUE(SameFrame(race.run().Gfx("answered"), [&] {
         // The board with the computer's bar, and the child's first problem still shown.
@@ -170,7 +181,9 @@ RightAnswers AnswerRight(RaceSession& race, int count) {
     const std::string question = race.At(4.0 * k + 0.9);
     EXPECT_EQ(StateInt(question, "ChildPos"), -2 + 2 * k);
     EXPECT_EQ(StateInt(question, "PrevChildMinuend"), StateInt(question, "ChildMinuend"));
-    if (!seen.child.empty()) EXPECT_NE(ChildProblem(question).minuend, seen.child.back().minuend);
+    if (!seen.child.empty()) {
+      EXPECT_NE(ChildProblem(question).minuend, seen.child.back().minuend);
+    }
     seen.child.push_back(ChildProblem(question));
     race.At(4.0 * k + 1.0);
     race.Key(RaceSession::RightKey(question));

@@ -114,7 +114,9 @@ TEST_P(RaceLeaving, LeavesNoTimerProcedureDigitsOrStateBehind) {
   if (c.line != nullptr) {
     EXPECT_TRUE(LineMatches(host.lastLine(), c.line)) << host.lastLine();
   }
-  if (c.computerPos >= 0) EXPECT_EQ(tile9::ComputerPos, c.computerPos);
+  if (c.computerPos >= 0) {
+    EXPECT_EQ(tile9::ComputerPos, c.computerPos);
+  }
   EXPECT_FALSE(machine.TimerIsOn());
   EXPECT_FALSE(tile9::DigitGlyphsLoaded());
   pc98::StateWriter out;
