@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the README's pictures with the headless harness: docs/menu.png (the main menu),
 # docs/drill-question.png (a 9-2 type question, waiting for Return) and docs/drill-answer.png
-# (the same question answered, with the praise ring). The clock is fixed, so the pictures come
-# out the same on every run. Usage: scripts/make-readme-shots.sh [BUILD_DIR] (default: build).
+# (the same question answered, with the praise ring) and docs/race.png (a race game in progress,
+# played in a closed loop through the harness's standard input). The clock is fixed, so the
+# pictures come out the same on every run. Usage: scripts/make-readme-shots.sh [BUILD_DIR]
+# (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -29,8 +31,37 @@ quit
 SCRIPT
 "$build/tile9-replay" "$out/script.txt" --out "$out" --clock 10:00:00
 
+# The race game: the harness reads its lines from standard input and answers each one, so the
+# player below reads the child's problem from `state -` and types the right answer.
+mkdir -p "$out/race"
+coproc REPLAY { "$build/tile9-replay" - --out "$out/race" --clock 10:00:00; }
+answer=""
+send() {
+  echo "$1" >&"${REPLAY[1]}"
+  read -r answer <&"${REPLAY[0]}"
+}
+field() { sed -n "s/.*\"$1\":\(-\{0,1\}[0-9]*\).*/\1/p" <<<"$answer"; }
+send "wait 0.5"
+# GRPH+8 starts the race; after the calibration and the title's 2 s any key starts the game.
+send "grph 8"
+send "wait 3.5"
+send "key Space"
+# Twelve right answers, one every 4.1 s (the answer, the fanfare, a 3 s pause, the next problem).
+for _ in $(seq 12); do
+  send "wait 0.5"
+  send "state -"
+  send "key $(( $(field ChildMinuend) - $(field ChildSubtrahend) ))"
+  send "wait 3.6"
+done
+# The thirteenth problem is up; the computer, two cells a step every 8 s, is behind.
+send "wait 0.5"
+send "shot race"
+send "quit"
+wait "$REPLAY_PID" || true
+
 mkdir -p docs
 cp "$out/menu.png" docs/menu.png
 cp "$out/question.png" docs/drill-question.png
 cp "$out/answer.png" docs/drill-answer.png
-echo "wrote docs/menu.png, docs/drill-question.png and docs/drill-answer.png"
+cp "$out/race/race.png" docs/race.png
+echo "wrote docs/menu.png, docs/drill-question.png, docs/drill-answer.png and docs/race.png"
