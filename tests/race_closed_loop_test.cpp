@@ -15,7 +15,7 @@ namespace {
 using tile9test::JsonString;
 using tile9test::JsonStringList;
 using tile9test::RaceSession;
-using tile9test::ShowsAt;
+using tile9test::ShowsInColourAt;
 using tile9test::StateInt;
 
 enum class Play { Right, TwoWrongThenRight, Idle };
@@ -56,8 +56,8 @@ GameResult PlayOne(RaceSession& race, const std::function<void()>& start, Play p
     // Near the end, look for the verdict on the message line.
     if (pos >= 38 || computer >= 40) {
       race.Shot("end");
-      result.childVerdict |= ShowsAt(race.run(), "end", 2, 35, tile9test::kChildWon);
-      result.computerVerdict |= ShowsAt(race.run(), "end", 2, 35, tile9test::kComputerWon);
+      result.childVerdict |= ShowsInColourAt(race.run(), "end", 2, 35, tile9test::kChildWon);
+      result.computerVerdict |= ShowsInColourAt(race.run(), "end", 2, 35, tile9test::kComputerWon);
       continue;
     }
     if (play == Play::Idle) {

@@ -33,7 +33,7 @@ using tile9test::RaceBoard;
 using tile9test::RaceSession;
 using tile9test::ReplayRun;
 using tile9test::SameFrame;
-using tile9test::ShowsAt;
+using tile9test::ShowsInColourAt;
 using tile9test::StateInt;
 
 using Problem = ProblemTwin::Problem;
@@ -99,7 +99,7 @@ TEST(RaceGameFlow, WithoutKeysTheComputerPosesAndAnswersEveryEightSecondsAndWins
     EXPECT_EQ(StateInt(posing, "PrevComputerMinuend"), p.minuend);
     race.Shot("posed");
     const std::string problem = ComputerLine(p);
-    EXPECT_TRUE(ShowsAt(race.run(), "posed", 9, 23, problem));
+    EXPECT_TRUE(ShowsInColourAt(race.run(), "posed", 9, 23, problem));
     EXPECT_TRUE(BlankAt(race.run(), "posed", 9, 31, 43)) << "the last answer is blanked";
 
     EXPECT_EQ(StateInt(race.At(pose + 3.9), "ComputerPos"), 2 * (answer - 1));
@@ -109,8 +109,8 @@ TEST(RaceGameFlow, WithoutKeysTheComputerPosesAndAnswersEveryEightSecondsAndWins
     EXPECT_EQ(StateInt(answered, "ChildPos"), -2);
     if (answer < 20) {
       race.Shot("answered");
-      EXPECT_TRUE(ShowsAt(race.run(), "answered", 9, 23, ComputerLine(p, true)));
-      EXPECT_TRUE(ShowsAt(race.run(), "answered", 2, 12, kRaceTitle, 14));
+      EXPECT_TRUE(ShowsInColourAt(race.run(), "answered", 9, 23, ComputerLine(p, true)));
+      EXPECT_TRUE(ShowsInColourAt(race.run(), "answered", 2, 12, kRaceTitle, 14));
       EXPECT_TRUE(SameFrame(race.run().Gfx("answered"), [&] {
         // The board with the computer's bar, and the child's first problem still shown.
         Frame want = RaceBoard(2 * answer, 1);
@@ -126,7 +126,7 @@ TEST(RaceGameFlow, WithoutKeysTheComputerPosesAndAnswersEveryEightSecondsAndWins
 
   // The 20th answer at 160 seconds is the computer's win, at once.
   race.Shot("won");
-  EXPECT_TRUE(ShowsAt(race.run(), "won", 2, 35, kComputerWon));
+  EXPECT_TRUE(ShowsInColourAt(race.run(), "won", 2, 35, kComputerWon));
   EXPECT_TRUE(BlankAt(race.run(), "won", 2, 1, 34));
   EXPECT_EQ(ChildTrack(race.run().Gfx("won")), ChildTrack(race.run().Gfx("first")))
       << "the child's bar never moved";
@@ -202,7 +202,7 @@ TEST(RaceGameFlow, TwentyRightAnswersTakeTheChildToTheGoalAndTheWinComesAtTheNex
   EXPECT_EQ(StateInt(reached, "ChildPos"), 38);
   EXPECT_EQ(StateInt(reached, "ComputerPos"), 18);
   race.Shot("reached");
-  EXPECT_TRUE(ShowsAt(race.run(), "reached", 2, 12, kRaceTitle, 14));
+  EXPECT_TRUE(ShowsInColourAt(race.run(), "reached", 2, 12, kRaceTitle, 14));
   const Problem last = seen.child.back();
   {
     // The last problem with its answer, the bars of both runners.
@@ -224,10 +224,10 @@ TEST(RaceGameFlow, TwentyRightAnswersTakeTheChildToTheGoalAndTheWinComesAtTheNex
   }
   race.At(80.3);
   race.Shot("still");
-  EXPECT_TRUE(ShowsAt(race.run(), "still", 2, 12, kRaceTitle, 14)) << "the pause lasts 3 s";
+  EXPECT_TRUE(ShowsInColourAt(race.run(), "still", 2, 12, kRaceTitle, 14)) << "the pause lasts 3 s";
   const std::string won = race.At(80.6);
   race.Shot("won");
-  EXPECT_TRUE(ShowsAt(race.run(), "won", 2, 35, kChildWon));
+  EXPECT_TRUE(ShowsInColourAt(race.run(), "won", 2, 35, kChildWon));
   EXPECT_TRUE(BlankAt(race.run(), "won", 2, 1, 34));
   EXPECT_EQ(StateInt(won, "ChildPos"), 38);
   EXPECT_FALSE(EndBoxUp(won));
@@ -291,10 +291,10 @@ TEST(RaceGameFlow, ComputerReachingFortyDuringTheChildsPauseWinsThoughTheChildRe
   const std::string computer = race.At(160.2);
   EXPECT_EQ(StateInt(computer, "ComputerPos"), 40);
   race.Shot("pause");
-  EXPECT_TRUE(ShowsAt(race.run(), "pause", 2, 12, kRaceTitle, 14));
+  EXPECT_TRUE(ShowsInColourAt(race.run(), "pause", 2, 12, kRaceTitle, 14));
   race.At(161.7);
   race.Shot("verdict");
-  EXPECT_TRUE(ShowsAt(race.run(), "verdict", 2, 35, kComputerWon));
+  EXPECT_TRUE(ShowsInColourAt(race.run(), "verdict", 2, 35, kComputerWon));
   race.Send("grph A");
   race.Wait(5);
   ASSERT_EQ(race.Finish(), 0) << race.run().errors;
@@ -369,7 +369,7 @@ TEST(RaceGameFlow, EscAtThePromptStartsTheGameAndEscAtAQuestionGoesToTheEndBox) 
   const std::string question = race.At(0.5);
   EXPECT_FALSE(EndBoxUp(question));
   race.Shot("question");
-  EXPECT_TRUE(ShowsAt(race.run(), "question", 2, 12, kRaceTitle, 14));
+  EXPECT_TRUE(ShowsInColourAt(race.run(), "question", 2, 12, kRaceTitle, 14));
   EXPECT_TRUE(BlankAt(race.run(), "question", 2, 40, 80)) << "the prompt is cleared";
   EXPECT_EQ(StateInt(race.At(4.1), "ComputerTurn"), 1) << "the tick is on";
   race.Key("Esc");
@@ -415,11 +415,11 @@ TEST_P(RaceEndBox, RetryAndIgnoreStartANewGameAndAbortReturnsToTheMenu) {
     EXPECT_EQ(StateInt(after, "PrevChildMinuend"), StateInt(box, "ChildMinuend"))
         << "a new game keeps the child's last minuend";
     race.Shot("title");
-    EXPECT_TRUE(ShowsAt(race.run(), "title", 2, 12, kRaceTitle, 14)) << "for 2 s again";
+    EXPECT_TRUE(ShowsInColourAt(race.run(), "title", 2, 12, kRaceTitle, 14)) << "for 2 s again";
     EXPECT_TRUE(SameFrame(race.run().Gfx("title"), RaceBoard(1, 1)));
     race.At(11.2);
     race.Shot("prompt");
-    EXPECT_TRUE(ShowsAt(race.run(), "prompt", 2, 12, kRacePrompt));
+    EXPECT_TRUE(ShowsInColourAt(race.run(), "prompt", 2, 12, kRacePrompt));
     // It waits for the start key, without a tick.
     EXPECT_EQ(StateInt(race.At(20), "ComputerTurn"), 0);
     race.Key("Space");
@@ -451,19 +451,25 @@ TEST(RaceGameFlow, TensOfThousandsOfWrongKeysNeverWrapToAWin) {
   race.Start();
   const std::string question = race.At(1);
   race.Shot("question");
-  race.Send("type " + std::string(40000, RaceSession::WrongKey(question)[0]));
-  // Each wrong key costs a key read and the tone: two steps.
-  const std::string behind = race.At(40);
+  // 40000 wrong keys, sixteen at a time (the keyboard buffer's size), each batch read before
+  // the next: 8 ms for sixteen keys (a key read and the tone, two steps a key), after at most
+  // the 21 ms of a tick that draws the computer's step.
+  const std::string batch = "type " + std::string(16, RaceSession::WrongKey(question)[0]);
+  for (int i = 0; i < 40000 / 16; ++i) {
+    race.Send(batch);
+    race.Wait(0.03);
+  }
+  const std::string behind = race.At(77);
   EXPECT_EQ(StateInt(behind, "ChildPos"), INT16_MIN);
   race.Key(RaceSession::RightKey(question));
-  const std::string stepped = race.At(41);
+  const std::string stepped = race.At(78);
   EXPECT_EQ(StateInt(stepped, "ChildPos"), INT16_MIN + 2);
   race.Shot("stepped");
   EXPECT_EQ(ChildTrack(race.run().Gfx("stepped")), ChildTrack(race.run().Gfx("question")));
   // The next question comes, not a win.
-  const std::string next = race.At(45);
+  const std::string next = race.At(82);
   race.Shot("next");
-  EXPECT_TRUE(ShowsAt(race.run(), "next", 2, 12, kRaceTitle, 14));
+  EXPECT_TRUE(ShowsInColourAt(race.run(), "next", 2, 12, kRaceTitle, 14));
   EXPECT_FALSE(EndBoxUp(next));
   EXPECT_NE(StateInt(next, "ChildMinuend"), StateInt(question, "ChildMinuend"));
   race.Key("Esc");
@@ -471,6 +477,7 @@ TEST(RaceGameFlow, TensOfThousandsOfWrongKeysNeverWrapToAWin) {
   race.Wait(1);
   ASSERT_EQ(race.Finish(), 0) << race.run().errors;
   EXPECT_EQ(race.run().EventTimes("tone 98 12").size(), 40000u);
+  EXPECT_TRUE(race.run().EventTimes("key dropped,").empty());
 }
 
 }  // namespace

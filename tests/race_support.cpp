@@ -4,40 +4,29 @@
 #include <cstdio>
 #include <sstream>
 
-#include "platform/text.h"
+#include "screen_text.h"
 
 namespace tile9test {
 
-std::string CellsAt(const ReplayRun& run, const std::string& shot, int row, int col, int columns) {
-  std::u32string out;
-  int c = 1;
-  for (char32_t ch : pc98::DecodeUtf8(run.Row(shot, row))) {
-    if (c >= col && c < col + columns) out += ch;
-    c += pc98::CharColumns(ch);
-  }
-  return pc98::EncodeUtf8(out);
-}
-
-testing::AssertionResult ShowsAt(const ReplayRun& run, const std::string& shot, int row, int col,
-                                 const std::string& text, int colour) {
-  int columns = 0;
-  for (char32_t ch : pc98::DecodeUtf8(text)) columns += pc98::CharColumns(ch);
-  const std::string shown = CellsAt(run, shot, row, col, columns);
-  if (shown != text) {
+testing::AssertionResult ShowsInColourAt(const ReplayRun& run, const std::string& shot, int row,
+                                         int col, const std::string& text, int colour) {
+  const int columns = TextColumns(text);
+  std::string want = text;
+  want.erase(want.find_last_not_of(' ') + 1);
+  const std::string shown = Slice(run.Row(shot, row), col, col + columns - 1);
+  if (shown != want) {
     return testing::AssertionFailure() << shot << " row " << row << " column " << col << " shows '"
                                        << shown << "', the row is '" << run.Row(shot, row) << "'";
   }
-  const std::vector<uint8_t> picture = run.Picture(shot), gfx = run.Gfx(shot);
-  if (picture.size() != gfx.size() || gfx.size() != 640u * 400u) {
-    return testing::AssertionFailure() << "no picture of " << shot;
-  }
+  const std::vector<uint8_t> screen = run.Screen(shot), gfx = run.Gfx(shot);
+  if (screen.size() != gfx.size()) return testing::AssertionFailure() << "no picture of " << shot;
   std::set<int> colours;
   for (int y = 16 * (row - 1); y < 16 * row; ++y) {
     for (int x = 8 * (col - 1); x < 8 * (col - 1 + columns); ++x) {
-      if (picture[y * 640 + x] != gfx[y * 640 + x]) colours.insert(picture[y * 640 + x]);
+      if (screen[y * 640 + x] != gfx[y * 640 + x]) colours.insert(screen[y * 640 + x]);
     }
   }
-  if (colours != std::set<int>{colour}) {
+  if (!want.empty() && colours != std::set<int>{colour}) {
     testing::AssertionResult failure = testing::AssertionFailure();
     failure << shot << ": '" << text << "' at row " << row << " is drawn in colours";
     for (int c : colours) failure << ' ' << c;
@@ -48,8 +37,8 @@ testing::AssertionResult ShowsAt(const ReplayRun& run, const std::string& shot, 
 
 testing::AssertionResult BlankAt(const ReplayRun& run, const std::string& shot, int row, int from,
                                  int to) {
-  const std::string shown = CellsAt(run, shot, row, from, to - from + 1);
-  if (shown.find_first_not_of(' ') != std::string::npos) {
+  const std::string shown = Slice(run.Row(shot, row), from, to);
+  if (!shown.empty()) {
     return testing::AssertionFailure() << shot << " row " << row << " columns " << from << "-" << to
                                        << " show '" << shown << "'";
   }
@@ -70,7 +59,7 @@ void RaceSession::Restart(const std::string& choice, const std::string& key) {
 void RaceSession::PressAtPrompt(double seconds, const std::string& key) {
   Wait(seconds);
   Shot("prompt");
-  EXPECT_TRUE(ShowsAt(run(), "prompt", 2, 12, kRacePrompt));
+  EXPECT_TRUE(ShowsInColourAt(run(), "prompt", 2, 12, kRacePrompt));
   startKey_ = Now();
   Key(key);
 }
@@ -95,12 +84,11 @@ std::string RaceSession::WrongKey(const std::string& state, int which) {
 
 std::vector<Reseed> Reseeds(const ReplayRun& run) {
   std::vector<Reseed> out;
-  std::istringstream in(run.Log());
-  for (std::string line; std::getline(in, line);) {
-    double time = 0;
+  for (const LogEntry& entry : run.LogEntries()) {
     int seed = 0;
-    if (std::sscanf(line.c_str(), "%lf randomize %d", &time, &seed) == 2)
-      out.push_back({time, seed});
+    if (std::sscanf(entry.event.c_str(), "randomize %d", &seed) == 1) {
+      out.push_back({entry.time, seed});
+    }
   }
   return out;
 }

@@ -22,12 +22,11 @@ inline int StateInt(const std::string& state, const std::string& key) {
   return static_cast<int>(JsonNumber(state, key));
 }
 
-// The text of `columns` screen columns from (row, col) of a shot ("" past the row's end).
-std::string CellsAt(const ReplayRun& run, const std::string& shot, int row, int col, int columns);
-// Whether a shot shows `text` from (row, col) on, drawn in text colour `colour` over the
-// graphics (checked on the picture: every pixel there that differs from the graphics plane).
-testing::AssertionResult ShowsAt(const ReplayRun& run, const std::string& shot, int row, int col,
-                                 const std::string& text, int colour = 7);
+// Whether a shot shows `text` from (row, col) on (whatever stands around it), drawn in text
+// colour `colour` over the graphics: every pixel of its cells that differs from the graphics
+// plane has that colour.
+testing::AssertionResult ShowsInColourAt(const ReplayRun& run, const std::string& shot, int row,
+                                         int col, const std::string& text, int colour = 7);
 // Whether columns `from` to `to` of a row are blank.
 testing::AssertionResult BlankAt(const ReplayRun& run, const std::string& shot, int row, int from,
                                  int to);

@@ -1,12 +1,11 @@
 // The race game left anywhere, by its end box or by the program's end (a closed window): no
 // timer stays on, the timer's procedure is gone, the digit table and the state report are
-// released, and unwinding costs no step (a step would throw a second time and abort).
+// released, and unwinding costs no step.
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <functional>
+#include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "drawing/digit_glyphs.h"
@@ -14,105 +13,92 @@
 #include "platform/pc98.h"
 #include "race/race.h"
 #include "race/race_state.h"
+#include "scripted_host.h"
 
 namespace {
 
 using pc98::Machine;
 
-// Delivers keys at given virtual times and, from `end` on, ends the program at every step.
-class EndingHost final : public pc98::Host {
- public:
-  using Event = std::pair<double, std::function<void(Machine&)>>;
-  EndingHost(std::vector<Event> events, double end) : events_(std::move(events)), end_(end) {}
+int64_t Nanos(double seconds) { return static_cast<int64_t>(seconds * Machine::kNanosPerSecond); }
 
-  void Sync(Machine& m) override {
-    while (next_ < events_.size() && m.Seconds() >= events_[next_].first)
-      events_[next_++].second(m);
-    if (m.Seconds() >= end_) {
-      if (!ended_) {
-        ended_ = true;
-        timerWasOn_ = m.TimerIsOn();
-        for (int col = 23; col <= 33; ++col) {
-          const char32_t ch = m.Text().Cell(9, col).ch;
-          lastLine_ += ch == 0 ? ' ' : static_cast<char>(ch);
-        }
-      }
-      throw pc98::ProgramEnd{};
-    }
-    m.SetNextSync(m.Now() + Machine::kStepNanos);
-  }
-
-  bool ended() const { return ended_; }
-  // What the end found: whether a timer was on, and columns 23 to 33 of the computer's line.
-  bool timerWasOn() const { return timerWasOn_; }
-  const std::string& lastLine() const { return lastLine_; }
-
- private:
-  bool ended_ = false;
-  bool timerWasOn_ = false;
-  std::string lastLine_;
-  std::vector<Event> events_;
-  size_t next_ = 0;
-  double end_;
+// What the machine looked like when the program ended.
+struct AtTheEnd {
+  bool ended = false;
+  int64_t now = 0;
+  bool timerOn = false;
+  std::string line;  // columns 23 to 33: the computer's problem and answer
 };
 
-EndingHost::Event Press(double t, int key, bool grph = false) {
-  return {t, [key, grph](Machine& m) { m.PushKey({key, grph}); }};
-}
-
-// The right answer to the child's problem shown at time t.
-EndingHost::Event AnswerRight(double t) {
-  return {t, [](Machine& m) {
-            m.PushKey({'0' + tile9::ChildMinuend - tile9::ChildSubtrahend, false});
-          }};
-}
+struct Key {
+  double time;
+  int code;  // 0: the right answer to the child's problem shown then
+  bool grph = false;
+};
 
 struct LeaveCase {
   const char* name;
-  std::vector<EndingHost::Event> events;
-  double end;    // when the program ends; past the events for a normal return
+  std::vector<Key> keys;
+  double end;    // when the program ends; 0 for a normal return
   bool timerOn;  // whether a timer runs at the end
-  // Columns 23 to 33, the computer's problem and answer, at the end, '?' for any digit; for the
-  // ends inside a tick, where that shows how far the tick had come (or null).
+  // For the ends inside a tick, what the computer's line shows then ('?' for any digit), which
+  // tells how far the tick had come; null for any.
   const char* line = nullptr;
-  // ComputerPos left by the end (or -1 for any).
-  int computerPos = -1;
+  int computerPos = -1;  // ComputerPos left by the end, or -1 for any
 };
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 
 bool LineMatches(const std::string& shown, const std::string& pattern) {
   if (shown.size() != pattern.size()) return false;
   for (size_t i = 0; i < shown.size(); ++i) {
-    if (pattern[i] == '?' ? !std::isdigit(static_cast<unsigned char>(shown[i]))
-                          : shown[i] != pattern[i]) {
-      return false;
-    }
+    const bool digit = std::isdigit(static_cast<unsigned char>(shown[i])) != 0;
+    if (pattern[i] == '?' ? !digit : shown[i] != pattern[i]) return false;
   }
   return true;
 }
 
-void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
-
 class RaceLeaving : public testing::TestWithParam<LeaveCase> {};
 
-// The prompt is up 3.03 s after the start (calibration, the title's 2 s); the start key was
-// pressed before, so the tick is enabled then.
+// The prompt is up 3.03 s after the start (calibration, the title's 2 s); a start key pressed
+// before it starts the game, and the tick, then.
 constexpr double kStart = 3.04;
 
 TEST_P(RaceLeaving, LeavesNoTimerProcedureDigitsOrStateBehind) {
   const LeaveCase& c = GetParam();
   tile9::ResetRaceGame();
-  EndingHost host(c.events, c.end);
+  tile9test::ScriptedHost host;
+  for (const Key& k : c.keys) {
+    host.At(Nanos(k.time), [k](Machine& m) {
+      const int code = k.code != 0 ? k.code : '0' + tile9::ChildMinuend - tile9::ChildSubtrahend;
+      m.PushKey({code, k.grph});
+    });
+  }
+  AtTheEnd seen;
+  if (c.end > 0) {
+    host.At(Nanos(c.end), [&seen](Machine& m) {
+      seen.ended = true;
+      seen.now = m.Now();
+      seen.timerOn = m.TimerIsOn();
+      for (int col = 23; col <= 33; ++col) {
+        const char32_t ch = m.Text().Cell(9, col).ch;
+        seen.line += ch == 0 ? ' ' : static_cast<char>(ch);
+      }
+      throw pc98::ProgramEnd{};
+    });
+  }
   Machine machine(&host);
   pc98::MachineScope scope(machine);
   machine.SetNextSync(0);
-  try {
+  if (c.end > 0) {
+    EXPECT_THROW(tile9::RunRaceGame(), pc98::ProgramEnd);
+    ASSERT_TRUE(seen.ended);
+    EXPECT_EQ(machine.Now(), seen.now) << "unwinding took a step";
+    EXPECT_EQ(seen.timerOn, c.timerOn);
+  } else {
     tile9::RunRaceGame();
-  } catch (const pc98::ProgramEnd&) {
   }
-  EXPECT_EQ(host.ended(), c.end < 1000);
-  EXPECT_EQ(host.timerWasOn(), c.timerOn);
   if (c.line != nullptr) {
-    EXPECT_TRUE(LineMatches(host.lastLine(), c.line)) << host.lastLine();
+    EXPECT_TRUE(LineMatches(seen.line, c.line)) << seen.line;
   }
   if (c.computerPos >= 0) {
     EXPECT_EQ(tile9::ComputerPos, c.computerPos);
@@ -128,28 +114,28 @@ TEST_P(RaceLeaving, LeavesNoTimerProcedureDigitsOrStateBehind) {
   const int16_t turn = tile9::ComputerTurn, pos = tile9::ComputerPos;
   const std::string text = machine.Text().Dump();
   machine.TimerOn();
-  for (int i = 0; i < 10 * 4000; ++i) machine.Step();
+  for (int i = 0; i < 10 * Machine::kStepsPerSecond; ++i) machine.Step();
   EXPECT_EQ(tile9::ComputerTurn, turn);
   EXPECT_EQ(tile9::ComputerPos, pos);
   EXPECT_EQ(machine.Text().Dump(), text);
   tile9::ResetRaceGame();
 }
 
+const Key kStartKey = {0, ' '};
+
 INSTANTIATE_TEST_SUITE_P(
     Moments, RaceLeaving,
     testing::Values(
         LeaveCase{"InTheCalibration", {}, 0.5, true}, LeaveCase{"AtThePrompt", {}, 4.0, false},
-        LeaveCase{"AtAQuestion", {Press(0, ' ')}, kStart + 2, true},
-        LeaveCase{
-            "InsideTheTicksProblem", {Press(0, ' ')}, kStart + 4 + 0.0005, true, "           "},
-        LeaveCase{"InsideTheTicksStep", {Press(0, ' ')}, kStart + 8 + 0.01, true, " ? - ? = ? ", 0},
-        LeaveCase{"InTheFanfare", {Press(0, ' '), AnswerRight(kStart + 1)}, kStart + 1.2, true},
-        LeaveCase{"InThePause", {Press(0, ' '), AnswerRight(kStart + 1)}, kStart + 3, true},
-        LeaveCase{
-            "InTheEndBox", {Press(0, ' '), Press(kStart + 1, pc98::kKeyEsc)}, kStart + 3, false},
+        LeaveCase{"AtAQuestion", {kStartKey}, kStart + 2, true},
+        LeaveCase{"InsideTheTicksProblem", {kStartKey}, kStart + 4 + 0.0005, true, "           "},
+        LeaveCase{"InsideTheTicksStep", {kStartKey}, kStart + 8 + 0.01, true, " ? - ? = ? ", 0},
+        LeaveCase{"InTheFanfare", {kStartKey, {kStart + 1, 0}}, kStart + 1.2, true},
+        LeaveCase{"InThePause", {kStartKey, {kStart + 1, 0}}, kStart + 3, true},
+        LeaveCase{"InTheEndBox", {kStartKey, {kStart + 1, pc98::kKeyEsc}}, kStart + 3, false},
         LeaveCase{"ByAbort",
-                  {Press(0, ' '), Press(kStart + 1, pc98::kKeyEsc), Press(kStart + 2, 'A', true)},
-                  kStart + 1000,
+                  {kStartKey, {kStart + 1, pc98::kKeyEsc}, {kStart + 2, 'A', true}},
+                  0,
                   false}),
     [](const testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 

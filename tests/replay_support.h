@@ -10,6 +10,12 @@
 
 namespace tile9test {
 
+// One line of log.txt: its virtual time in seconds and the event after it ("beep", "mode 2").
+struct LogEntry {
+  double time = 0;
+  std::string event;
+};
+
 struct ReplayRun {
   std::filesystem::path dir;
   int exitCode = 0;
@@ -21,16 +27,26 @@ struct ReplayRun {
   std::string Row(const std::string& shot, int row) const;
   // NAME.gfx of a shot: 640x400 colour numbers.
   std::vector<uint8_t> Gfx(const std::string& shot) const;
-  // NAME.png of a shot read back as 640x400 colour numbers: the picture as seen, text included.
-  std::vector<uint8_t> Picture(const std::string& shot) const;
+  // NAME.png of a shot, the screen as seen, read back as 640x400 colour numbers (255 for a
+  // pixel of no screen colour).
+  std::vector<uint8_t> Screen(const std::string& shot) const;
   // NAME.json of a state.
   std::string State(const std::string& name) const;
   // log.txt.
   std::string Log() const;
-  // log.txt lines that start with `event` after their time stamp ("beep", "mode 2"), with
-  // their times in seconds.
+  // log.txt line by line, in order. A line without a time stamp fails the test.
+  std::vector<LogEntry> LogEntries() const;
+  // The events of log.txt without their times, in order.
+  std::vector<std::string> LogEvents() const;
+  // The times in seconds of the log's events that are `event` or start with `event` and a
+  // blank ("mode" finds "mode 2"; "mode 8" finds nothing).
   std::vector<double> EventTimes(const std::string& event) const;
 };
+
+// A fresh empty folder for the running test, under the test temporary directory. Every folder
+// made for a test (these and the runs' folders) is removed when the test passes and kept for
+// a look when it fails.
+std::filesystem::path ScratchDir();
 
 // Runs `script` (lines separated by '\n') with the clock starting at `clock`.
 ReplayRun RunReplay(const std::string& script, const std::string& clock = "10:00:00");
