@@ -27,7 +27,4 @@ struct KeyEvent {
   bool grph = false;  // GRPH held (the forms layer's access keys)
 };
 
-// Name used in replay scripts and logs ("Return", "F6", "a"); empty for an unnamed code.
-const char* KeyName(int code);
-
 }  // namespace pc98
