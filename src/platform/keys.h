@@ -1,6 +1,8 @@
 // Key codes of the virtual keyboard, as the program reads them from the key buffer.
 #pragma once
 
+#include <string_view>
+
 namespace pc98 {
 
 // Printable keys are their ASCII code. The cursor keys use the PC-98's control codes; the
@@ -26,5 +28,11 @@ struct KeyEvent {
   int code = kKeyNone;
   bool grph = false;  // GRPH held (the forms layer's access keys)
 };
+
+// The one table of key names, used by replay scripts and logs ("Return", "Esc", "Space", "Tab",
+// "BackSpace", "Up", "Down", "Left", "Right", "F1" to "F10", or a printable key's character).
+// KeyName gives "" for a code without a name; KeyCode gives -1 for a name of no key.
+const char* KeyName(int code);
+int KeyCode(std::string_view name);
 
 }  // namespace pc98
