@@ -13,6 +13,7 @@
 #include "drawing/tiles.h"
 #include "drawing_frames.h"
 #include "drills/problem_class.h"
+#include "flow_checks.h"
 #include "platform/machine.h"
 #include "platform/pc98.h"
 #include "replay_support.h"
@@ -21,26 +22,19 @@
 
 namespace {
 
+using tile9test::Before;
 using tile9test::Extent;
 using tile9test::ExtentOf;
+using tile9test::FirstAfter;
 using tile9test::Frame;
+using tile9test::Interval;
 using tile9test::JsonNumber;
 using tile9test::JsonString;
+using tile9test::kStep;
+using tile9test::LogEvents;
 using tile9test::ReplayRun;
 using tile9test::RunReplay;
-
-constexpr double kStep = 1.0 / pc98::Machine::kStepsPerSecond;
-
-// Whether `row` shows `text` from column `col` on, with blanks before and after it.
-testing::AssertionResult ShowsAt(const std::string& row, int col, const std::string& text) {
-  const std::string blanks(col - 1, ' ');
-  if (row.compare(0, blanks.size(), blanks) != 0 ||
-      row.compare(blanks.size(), text.size(), text) != 0 ||
-      row.find_first_not_of(' ', blanks.size() + text.size()) != std::string::npos) {
-    return testing::AssertionFailure() << "row is '" << row << "'";
-  }
-  return testing::AssertionSuccess();
-}
+using tile9test::ShowsAt;
 
 // Frames of the slide per class, half a second each.
 int SlideFrames(int a, int b) {
@@ -52,52 +46,19 @@ int SlideFrames(int a, int b) {
   }
 }
 
-std::vector<double> Before(std::vector<double> times, double limit) {
-  times.erase(std::remove_if(times.begin(), times.end(), [&](double t) { return t >= limit; }),
-              times.end());
-  return times;
-}
-
-double FirstAfter(const std::vector<double>& times, double t) {
-  for (double x : times) {
-    if (x > t) return x;
-  }
-  ADD_FAILURE() << "nothing after " << t;
-  return 0;
-}
-
-// The seconds of the question interval as the drill counts it: LoopsPerSecond steps a second.
-double Interval(const std::string& state, double seconds) {
-  return (JsonNumber(state, "LoopsPerSecond") * seconds + 1) * kStep;
-}
-
 // The question a-b as the drawing kit draws it on a screen of its own: the signs, the row with
 // its can, the two digits.
 Frame KitPicture(int a, int b) {
-  pc98::Machine machine;
-  pc98::MachineScope scope(machine);
-  tile9::TileSize = 27;
-  tile9::TileRowRight = 350;
-  tile9::TileRowTop = 120;
-  const tile9::LoadedDigitGlyphs glyphs = tile9::LoadDigitGlyphs(tile9::DigitGlyphVariantA);
-  tile9::MinusSign();
-  tile9::EqualsSign();
-  tile9::DrawTileRow(a, true);
-  tile9::DrawDigit(a, 100, 250, 2, 2);
-  tile9::DrawDigit(b, 300, 250, 2, 2);
-  const uint8_t* px = machine.Graphics().Pixels();
-  Frame f;
-  f.px.assign(px, px + f.px.size());
-  return f;
-}
-
-// The lines of the log without their times, in order.
-std::vector<std::string> LogEvents(const ReplayRun& run) {
-  std::vector<std::string> events;
-  std::istringstream in(run.Log());
-  std::string line;
-  while (std::getline(in, line)) events.push_back(line.substr(line.find(' ') + 1));
-  return events;
+  return tile9test::DrawnAlone([a, b] {
+    tile9::TileSize = 27;
+    tile9::TileRowRight = 350;
+    tile9::TileRowTop = 120;
+    tile9::MinusSign();
+    tile9::EqualsSign();
+    tile9::DrawTileRow(a, true);
+    tile9::DrawDigit(a, 100, 250, 2, 2);
+    tile9::DrawDigit(b, 300, 250, 2, 2);
+  });
 }
 
 // The question of NineMinusTwo at the fixed clock 10:00:00, with Return 5 seconds later.
