@@ -7,6 +7,7 @@
 #include "drawing/digit_glyphs.h"
 #include "drawing_frames.h"
 #include "flow_checks.h"
+#include "replay_support.h"
 
 namespace tile9test {
 
@@ -18,6 +19,18 @@ constexpr char kWithNumbers = '2';
 // is up two seconds later, after the one-second calibration.
 inline std::string StartScript(char button) {
   return std::string("wait 0.5\ngrph 1\nwait 0.5\ngrph ") + button + "\nwait 2\n";
+}
+
+inline int SlideCountOf(const std::string& state) {
+  return static_cast<int>(JsonNumber(state, "SlideCount"));
+}
+
+// The first question's number at the fixed clock 10:00:00 (the same in both exercises, whose
+// starts take the same time).
+inline int FirstSlideCount(char button) {
+  const ReplayRun probe = RunReplay(StartScript(button) + "state q\n");
+  EXPECT_EQ(probe.exitCode, 0) << probe.errors;
+  return SlideCountOf(probe.State("q"));
 }
 
 inline const std::string kTitle = "「５の　ほすう」　ともだちを　さがしましょう！";
@@ -41,6 +54,20 @@ inline Frame RowPicture(int k, int n, int shift) {
   Frame f = ShownDigit(k);
   for (int q = n; q < 5; ++q) RowTile(f, q);
   for (int q = 0; q < n; ++q) RowTile(f, q, shift);
+  return f;
+}
+
+// Both digits of an answered question, with the row as the slide leaves it (the friend's tiles
+// 200 pixels to the right) or without tiles.
+inline Frame AnsweredPicture(int n, bool withRow) {
+  Frame f = DrawnAlone([n] {
+    tile9::DrawDigit(5 - n, 100, 250, 2, 2);
+    tile9::DrawDigit(n, 300, 250, 2, 2);
+  });
+  if (withRow) {
+    for (int q = n; q < 5; ++q) RowTile(f, q);
+    for (int q = 0; q < n; ++q) RowTile(f, q, 200);
+  }
   return f;
 }
 

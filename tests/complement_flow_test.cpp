@@ -20,11 +20,12 @@
 
 namespace {
 
+using tile9test::AnsweredPicture;
 using tile9test::Before;
-using tile9test::DrawnAlone;
 using tile9test::Extent;
 using tile9test::ExtentOf;
 using tile9test::FirstAfter;
+using tile9test::FirstSlideCount;
 using tile9test::Frame;
 using tile9test::Interval;
 using tile9test::JsonNumber;
@@ -39,44 +40,19 @@ using tile9test::kWithTiles;
 using tile9test::ReplayRun;
 using tile9test::RowOf;
 using tile9test::RowPicture;
-using tile9test::RowTile;
 using tile9test::RunReplay;
 using tile9test::ShownDigit;
+using tile9test::SlideCountOf;
 using tile9test::StartScript;
 
 const char* ExerciseName(char button) {
   return button == kWithTiles ? "ComplementWithTiles" : "ComplementWithNumbers";
 }
 
-int SlideCountOf(const std::string& state) {
-  return static_cast<int>(JsonNumber(state, "SlideCount"));
-}
-
-// The first question's number at the fixed clock (the same in both exercises, whose starts take
-// the same time).
-int FirstSlideCount(char button) {
-  const ReplayRun probe = RunReplay(StartScript(button) + "state q\n");
-  EXPECT_EQ(probe.exitCode, 0) << probe.errors;
-  return SlideCountOf(probe.State("q"));
-}
-
 // The key that answers a question whose number is n: Return shows the tiles' answer, the digit n
 // is the friend the numbers exercise asks for.
 std::string AnswerKey(char button, int n) {
   return button == kWithTiles ? "Return" : std::to_string(n);
-}
-
-// Both digits of an answered question and the row with the friend's tiles slid 200 pixels.
-Frame AnsweredPicture(int n, bool withRow) {
-  Frame f = DrawnAlone([n] {
-    tile9::DrawDigit(5 - n, 100, 250, 2, 2);
-    tile9::DrawDigit(n, 300, 250, 2, 2);
-  });
-  if (withRow) {
-    for (int q = n; q < 5; ++q) RowTile(f, q);
-    for (int q = 0; q < n; ++q) RowTile(f, q, 200);
-  }
-  return f;
 }
 
 void ExpectBlankRows(const ReplayRun& run, const std::string& shot, int from) {
