@@ -2,11 +2,13 @@
 // their texts, and their pictures painted pixel by pixel around the program's own digits.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "drawing/digit_glyphs.h"
 #include "drawing_frames.h"
 #include "flow_checks.h"
+#include "platform/machine.h"
 #include "replay_support.h"
 
 namespace tile9test {
@@ -31,6 +33,28 @@ inline int FirstSlideCount(char button) {
   const ReplayRun probe = RunReplay(StartScript(button) + "state q\n");
   EXPECT_EQ(probe.exitCode, 0) << probe.errors;
   return SlideCountOf(probe.State("q"));
+}
+
+// What a pick must make of the digits floor(R * 5) that `generator` draws after its reseed:
+// the first digit that is neither 0 nor the digit drawn before it, the first being compared
+// with `previous`; how many digits that took and the first of them.
+struct PickOfDigits {
+  int number = 0;
+  int draws = 0;
+  int first = -1;
+};
+
+inline PickOfDigits FirstNewNonZero(pc98::Machine& generator, int previous) {
+  PickOfDigits pick;
+  for (int before = previous;;) {
+    const int digit = static_cast<int>(std::floor(generator.Rnd() * 5));
+    if (pick.draws++ == 0) pick.first = digit;
+    if (digit != 0 && digit != before) {
+      pick.number = digit;
+      return pick;
+    }
+    before = digit;
+  }
 }
 
 inline const std::string kTitle = "「５の　ほすう」　ともだちを　さがしましょう！";

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -158,9 +157,7 @@ int ClockSecondFor(int n, int probeSeed) {
   for (int second = 0; second < 60; ++second) {
     pc98::Machine generator;
     generator.Randomize((probeSeed + second) % 60);
-    int digit = 0;
-    while (digit == 0) digit = static_cast<int>(std::floor(generator.Rnd() * 5));
-    if (digit == n) return second;
+    if (tile9test::FirstNewNonZero(generator, 100).number == n) return second;
   }
   ADD_FAILURE() << "no second of the minute gives " << n;
   return 0;

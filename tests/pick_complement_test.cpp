@@ -4,40 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "complement/complement_state.h"
+#include "complement_checks.h"
 #include "platform/machine.h"
 
 namespace {
 
 using tile9::PreviousSlideCount;
 using tile9::SlideCount;
-
-// What a pick must make of the digits floor(R * 5) drawn after its reseed: the first digit that
-// is neither 0 nor the digit drawn before it, the first being compared with `previous`. Returns
-// that digit, how many digits were drawn and the first of them.
-struct Expected {
-  int number = 0;
-  int draws = 0;
-  int first = -1;
-};
-
-Expected FirstNewNonZero(pc98::Machine& generator, int previous) {
-  Expected e;
-  for (int before = previous;;) {
-    const int digit = static_cast<int>(std::floor(generator.Rnd() * 5));
-    if (e.draws++ == 0) e.first = digit;
-    if (digit != 0 && digit != before) {
-      e.number = digit;
-      return e;
-    }
-    before = digit;
-  }
-}
 
 TEST(PickComplement, TakesTheFirstNonZeroDigitThatDiffersFromTheOneDrawnBefore) {
   int repeatsAfterZero = 0, repeatsPassedOver = 0;
@@ -54,7 +32,7 @@ TEST(PickComplement, TakesTheFirstNonZeroDigitThatDiffersFromTheOneDrawnBefore) 
       tile9::PickComplementNumber();
 
       twin.Randomize(second);
-      const Expected want = FirstNewNonZero(twin, previous);
+      const tile9test::PickOfDigits want = tile9test::FirstNewNonZero(twin, previous);
       EXPECT_EQ(SlideCount, want.number);
       EXPECT_EQ(PreviousSlideCount, want.number);
       EXPECT_EQ(program.RandomState(), twin.RandomState()) << "other than " << want.draws
