@@ -15,6 +15,8 @@
 #include "platform/machine.h"
 #include "platform/pc98.h"
 #include "replay_support.h"
+#include "screen_text.h"
+#include "scripted_host.h"
 #include "shell/timing.h"
 
 namespace {
@@ -37,9 +39,9 @@ using tile9test::kTitle;
 using tile9test::kWithNumbers;
 using tile9test::kWithTiles;
 using tile9test::ReplayRun;
-using tile9test::RowOf;
 using tile9test::RowPicture;
 using tile9test::RunReplay;
+using tile9test::ShowsOnly;
 using tile9test::ShownDigit;
 using tile9test::SlideCountOf;
 using tile9test::StartScript;
@@ -55,7 +57,7 @@ std::string AnswerKey(char button, int n) {
 }
 
 void ExpectBlankRows(const ReplayRun& run, const std::string& shot, int from) {
-  for (int row = from; row <= 25; ++row) EXPECT_EQ(run.Row(shot, row), RowOf({})) << row;
+  for (int row = from; row <= 25; ++row) EXPECT_TRUE(ShowsOnly(run.Row(shot, row), {})) << row;
 }
 
 // The question's state: its number, the row's geometry, the exercise and its digit table.
@@ -82,13 +84,13 @@ TEST(ComplementWithTilesFlow, OneQuestionFromTheRowToTheNextQuestion) {
   const std::string question = run.State("question");
   ExpectQuestionState(question, kWithTiles);
   const int n = SlideCountOf(question);
-  EXPECT_EQ(run.Row("question", 1), RowOf({{60, kEscNote}}));
-  EXPECT_EQ(run.Row("question", 2), RowOf({{1, kTitle}, {60, kGoOnNote}}));
+  EXPECT_TRUE(ShowsOnly(run.Row("question", 1), {{60, kEscNote}}));
+  EXPECT_TRUE(ShowsOnly(run.Row("question", 2), {{1, kTitle}, {60, kGoOnNote}}));
   ExpectBlankRows(run, "question", 3);
   EXPECT_TRUE(tile9test::SameFrame(run.Gfx("question"), RowPicture(5 - n, n, 0)));
 
   // The exercise selects its own mode 2 over the wrapper's 1, then clears.
-  const std::vector<std::string> events = tile9test::LogEvents(run);
+  const std::vector<std::string> events = run.LogEvents();
   const auto wrapper = std::find(events.begin(), events.end(), "mode 1");
   ASSERT_GE(events.end() - wrapper, 3);
   EXPECT_EQ(std::vector<std::string>(wrapper, wrapper + 3),
@@ -127,9 +129,9 @@ TEST(ComplementWithNumbersFlow, OneQuestionFromTheDigitToTheNextQuestion) {
   ExpectQuestionState(question, kWithNumbers);
   const int n = SlideCountOf(question);
   ASSERT_EQ(n, first);
-  EXPECT_EQ(run.Row("question", 1), RowOf({{60, kEscNote}}));
-  EXPECT_EQ(run.Row("question", 2), RowOf({{1, kTitle}}));
-  EXPECT_EQ(run.Row("question", 3), RowOf({{50, kNumbersPrompt}}));
+  EXPECT_TRUE(ShowsOnly(run.Row("question", 1), {{60, kEscNote}}));
+  EXPECT_TRUE(ShowsOnly(run.Row("question", 2), {{1, kTitle}}));
+  EXPECT_TRUE(ShowsOnly(run.Row("question", 3), {{50, kNumbersPrompt}}));
   ExpectBlankRows(run, "question", 4);
   // The digit alone: no tiles until a wrong key asks for the hint.
   EXPECT_TRUE(tile9test::SameFrame(run.Gfx("question"), ShownDigit(5 - n)));
@@ -169,7 +171,7 @@ TEST_P(ComplementSlideFrames, FiveHalfSecondFramesEraseFromOnePixelRightOfTheSta
   const int n = GetParam();
   const ReplayRun probe = RunReplay(StartScript(kWithTiles) + "state q\n");
   ASSERT_EQ(probe.exitCode, 0) << probe.errors;
-  const std::vector<std::string> events = tile9test::LogEvents(probe);
+  const std::vector<std::string> events = probe.LogEvents();
   const auto reseed = std::find_if(events.begin(), events.end(),
                                    [](const std::string& e) { return e.starts_with("randomize "); });
   ASSERT_NE(reseed, events.end());
@@ -220,7 +222,7 @@ TEST_P(ComplementSpeedKeys, PrintTheNewIntervalAtTheTopLeftAndTheNextPauseUsesIt
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const std::string keyed = run.State("keyed");
   EXPECT_EQ(JsonNumber(keyed, "SpeedOffset"), c.offset);
-  EXPECT_EQ(run.Row("keyed", 1), RowOf({{1, c.message}, {60, kEscNote}}));
+  EXPECT_TRUE(ShowsOnly(run.Row("keyed", 1), {{1, c.message}, {60, kEscNote}}));
 
   const std::vector<double> beeps = run.EventTimes("beep");
   ASSERT_GE(beeps.size(), 8u) << "the key was not trapped: the answer was not the next key read";
@@ -291,19 +293,6 @@ INSTANTIATE_TEST_SUITE_P(Buttons, ComplementEsc, ::testing::Values(kWithTiles, k
                            return std::string(info.param == kWithTiles ? "Tiles" : "Numbers");
                          });
 
-// A host that ends the program (as a closed window does) once virtual time passes `end`.
-class EndingHost final : public pc98::Host {
- public:
-  explicit EndingHost(double end) : end_(end) {}
-  void Sync(pc98::Machine& m) override {
-    if (m.Seconds() > end_) throw pc98::ProgramEnd{};
-    m.SetNextSync(m.Now() + pc98::Machine::kStepNanos * 100);
-  }
-
- private:
-  double end_;
-};
-
 // Ending the program anywhere in an exercise unwinds through its guards without a second throw
 // and leaves no trap, digit table or state report behind: during the calibration, at the
 // prompt, in the slide or the hint, in the fanfare and in the interval.
@@ -316,7 +305,8 @@ TEST(ComplementUnwinding, ProgramEndAnywhereReleasesTrapsDigitsAndStateReport) {
   for (const Exercise& e : exercises) {
     for (double end : {0.5, 1.0 + 7 * kStep, 2.0, 3.0, 3.6, 4.1, 8.0}) {
       SCOPED_TRACE(end);
-      EndingHost host(end);
+      tile9test::ScriptedHost host;
+      host.EndAt(static_cast<int64_t>(end * pc98::Machine::kNanosPerSecond));
       pc98::Machine machine(&host);
       pc98::MachineScope scope(machine);
       machine.SetNextSync(0);

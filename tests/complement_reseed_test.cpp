@@ -5,64 +5,29 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "complement_checks.h"
+#include "flow_checks.h"
 #include "platform/machine.h"
 #include "replay_support.h"
 
 namespace {
 
+using tile9test::ExerciseRuns;
 using tile9test::FirstNewNonZero;
 using tile9test::JsonNumber;
 using tile9test::kWithNumbers;
 using tile9test::kWithTiles;
+using tile9test::LogEntry;
 using tile9test::PickOfDigits;
 using tile9test::ReplayRun;
 using tile9test::RowPicture;
 using tile9test::RunReplay;
+using tile9test::Seeds;
 using tile9test::SlideCountOf;
 using tile9test::StartScript;
-
-struct LogLine {
-  double time;
-  std::string text;
-};
-
-// The "cls" and "randomize V" lines of each exercise run, from its "mode 2" to the next
-// "mode 82".
-std::vector<std::vector<LogLine>> ExerciseRuns(const ReplayRun& run) {
-  std::vector<std::vector<LogLine>> runs;
-  bool inside = false;
-  std::istringstream in(run.Log());
-  std::string line;
-  while (std::getline(in, line)) {
-    const size_t space = line.find(' ');
-    if (space == std::string::npos) continue;
-    const LogLine entry{std::stod(line), line.substr(space + 1)};
-    if (entry.text == "mode 2") {
-      runs.emplace_back();
-      inside = true;
-    } else if (entry.text == "mode 82") {
-      inside = false;
-    } else if (inside && (entry.text == "cls" || entry.text.starts_with("randomize "))) {
-      runs.back().push_back(entry);
-    }
-  }
-  return runs;
-}
-
-int SeedOf(const LogLine& reseed) { return std::stoi(reseed.text.substr(10)); }
-
-std::vector<int> Seeds(const std::vector<LogLine>& lines) {
-  std::vector<int> seeds;
-  for (const LogLine& l : lines) {
-    if (l.text.starts_with("randomize ")) seeds.push_back(SeedOf(l));
-  }
-  return seeds;
-}
 
 // The shot and state of question q: "q0", "q1", ...
 std::string QuestionName(int q) {
@@ -80,22 +45,11 @@ TEST(ComplementReseed, TheNumbersShownAreTheGeneratorsForTheLoggedSeedsUnderTheR
   }
   const ReplayRun run = RunReplay(script + "key Esc\nwait 1\n");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  const std::vector<std::vector<LogLine>> exercises = ExerciseRuns(run);
+  const std::vector<std::vector<LogEntry>> exercises = ExerciseRuns(run);
   ASSERT_EQ(exercises.size(), 1u);
-  const std::vector<LogLine>& lines = exercises[0];
+  const std::vector<LogEntry>& lines = exercises[0];
 
-  // The start's own clear, then for every top one clear and the reseed right after it, with
-  // the clock's seconds (the clock starts at 10:00:00, so they are the run's seconds mod 60).
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0].text, "cls");
-  for (size_t i = 1; i < lines.size(); i += 2) {
-    ASSERT_EQ(lines[i].text, "cls") << "a reseed without its clear at " << lines[i].time;
-    ASSERT_LT(i + 1, lines.size()) << "the top cleared at " << lines[i].time << " never reseeded";
-    const LogLine& reseed = lines[i + 1];
-    ASSERT_TRUE(reseed.text.starts_with("randomize ")) << "a clear without its reseed";
-    EXPECT_LT(reseed.time - lines[i].time, 0.01) << "reseeded late at " << reseed.time;
-    EXPECT_EQ(SeedOf(reseed), static_cast<int>(reseed.time) % 60) << "at " << reseed.time;
-  }
+  tile9test::ExpectTopsClearThenReseedFromTheClock(lines);
   const std::vector<int> seeds = Seeds(lines);
   ASSERT_EQ(seeds.size(), static_cast<size_t>(kQuestions + 1)) << "one top after the last Return";
 
@@ -133,7 +87,7 @@ std::string TwoRunsScript(int menuSeconds) {
 TEST(ComplementReseed, AStartForgetsTheNumberTheRunBeforeAskedLast) {
   const ReplayRun probe = RunReplay(TwoRunsScript(1));
   ASSERT_EQ(probe.exitCode, 0) << probe.errors;
-  const std::vector<std::vector<LogLine>> probeRuns = ExerciseRuns(probe);
+  const std::vector<std::vector<LogEntry>> probeRuns = ExerciseRuns(probe);
   ASSERT_EQ(probeRuns.size(), 2u);
   const std::vector<int> firstSeeds = Seeds(probeRuns[0]);
   ASSERT_EQ(firstSeeds.size(), 1u);
@@ -155,7 +109,7 @@ TEST(ComplementReseed, AStartForgetsTheNumberTheRunBeforeAskedLast) {
   // Each second longer at Hiki5 moves the second run's top one second on.
   const ReplayRun run = RunReplay(TwoRunsScript(1 + (seed - probeSeed + 60) % 60));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  const std::vector<std::vector<LogLine>> runs = ExerciseRuns(run);
+  const std::vector<std::vector<LogEntry>> runs = ExerciseRuns(run);
   ASSERT_EQ(runs.size(), 2u);
   ASSERT_EQ(Seeds(runs[0]), firstSeeds) << "the first run went otherwise than the probe's";
   ASSERT_EQ(Seeds(runs[1]), std::vector<int>{seed});

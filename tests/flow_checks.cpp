@@ -1,31 +1,10 @@
 #include "flow_checks.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <sstream>
 
 #include "drawing/digit_glyphs.h"
-#include "platform/text.h"
 
 namespace tile9test {
-
-std::string RowOf(const std::vector<std::pair<int, std::string>>& texts) {
-  std::string row;
-  int col = 1;
-  for (const auto& [at, text] : texts) {
-    EXPECT_GE(at, col) << "texts overlap or are out of order at column " << at;
-    for (; col < at; ++col) row += ' ';
-    row += text;
-    for (char32_t ch : pc98::DecodeUtf8(text)) col += pc98::CharColumns(ch);
-  }
-  for (; col <= pc98::TextPlane::kCols; ++col) row += ' ';
-  return row;
-}
-
-testing::AssertionResult ShowsAt(const std::string& row, int col, const std::string& text) {
-  if (row != RowOf({{col, text}})) return testing::AssertionFailure() << "row is '" << row << "'";
-  return testing::AssertionSuccess();
-}
 
 std::vector<double> Before(std::vector<double> times, double limit) {
   times.erase(std::remove_if(times.begin(), times.end(), [&](double t) { return t >= limit; }),
@@ -45,12 +24,48 @@ double Interval(const std::string& state, double seconds) {
   return (JsonNumber(state, "LoopsPerSecond") * seconds + 1) * kStep;
 }
 
-std::vector<std::string> LogEvents(const ReplayRun& run) {
-  std::vector<std::string> events;
-  std::istringstream in(run.Log());
-  std::string line;
-  while (std::getline(in, line)) events.push_back(line.substr(line.find(' ') + 1));
-  return events;
+std::vector<std::vector<LogEntry>> ExerciseRuns(const ReplayRun& run) {
+  std::vector<std::vector<LogEntry>> runs;
+  bool inside = false;
+  for (const LogEntry& entry : run.LogEntries()) {
+    if (entry.event == "mode 2") {
+      runs.emplace_back();
+      inside = true;
+    } else if (entry.event == "mode 82") {
+      inside = false;
+    } else if (inside && (entry.event == "cls" || entry.event.starts_with("randomize "))) {
+      runs.back().push_back(entry);
+    }
+  }
+  return runs;
+}
+
+int SeedOf(const LogEntry& reseed) { return std::stoi(reseed.event.substr(10)); }
+
+std::vector<int> Seeds(const std::vector<LogEntry>& lines) {
+  std::vector<int> seeds;
+  for (const LogEntry& l : lines) {
+    if (l.event.starts_with("randomize ")) seeds.push_back(SeedOf(l));
+  }
+  return seeds;
+}
+
+void ExpectTopsClearThenReseedFromTheClock(const std::vector<LogEntry>& lines) {
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].event, "cls");
+  for (size_t i = 1; i < lines.size(); i += 2) {
+    ASSERT_EQ(lines[i].event, "cls") << "a reseed without its clear at " << lines[i].time;
+    ASSERT_LT(i + 1, lines.size()) << "the top cleared at " << lines[i].time << " never reseeded";
+    const LogEntry& reseed = lines[i + 1];
+    ASSERT_TRUE(reseed.event.starts_with("randomize ")) << "a clear without its reseed at "
+                                                         << lines[i].time;
+    EXPECT_LT(reseed.time - lines[i].time, 0.01) << "reseeded late at " << reseed.time;
+    // The clock is read a step before the reseed is logged, and the log rounds to milliseconds.
+    const int seconds = static_cast<int>(reseed.time) % 60;
+    const int secondsBefore = static_cast<int>(reseed.time - 0.002) % 60;
+    EXPECT_TRUE(SeedOf(reseed) == seconds || SeedOf(reseed) == secondsBefore)
+        << "reseeded with " << SeedOf(reseed) << " at " << reseed.time;
+  }
 }
 
 Frame DrawnAlone(const std::function<void()>& draw) {
@@ -58,9 +73,8 @@ Frame DrawnAlone(const std::function<void()>& draw) {
   pc98::MachineScope scope(machine);
   const tile9::LoadedDigitGlyphs glyphs = tile9::LoadDigitGlyphs(tile9::DigitGlyphVariantA);
   draw();
-  const uint8_t* px = machine.Graphics().Pixels();
   Frame f;
-  f.px.assign(px, px + f.px.size());
+  f.px = PlaneCopy(machine.Graphics());
   return f;
 }
 
