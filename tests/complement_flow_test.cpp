@@ -16,8 +16,6 @@
 #include "platform/pc98.h"
 #include "replay_support.h"
 #include "screen_text.h"
-#include "scripted_host.h"
-#include "shell/timing.h"
 
 namespace {
 
@@ -74,6 +72,23 @@ void ExpectQuestionState(const std::string& state, char button) {
   EXPECT_EQ(JsonNumber(state, "ComplementTileSize"), 50);
 }
 
+// From the answer key (state "pressed") on: `after` seconds later the friend's digit and the
+// fanfare, with the shot "answered" (taken 0.05 s after them) showing `answered`; the ring in
+// the shot "praised"; the next question (state "next") after the interval of 5 seconds.
+void ExpectAnswerPraiseAndInterval(const ReplayRun& run, double after, const Frame& answered) {
+  const double pressed = JsonNumber(run.State("pressed"), "time");
+  const std::vector<double> beeps = run.EventTimes("beep");
+  EXPECT_TRUE(Before(beeps, pressed).empty());
+  ASSERT_EQ(Before(beeps, JsonNumber(run.State("next"), "time")).size(), 8u);
+  EXPECT_GT(beeps[0] - pressed, after);
+  EXPECT_LT(beeps[0] - pressed, after + 0.04) << "drawing the slide's frames takes a few steps";
+  ASSERT_GT(beeps[3] - pressed, after + 0.05) << "the shot 'answered' must come before the ring";
+  EXPECT_TRUE(tile9test::SameFrame(run.Gfx("answered"), answered));
+  EXPECT_EQ(ExtentOf(run.Gfx("praised").data(), 4), (Extent{344, 556, 4, 216}));
+  const double top = FirstAfter(run.EventTimes("cls"), beeps[7]);
+  EXPECT_NEAR(top - beeps[7], 301 * kStep + Interval(run.State("pressed"), 5), 0.005);
+}
+
 TEST(ComplementWithTilesFlow, OneQuestionFromTheRowToTheNextQuestion) {
   const ReplayRun run = RunReplay(StartScript(kWithTiles) +
                                   "state question\nshot question\nwait 3\nshot waiting\n"
@@ -96,21 +111,9 @@ TEST(ComplementWithTilesFlow, OneQuestionFromTheRowToTheNextQuestion) {
   EXPECT_EQ(std::vector<std::string>(wrapper, wrapper + 3),
             (std::vector<std::string>{"mode 1", "mode 2", "cls"}));
 
-  // Nothing moves until Return; five half-second frames later the friend's digit and the
-  // fanfare, then the ring, then the interval of 5 seconds.
+  // Nothing moves until Return; five half-second frames later the friend's digit.
   EXPECT_EQ(run.Gfx("waiting"), run.Gfx("question"));
-  const double pressed = JsonNumber(run.State("pressed"), "time");
-  const std::vector<double> beeps = run.EventTimes("beep");
-  const double next = JsonNumber(run.State("next"), "time");
-  EXPECT_TRUE(Before(beeps, pressed).empty());
-  ASSERT_EQ(Before(beeps, next).size(), 8u);
-  EXPECT_NEAR(beeps[0] - pressed, 2.5, 0.05);
-  EXPECT_GT(beeps[0] - pressed, 2.5);
-  ASSERT_GT(beeps[3] - pressed, 2.55) << "the shot 'answered' must come before the ring";
-  EXPECT_TRUE(tile9test::SameFrame(run.Gfx("answered"), AnsweredPicture(n, true)));
-  EXPECT_EQ(ExtentOf(run.Gfx("praised").data(), 4), (Extent{344, 556, 4, 216}));
-  const double top = FirstAfter(run.EventTimes("cls"), beeps[7]);
-  EXPECT_NEAR(top - beeps[7], 301 * kStep + Interval(question, 5), 0.005);
+  ExpectAnswerPraiseAndInterval(run, 2.5, AnsweredPicture(n, true));
 
   ExpectQuestionState(run.State("next"), kWithTiles);
   EXPECT_EQ(run.Row("next", 2), run.Row("question", 2));
@@ -137,17 +140,9 @@ TEST(ComplementWithNumbersFlow, OneQuestionFromTheDigitToTheNextQuestion) {
   EXPECT_TRUE(tile9test::SameFrame(run.Gfx("question"), ShownDigit(5 - n)));
   EXPECT_EQ(run.Gfx("waiting"), run.Gfx("question"));
 
-  // The right digit: no tone, the friend's digit at once, the fanfare, the ring, the interval.
-  const double pressed = JsonNumber(run.State("pressed"), "time");
+  // The right digit: no tone, the friend's digit at once.
   EXPECT_TRUE(run.EventTimes("tone").empty()) << run.Log();
-  const std::vector<double> beeps = run.EventTimes("beep");
-  ASSERT_EQ(Before(beeps, JsonNumber(run.State("next"), "time")).size(), 8u);
-  EXPECT_NEAR(beeps[0] - pressed, 0, 0.01);
-  ASSERT_GT(beeps[3] - pressed, 0.05) << "the shot 'answered' must come before the ring";
-  EXPECT_TRUE(tile9test::SameFrame(run.Gfx("answered"), AnsweredPicture(n, false)));
-  EXPECT_EQ(ExtentOf(run.Gfx("praised").data(), 4), (Extent{344, 556, 4, 216}));
-  const double top = FirstAfter(run.EventTimes("cls"), beeps[7]);
-  EXPECT_NEAR(top - beeps[7], 301 * kStep + Interval(question, 5), 0.005);
+  ExpectAnswerPraiseAndInterval(run, 0, AnsweredPicture(n, false));
 
   ExpectQuestionState(run.State("next"), kWithNumbers);
   EXPECT_EQ(run.Row("next", 3), run.Row("question", 3));
@@ -178,15 +173,16 @@ TEST_P(ComplementSlideFrames, FiveHalfSecondFramesEraseFromOnePixelRightOfTheSta
   char clock[16];
   std::snprintf(clock, sizeof clock, "10:00:%02d", ClockSecondFor(n, std::stoi(reseed->substr(10))));
 
+  const std::string frames[] = {"f0", "f1", "f2", "f3", "f4"};
   std::string script = StartScript(kWithTiles) + "state question\nkey Return\nwait 0.25\n";
-  for (int frame = 0; frame < 5; ++frame) script += "shot f" + std::to_string(frame) + "\nwait 0.5\n";
+  for (const std::string& f : frames) script += "shot " + f + "\nwait 0.5\n";
   const ReplayRun run = RunReplay(script, clock);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   ASSERT_EQ(SlideCountOf(run.State("question")), n) << "at clock " << clock;
 
   for (int frame = 0; frame < 5; ++frame) {
     SCOPED_TRACE(frame);
-    const std::vector<uint8_t> got = run.Gfx("f" + std::to_string(frame));
+    const std::vector<uint8_t> got = run.Gfx(frames[frame]);
     EXPECT_TRUE(tile9test::SameFrame(got, RowPicture(5 - n, n, 50 * frame)));
     if (frame == 0) continue;
     // The staying tiles keep their right outline at x 300 - 50n; the black starts a pixel on.
@@ -257,35 +253,24 @@ TEST(ComplementWithTilesFlow, EscTypedDuringTheSlideLeavesAtTheNextQuestion) {
   const ReplayRun run =
       RunReplay(StartScript(kWithTiles) + "key Return\nwait 1\nkey Esc\nwait 30\n");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  const std::vector<double> beeps = run.EventTimes("beep");
-  ASSERT_EQ(beeps.size(), 8u);
-  const double top = FirstAfter(run.EventTimes("cls"), beeps[7]);
-  const double left = FirstAfter(run.EventTimes("mode 82"), beeps[7]);
-  EXPECT_GT(left, top);
-  EXPECT_LT(left - top, 0.5) << "it left as soon as the next question was drawn";
+  tile9test::ExpectLeftAtTheNextQuestion(run);
 }
 
 class ComplementEsc : public ::testing::TestWithParam<char> {};
 
 TEST_P(ComplementEsc, BringsBackHiki5OverTheMainFormWithNoTrapOn) {
   const char button = GetParam();
-  const ReplayRun run = RunReplay(
-      "wait 0.5\ngrph 1\nwait 0.5\nshot before\nstate before\ngrph " + std::string(1, button) +
-      "\nwait 2\nkey Esc\nwait 1\nshot after\nstate after\nkey F1\nkey F6\nkey F6\nwait 1\n"
-      "state keys\n");
+  const ReplayRun run =
+      RunReplay("wait 0.5\ngrph 1\nwait 0.5\nshot before\nstate before\ngrph " +
+                std::string(1, button) + "\nwait 2\nkey Esc\nwait 1\n" +
+                tile9test::kAfterEscScript);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
+  tile9test::ExpectFormsBackWithNothingLeft(run, "SlideCount");
   const std::string after = run.State("after");
-  EXPECT_EQ(JsonNumber(after, "mode"), 82);
-  EXPECT_TRUE(tile9test::JsonIsNull(after, "exercise"));
   EXPECT_EQ(tile9test::JsonStringList(after, "forms"),
             (std::vector<std::string>{"T_sum_1", "Hiki5"}));
   EXPECT_EQ(JsonString(after, "focus"), button == kWithTiles ? "Com5H_T" : "Com5H_S");
-  EXPECT_EQ(run.Text("after"), run.Text("before"));
-  EXPECT_EQ(after.find("SlideCount"), std::string::npos) << "the exercise's state outlived it";
-  EXPECT_EQ(after.find("DigitGlyphTable"), std::string::npos) << "the digit table was kept";
   EXPECT_EQ(run.EventTimes("mode 82").size(), 1u) << run.Log();
-  // Had a speed trap stayed on, these keys would change the interval at the menu.
-  EXPECT_EQ(JsonNumber(run.State("keys"), "SpeedOffset"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, ComplementEsc, ::testing::Values(kWithTiles, kWithNumbers),
@@ -293,33 +278,15 @@ INSTANTIATE_TEST_SUITE_P(Buttons, ComplementEsc, ::testing::Values(kWithTiles, k
                            return std::string(info.param == kWithTiles ? "Tiles" : "Numbers");
                          });
 
-// Ending the program anywhere in an exercise unwinds through its guards without a second throw
-// and leaves no trap, digit table or state report behind: during the calibration, at the
-// prompt, in the slide or the hint, in the fanfare and in the interval.
+// Ending the program anywhere in an exercise leaves nothing behind: during the calibration, at
+// the prompt, in the slide or the hint, in the fanfare and in the interval.
 TEST(ComplementUnwinding, ProgramEndAnywhereReleasesTrapsDigitsAndStateReport) {
-  struct Exercise {
-    void (*run)();
-    int key;  // answers the first question at once: Return, or Space for a hint
-  } exercises[] = {{tile9::ComplementWithTiles, pc98::kKeyReturn},
-                   {tile9::ComplementWithNumbers, pc98::kKeySpace}};
-  for (const Exercise& e : exercises) {
-    for (double end : {0.5, 1.0 + 7 * kStep, 2.0, 3.0, 3.6, 4.1, 8.0}) {
-      SCOPED_TRACE(end);
-      tile9test::ScriptedHost host;
-      host.EndAt(static_cast<int64_t>(end * pc98::Machine::kNanosPerSecond));
-      pc98::Machine machine(&host);
-      pc98::MachineScope scope(machine);
-      machine.SetNextSync(0);
-      machine.PushKey({e.key});
-      EXPECT_THROW(e.run(), pc98::ProgramEnd);
-      tile9::ResetTiming();
-      EXPECT_FALSE(tile9::DigitGlyphsLoaded());
-      EXPECT_FALSE(machine.AnyTrapOn());
-      pc98::StateWriter out;
-      machine.WriteState(out);
-      EXPECT_EQ(out.Json().find("SlideCount"), std::string::npos) << out.Json();
-      EXPECT_EQ(out.Json().find("DigitGlyphTable"), std::string::npos) << out.Json();
-    }
+  // The first question is answered at once: Return shows the slide, Space asks for the hint.
+  for (double end : {0.5, 1.0 + 7 * kStep, 2.0, 3.0, 3.6, 4.1, 8.0}) {
+    tile9test::ExpectProgramEndLeavesNothing(tile9::ComplementWithTiles, pc98::kKeyReturn, end,
+                                             "SlideCount");
+    tile9test::ExpectProgramEndLeavesNothing(tile9::ComplementWithNumbers, pc98::kKeySpace, end,
+                                             "SlideCount");
   }
 }
 

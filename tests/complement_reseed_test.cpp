@@ -96,20 +96,17 @@ TEST(ComplementReseed, AStartForgetsTheNumberTheRunBeforeAskedLast) {
   // The second of the minute at whose top the second run's first digit is that number: a
   // PreviousSlideCount kept from the first run would pass it over.
   const int probeSeed = Seeds(probeRuns[1]).at(0);
-  int seed = -1;
-  for (int k = 0; k < 60 && seed < 0; ++k) {
+  const int seed = tile9test::FirstSeedFrom(probeSeed, [&](int s) {
     pc98::Machine twin;
     twin.Randomize(firstSeeds[0]);
     FirstNewNonZero(twin, 100);
-    twin.Randomize((probeSeed + k) % 60);
-    if (FirstNewNonZero(twin, 100).first == last) seed = (probeSeed + k) % 60;
-  }
+    twin.Randomize(s);
+    return FirstNewNonZero(twin, 100).first == last;
+  });
   ASSERT_GE(seed, 0) << "no second of the minute draws " << last << " first";
 
-  // Each second longer at Hiki5 moves the second run's top one second on.
-  const ReplayRun run = RunReplay(TwoRunsScript(1 + (seed - probeSeed + 60) % 60));
-  ASSERT_EQ(run.exitCode, 0) << run.errors;
-  const std::vector<std::vector<LogEntry>> runs = ExerciseRuns(run);
+  std::vector<std::vector<LogEntry>> runs;
+  const ReplayRun run = tile9test::RunWithSecondSeed(TwoRunsScript, probeSeed, seed, runs);
   ASSERT_EQ(runs.size(), 2u);
   ASSERT_EQ(Seeds(runs[0]), firstSeeds) << "the first run went otherwise than the probe's";
   ASSERT_EQ(Seeds(runs[1]), std::vector<int>{seed});

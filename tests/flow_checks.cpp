@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "drawing/digit_glyphs.h"
+#include "platform/state.h"
+#include "scripted_host.h"
+#include "shell/timing.h"
 
 namespace tile9test {
 
@@ -66,6 +69,65 @@ void ExpectTopsClearThenReseedFromTheClock(const std::vector<LogEntry>& lines) {
     EXPECT_TRUE(SeedOf(reseed) == seconds || SeedOf(reseed) == secondsBefore)
         << "reseeded with " << SeedOf(reseed) << " at " << reseed.time;
   }
+}
+
+int FirstSeedFrom(int from, const std::function<bool(int seed)>& wanted) {
+  for (int k = 0; k < 60; ++k) {
+    if (wanted((from + k) % 60)) return (from + k) % 60;
+  }
+  return -1;
+}
+
+ReplayRun RunWithSecondSeed(const std::function<std::string(int menuSeconds)>& script,
+                            int probeSeed, int seed, std::vector<std::vector<LogEntry>>& runs) {
+  // Each second longer at the forms moves the second run's top one second on.
+  ReplayRun run = RunReplay(script(1 + (seed - probeSeed + 60) % 60));
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  runs = ExerciseRuns(run);
+  return run;
+}
+
+void ExpectLeftAtTheNextQuestion(const ReplayRun& run) {
+  const std::vector<double> beeps = run.EventTimes("beep");
+  ASSERT_EQ(beeps.size(), 8u);
+  const double top = FirstAfter(run.EventTimes("cls"), beeps[7]);
+  const double left = FirstAfter(run.EventTimes("mode 82"), beeps[7]);
+  EXPECT_GT(left, top);
+  EXPECT_LT(left - top, 0.5) << "it left as soon as the next question was drawn";
+}
+
+const char* const kAfterEscScript =
+    "shot after\nstate after\nkey F1\nkey F6\nkey F6\nwait 1\nstate keys\n";
+
+void ExpectFormsBackWithNothingLeft(const ReplayRun& run, const std::string& variable) {
+  const std::string before = run.State("before"), after = run.State("after");
+  EXPECT_EQ(JsonNumber(after, "mode"), 82);
+  EXPECT_TRUE(JsonIsNull(after, "exercise"));
+  EXPECT_EQ(JsonStringList(after, "forms"), JsonStringList(before, "forms"));
+  EXPECT_EQ(run.Text("after"), run.Text("before"));
+  EXPECT_EQ(after.find(variable), std::string::npos) << "the exercise's state outlived it";
+  EXPECT_EQ(after.find("DigitGlyphTable"), std::string::npos) << "the digit table was kept";
+  // Had a speed trap stayed on, these keys would change the interval at the forms.
+  EXPECT_EQ(JsonNumber(run.State("keys"), "SpeedOffset"), 0);
+}
+
+void ExpectProgramEndLeavesNothing(const std::function<void()>& exercise, int key, double end,
+                                   const std::string& variable) {
+  SCOPED_TRACE(end);
+  ScriptedHost host;
+  host.EndAt(static_cast<int64_t>(end * pc98::Machine::kNanosPerSecond));
+  pc98::Machine machine(&host);
+  pc98::MachineScope scope(machine);
+  machine.SetNextSync(0);
+  machine.PushKey({key});
+  EXPECT_THROW(exercise(), pc98::ProgramEnd);
+  tile9::ResetTiming();
+  EXPECT_FALSE(tile9::DigitGlyphsLoaded());
+  EXPECT_FALSE(machine.AnyTrapOn());
+  pc98::StateWriter out;
+  machine.WriteState(out);
+  EXPECT_EQ(out.Json().find(variable), std::string::npos) << out.Json();
+  EXPECT_EQ(out.Json().find("DigitGlyphTable"), std::string::npos) << out.Json();
 }
 
 Frame DrawnAlone(const std::function<void()>& draw) {

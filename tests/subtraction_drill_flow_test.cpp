@@ -18,9 +18,7 @@
 #include "platform/pc98.h"
 #include "replay_support.h"
 #include "screen_text.h"
-#include "scripted_host.h"
 #include "shell/exercises.h"
-#include "shell/timing.h"
 
 namespace {
 
@@ -218,54 +216,26 @@ TEST(SubtractionDrillFlow, ReturnTypedDuringTheSlidePassesTheNextQuestionsWait) 
 TEST(SubtractionDrillFlow, EscTypedDuringTheSlideLeavesAtTheNextWait) {
   const ReplayRun run = RunReplay("grph 2\nwait 2\nkey Return\nwait 1\nkey Esc\nwait 30\n");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  const std::vector<double> beeps = run.EventTimes("beep");
-  ASSERT_EQ(beeps.size(), 8u);
-  const double top = FirstAfter(run.EventTimes("cls"), beeps[7]);
-  const double left = FirstAfter(run.EventTimes("mode 82"), beeps[7]);
-  EXPECT_GT(left, top);
-  EXPECT_LT(left - top, 0.5) << "it left as soon as the next question was drawn";
+  tile9test::ExpectLeftAtTheNextQuestion(run);
 }
 
 TEST(SubtractionDrillFlow, EscAtTheWaitReturnsToTheMenuAsBeforeWithNoTrapOn) {
-  const ReplayRun run = RunReplay(
-      "shot before\nstate before\n"
-      "grph 2\nwait 2\nkey Esc\nwait 1\n"
-      "shot after\nstate after\n"
-      "key F1\nkey F6\nkey F6\nwait 1\nstate keys\n");
+  const ReplayRun run = RunReplay(std::string("shot before\nstate before\n"
+                                              "grph 2\nwait 2\nkey Esc\nwait 1\n") +
+                                  tile9test::kAfterEscScript);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  const std::string before = run.State("before"), after = run.State("after");
-  EXPECT_EQ(JsonNumber(after, "mode"), 82);
-  EXPECT_TRUE(tile9test::JsonIsNull(after, "exercise"));
-  EXPECT_EQ(tile9test::JsonStringList(after, "forms"), tile9test::JsonStringList(before, "forms"));
-  EXPECT_EQ(run.Text("after"), run.Text("before"));
-  EXPECT_EQ(after.find("Minuend"), std::string::npos) << "the drill's state outlived it";
-  EXPECT_EQ(after.find("DigitGlyphTable"), std::string::npos) << "the digit table was not released";
-  // Had a speed trap stayed on, these keys would change the interval at the menu.
-  EXPECT_EQ(JsonNumber(run.State("keys"), "SpeedOffset"), 0);
+  tile9test::ExpectFormsBackWithNothingLeft(run, "Minuend");
 }
 
 // Ending the program anywhere in a drill unwinds through its guards without a second throw
 // (which would abort the test run) and leaves no trap, digit table or state report behind:
 // during calibration, at the Return wait, in the slide, in the fanfare and in the interval.
 TEST(SubtractionDrillUnwinding, ProgramEndAnywhereReleasesTrapsDigitsAndStateReport) {
+  // Return at the first question, so the later end times fall in the slide and after it.
   for (double end : {0.5, 3.0, 3.0 + 7 * kStep, 6.0, 12.0, 14.0}) {
-    SCOPED_TRACE(end);
-    tile9test::ScriptedHost host;
-    host.EndAt(static_cast<int64_t>(end * pc98::Machine::kNanosPerSecond));
-    pc98::Machine machine(&host);
-    pc98::MachineScope scope(machine);
-    machine.SetNextSync(0);
-    // Return at the first question, so the later end times fall in the slide and after it.
-    machine.PushKey({pc98::kKeyReturn});
-    EXPECT_THROW(tile9::RunSubtractionDrill(tile9::SubtractionDrillKind::AllTypes),
-                 pc98::ProgramEnd);
-    tile9::ResetTiming();
-    EXPECT_FALSE(tile9::DigitGlyphsLoaded());
-    EXPECT_FALSE(machine.AnyTrapOn());
-    pc98::StateWriter out;
-    machine.WriteState(out);
-    EXPECT_EQ(out.Json().find("Minuend"), std::string::npos) << out.Json();
-    EXPECT_EQ(out.Json().find("DigitGlyphTable"), std::string::npos) << out.Json();
+    tile9test::ExpectProgramEndLeavesNothing(
+        [] { tile9::RunSubtractionDrill(tile9::SubtractionDrillKind::AllTypes); },
+        pc98::kKeyReturn, end, "Minuend");
   }
 }
 

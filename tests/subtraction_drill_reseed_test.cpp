@@ -122,18 +122,15 @@ TEST(SubtractionDrillReseed, ASecondRunMayOpenWithTheMinuendTheFirstRunAskedLast
   // The second of the minute at whose top the second run's first draw repeats that minuend: a
   // PreviousMinuend kept from the first run would restart there.
   const int probeSeed = Seeds(probeRuns[1]).at(0);
-  int seed = -1;
-  for (int k = 0; k < 60 && seed < 0; ++k) {
+  const int seed = tile9test::FirstSeedFrom(probeSeed, [&](int s) {
     RuleTwin twin(kKind);
     twin.Run(firstSeeds);
-    if (twin.FirstDraw((probeSeed + k) % 60) == last) seed = (probeSeed + k) % 60;
-  }
+    return twin.FirstDraw(s) == last;
+  });
   ASSERT_GE(seed, 0) << "no second of the minute draws " << last << " first";
 
-  // Each second longer at the menu moves the second run's top one second on.
-  const ReplayRun run = RunReplay(TwoRunsScript(1 + (seed - probeSeed + 60) % 60));
-  ASSERT_EQ(run.exitCode, 0) << run.errors;
-  const std::vector<std::vector<LogEntry>> runs = ExerciseRuns(run);
+  std::vector<std::vector<LogEntry>> runs;
+  const ReplayRun run = tile9test::RunWithSecondSeed(TwoRunsScript, probeSeed, seed, runs);
   ASSERT_EQ(runs.size(), 2u);
   ASSERT_EQ(Seeds(runs[0]), firstSeeds) << "the first run went otherwise than the probe's";
   ASSERT_EQ(Shown(run.State("first")), Shown(first)) << "the first run went otherwise";
