@@ -53,6 +53,13 @@ testing::AssertionResult ShowsOnly(const std::string& row,
   return testing::AssertionSuccess();
 }
 
+testing::AssertionResult HasAt(const std::string& row, int col, const std::string& text) {
+  if (Slice(row, col, col + TextColumns(text) - 1) != text) {
+    return testing::AssertionFailure() << "'" << text << "' not at column " << col << " of '" << row << "'";
+  }
+  return testing::AssertionSuccess();
+}
+
 testing::AssertionResult StartsWith(const std::string& row, const std::string& text) {
   if (row.compare(0, text.size(), text) != 0) {
     return testing::AssertionFailure() << "row is '" << row << "'";

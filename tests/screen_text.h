@@ -28,6 +28,9 @@ testing::AssertionResult ShowsAt(const std::string& row, int col, const std::str
 testing::AssertionResult ShowsOnly(const std::string& row,
                                    const std::vector<std::pair<int, std::string>>& texts);
 
+// Whether `row` shows `text` from column `col` on, whatever stands before and after it.
+testing::AssertionResult HasAt(const std::string& row, int col, const std::string& text);
+
 // Whether `row` starts with `text` (at column 1), whatever follows.
 testing::AssertionResult StartsWith(const std::string& row, const std::string& text);
 
