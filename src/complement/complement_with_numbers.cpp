@@ -5,6 +5,7 @@
 #include "complement/complement_state.h"
 #include "complement/five_tile_row.h"
 #include "platform/pc98.h"
+#include "shell/exercise_kit.h"
 #include "shell/timing.h"
 
 namespace tile9 {
@@ -17,12 +18,6 @@ constexpr double kWrongToneDuration = 20;
 // The numeric value of a key's text: its digit for a digit key, 0 for any other key.
 int KeyValue(int key) { return key >= '0' && key <= '9' ? key - '0' : 0; }
 
-int WaitForKey() {
-  for (;;) {
-    if (const int key = pc98::InKey(); key != pc98::kKeyNone) return key;
-  }
-}
-
 // The full row of five, a second to look at it, then the friend's tiles slide away.
 void ShowTileHint() {
   DrawFiveTileRow();
@@ -33,7 +28,7 @@ void ShowTileHint() {
 bool AskForTheFriend() {
   DrawQuestionDigit();
   for (;;) {
-    const int key = WaitForKey();
+    const int key = WaitForAnyKey();
     if (key == pc98::kKeyEsc) return false;
     if (KeyValue(key) == SlideCount) return true;
     pc98::Sound(kWrongToneHz, kWrongToneDuration);
