@@ -73,8 +73,8 @@ void ExpectQuestionState(const std::string& state, char button) {
 }
 
 // From the answer key (state "pressed") on: `after` seconds later the friend's digit and the
-// fanfare, with the shot "answered" (taken 0.05 s after them) showing `answered`; the ring in
-// the shot "praised"; the next question (state "next") after the interval of 5 seconds.
+// fanfare, the shot "answered" (taken `after` + 0.05 s after the key) showing `answered`; the
+// ring in the shot "praised"; the next question (state "next") after the interval of 5 seconds.
 void ExpectAnswerPraiseAndInterval(const ReplayRun& run, double after, const Frame& answered) {
   const double pressed = JsonNumber(run.State("pressed"), "time");
   const std::vector<double> beeps = run.EventTimes("beep");
@@ -166,12 +166,12 @@ TEST_P(ComplementSlideFrames, FiveHalfSecondFramesEraseFromOnePixelRightOfTheSta
   const int n = GetParam();
   const ReplayRun probe = RunReplay(StartScript(kWithTiles) + "state q\n");
   ASSERT_EQ(probe.exitCode, 0) << probe.errors;
-  const std::vector<std::string> events = probe.LogEvents();
-  const auto reseed = std::find_if(events.begin(), events.end(),
-                                   [](const std::string& e) { return e.starts_with("randomize "); });
-  ASSERT_NE(reseed, events.end());
+  const std::vector<std::vector<tile9test::LogEntry>> runs = tile9test::ExerciseRuns(probe);
+  ASSERT_EQ(runs.size(), 1u);
+  const std::vector<int> seeds = tile9test::Seeds(runs[0]);
+  ASSERT_FALSE(seeds.empty());
   char clock[16];
-  std::snprintf(clock, sizeof clock, "10:00:%02d", ClockSecondFor(n, std::stoi(reseed->substr(10))));
+  std::snprintf(clock, sizeof clock, "10:00:%02d", ClockSecondFor(n, seeds[0]));
 
   const std::string frames[] = {"f0", "f1", "f2", "f3", "f4"};
   std::string script = StartScript(kWithTiles) + "state question\nkey Return\nwait 0.25\n";
