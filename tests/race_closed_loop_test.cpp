@@ -93,7 +93,7 @@ TEST(RaceClosedLoop, PlaysRightWrongAndIdleGamesAndEndsInTheMenu) {
   EXPECT_LT(right.computerPos, 40);
   EXPECT_TRUE(right.childVerdict);
   EXPECT_FALSE(right.computerVerdict);
-  EXPECT_LT(right.seconds, 100);
+  EXPECT_GT(right.seconds, 20 * 3.4 + 3) << "each right answer is followed by its pause";
 
   // Two wrong keys before every right one: the child stays behind the start, the computer wins
   // with its 20th answer.

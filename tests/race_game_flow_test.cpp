@@ -85,6 +85,16 @@ TEST(RaceGameFlow, WithoutKeysTheComputerPosesAndAnswersEveryEightSecondsAndWins
   EXPECT_EQ(StateInt(first, "ComputerPos"), 0);
   EXPECT_EQ(StateInt(first, "ComputerTurn"), 0);
   race.Shot("first");
+  const tile9test::ReplayRun& run = race.run();
+  EXPECT_TRUE(ShowsInColourAt(run, "first", 2, 12, kRaceTitle, 14));
+  EXPECT_TRUE(BlankAt(run, "first", 2, 40, 80)) << "the prompt is cleared";
+  EXPECT_TRUE(ShowsInColourAt(run, "first", 7, 18, "コンピューターへの　もんだい"));
+  EXPECT_TRUE(ShowsInColourAt(run, "first", 14, 18, "あなたへの　もんだい"));
+  const char* const start[] = {"ｽ", "ﾀ", "I", "ﾄ"};
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(ShowsInColourAt(run, "first", 8 + i, 2, start[i]));
+  const char* const goal[] = {"ｺﾞ", "I", "ﾙ"};
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(ShowsInColourAt(run, "first", 8 + i, 79, goal[i]));
+  EXPECT_TRUE(BlankAt(run, "first", 9, 3, 78)) << "no computer's problem before its first tick";
 
   std::vector<Problem> posed;
   for (int answer = 1; answer <= 20; ++answer) {
@@ -231,9 +241,12 @@ TEST(RaceGameFlow, TwentyRightAnswersTakeTheChildToTheGoalAndTheWinComesAtTheNex
   EXPECT_TRUE(BlankAt(race.run(), "won", 2, 1, 34));
   EXPECT_EQ(StateInt(won, "ChildPos"), 38);
   EXPECT_FALSE(EndBoxUp(won));
-  // The verdict for 3 s, the fireworks on a cleared screen, then the end box.
-  const std::string box = race.At(84);
-  EXPECT_TRUE(EndBoxUp(box));
+  // The verdict for 3 s, the fireworks on a cleared screen (as long as they take), then the
+  // end box.
+  std::string box = race.At(83.3);
+  EXPECT_FALSE(EndBoxUp(box));
+  for (double t = 83.5; t < 200 && !EndBoxUp(box); t += 0.25) box = race.At(t);
+  ASSERT_TRUE(EndBoxUp(box));
   EXPECT_EQ(JsonString(box, "focus"), "Retry");
   race.Shot("box");
   const std::string text = race.run().Text("box");
@@ -242,7 +255,8 @@ TEST(RaceGameFlow, TwentyRightAnswersTakeTheChildToTheGoalAndTheWinComesAtTheNex
   for (const char* button : {"A/中止", "R/再試行", "I/無視"}) {
     EXPECT_NE(text.find(button), std::string::npos) << button;
   }
-  EXPECT_EQ(StateInt(race.At(90), "ComputerPos"), StateInt(box, "ComputerPos")) << "tick off";
+  EXPECT_EQ(StateInt(race.StateAfter(6), "ComputerPos"), StateInt(box, "ComputerPos"))
+      << "tick off";
   race.Send("grph A");
   race.Wait(1);
   ASSERT_EQ(race.Finish(), 0) << race.run().errors;
@@ -256,6 +270,21 @@ TEST(RaceGameFlow, TwentyRightAnswersTakeTheChildToTheGoalAndTheWinComesAtTheNex
   ASSERT_GE(off.size(), 2u);
   EXPECT_GT(off[1], race.StartKeyTime() + 80.4);
   EXPECT_LT(off[1], race.StartKeyTime() + 80.6);
+  // After the win: the tick off, the verdict's pause, the screen cleared for the fireworks;
+  // after them the end of the game switches the tick off again and clears before the box.
+  const std::vector<tile9test::LogEntry> log = race.run().LogEntries();
+  auto win = std::find_if(log.begin(), log.end(), [&](const tile9test::LogEntry& e) {
+    return e.event == "timer off" && e.time == off[1];
+  });
+  ASSERT_GE(log.end() - win, 2);
+  EXPECT_EQ(win[1].event, "cls");
+  EXPECT_NEAR(win[1].time - win[0].time, 3, 0.01);
+  auto shown = std::find_if(win, log.end(), [](const tile9test::LogEntry& e) {
+    return e.event.starts_with("msgbox shown");
+  });
+  ASSERT_GE(shown - win, 3);
+  EXPECT_EQ(shown[-2].event, "timer off");
+  EXPECT_EQ(shown[-1].event, "cls");
 
   // Both problem sequences follow from the logged reseeds, in the order they were made.
   const auto childGroups = ReseedGroups(race.run(), on[1], false);

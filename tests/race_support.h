@@ -44,8 +44,9 @@ class RaceSession {
   void Restart(const std::string& choice, const std::string& key = "Space");
   // The state at `t` seconds after the start key (time runs on to there, not back).
   std::string At(double t);
-  // The state now.
+  // The state now, and after `seconds` more.
   std::string State() { return session_.State(); }
+  std::string StateAfter(double seconds) { return session_.StateAfter(seconds); }
   double Now();
   // Seconds since the start key.
   double SinceStart() { return Now() - startKey_; }
