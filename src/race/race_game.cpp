@@ -1,11 +1,12 @@
 // RunRaceGame: entry, one game after another, and the end box that chooses between them.
+#include "race/race.h"
+
 #include <string>
 
 #include "drawing/digit_glyphs.h"
 #include "fireworks/fireworks.h"
 #include "platform/forms.h"
 #include "platform/pc98.h"
-#include "race/race.h"
 #include "race/race_problems.h"
 #include "race/race_screen.h"
 #include "race/race_state.h"
@@ -47,9 +48,7 @@ constexpr float kVerdictSeconds = 3;
 constexpr double kWrongToneHz = 98;
 constexpr double kWrongToneTicks = 12;
 
-// The computer's problem line, blanked before the fireworks.
-constexpr int kComputerLineRow = 9;
-constexpr int kComputerLineCol = 23;
+// The blanks that clear the computer's problem line before the fireworks.
 constexpr int kComputerLineBlanks = 22;
 
 void WriteRaceState(pc98::StateWriter& out) {
@@ -92,7 +91,7 @@ void Announce(const Verdict& verdict, RaceTimer& tick) {
 
 void CelebrateChildWin() {
   pc98::Cls();
-  pc98::PrintAt(kComputerLineRow, kComputerLineCol, std::string(kComputerLineBlanks, ' '));
+  pc98::PrintAt(kComputerLineRow, kComputerProblemCol, std::string(kComputerLineBlanks, ' '));
   PlayFireworks();
   PlayFireworks2();
   PlayFireworks();

@@ -39,10 +39,8 @@ constexpr Label kStartGoalLetters[] = {
     {8, 79, "ｺﾞ"}, {9, 79, "I"}, {10, 79, "ﾙ"},
 };
 
-constexpr int kComputerLineRow = 9;
-constexpr int kComputerProblemCol = 23;
-constexpr int kComputerAnswerCol = 31;
-constexpr int kComputerLineBlanks = 21;
+// The blanks that clear the computer's line before its next problem.
+constexpr int kComputerProblemBlanks = 21;
 
 // The left edge of cell `cell`, in single precision: far-negative cells stay exact and are
 // clipped by the graphics plane.
@@ -111,7 +109,7 @@ void DrawChildProblem(int minuend, int subtrahend) {
 }
 
 void ShowComputerProblem(int minuend, int subtrahend) {
-  pc98::PrintAt(kComputerLineRow, kComputerProblemCol, std::string(kComputerLineBlanks, ' '));
+  pc98::PrintAt(kComputerLineRow, kComputerProblemCol, std::string(kComputerProblemBlanks, ' '));
   pc98::PrintAt(kComputerLineRow, kComputerProblemCol,
                 pc98::PrintForm(minuend) + "-" + pc98::PrintForm(subtrahend) + "=");
 }

@@ -14,6 +14,10 @@ constexpr float kAnswerX = 500;
 constexpr float kDigitsY = 250;
 constexpr float kDigitScale = 2;
 constexpr int kDigitColour = 2;
+// The computer's problem line: its problem from column 23 of row 9, its answer from column 31.
+constexpr int kComputerLineRow = 9;
+constexpr int kComputerProblemCol = 23;
+constexpr int kComputerAnswerCol = 31;
 
 // Clears the screen, paints the background and both start cells, then the board.
 void DrawOpeningScreen();
