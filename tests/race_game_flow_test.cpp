@@ -509,4 +509,30 @@ TEST(RaceGameFlow, TensOfThousandsOfWrongKeysNeverWrapToAWin) {
   EXPECT_TRUE(race.run().EventTimes("key dropped,").empty());
 }
 
+TEST(RaceGameFlow, EnteringAgainForgetsTheChildsLastMinuendButNotTheComputers) {
+  RaceSession race;
+  race.Start();
+  const std::string posed = race.At(4.5);
+  ASSERT_EQ(StateInt(posed, "ComputerTurn"), 1);
+  const int computerMinuend = StateInt(posed, "ComputerMinuend");
+  race.Key("Esc");
+  race.At(5);
+  race.Send("grph A");
+  race.Wait(1);
+  // Back in the game from the menu: at the prompt the child's memory is reset, the computer's
+  // kept, and its next problem has another minuend.
+  race.Start();
+  const std::string entered = race.State();
+  EXPECT_EQ(StateInt(entered, "PrevChildMinuend"), 100);
+  EXPECT_EQ(StateInt(entered, "PrevComputerMinuend"), computerMinuend);
+  const std::string again = race.At(4.5);
+  ASSERT_EQ(StateInt(again, "ComputerTurn"), 1);
+  EXPECT_NE(StateInt(again, "ComputerMinuend"), computerMinuend);
+  race.Key("Esc");
+  race.At(5);
+  race.Send("grph A");
+  race.Wait(1);
+  ASSERT_EQ(race.Finish(), 0) << race.run().errors;
+}
+
 }  // namespace
