@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "pngout/png_writer.h"
 #include "shell/program.h"
 
 namespace replay {
@@ -100,7 +101,7 @@ class ScriptHost final : public pc98::Host {
       case Command::kShot: {
         std::vector<uint8_t> frame(pc98::GraphicsPlane::kWidth * pc98::GraphicsPlane::kHeight);
         machine.ComposeFrame(frame.data());
-        if (!WritePng(Path(cmd.text, ".png"), frame.data())) {
+        if (!pngout::WriteScreenPng(Path(cmd.text, ".png"), frame.data())) {
           throw ScriptError{cmd.line, "cannot write " + Path(cmd.text, ".png")};
         }
         WriteFile(Path(cmd.text, ".gfx"), machine.Graphics().Pixels(), frame.size());
