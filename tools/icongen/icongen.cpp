@@ -9,7 +9,7 @@
 #include <string>
 
 #include "drawing/tiles.h"
-#include "platform/graphics.h"
+#include "platform/frame.h"
 #include "platform/machine.h"
 #include "platform/pc98.h"
 #include "pngout/png_writer.h"
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     const std::string file = (dir / "tile9.png").string();
-    if (error || !pngout::WritePng(file, machine.Graphics().Pixels(), pc98::GraphicsPlane::kWidth,
+    if (error || !pngout::WritePng(file, machine.Graphics().Pixels(), pc98::kFrameWidth,
                                    0, 0, n, n, kClear)) {
       std::cerr << "tile9-icongen: cannot write " << file << '\n';
       return 1;

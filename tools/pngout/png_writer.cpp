@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/frame.h"
 #include "platform/palette.h"
 
 namespace pngout {
@@ -35,7 +35,7 @@ bool WritePng(const std::string& path, const uint8_t* pixels, int stride, int x,
     const uint8_t* source = pixels + static_cast<size_t>(y + j) * stride + x;
     for (int i = 0; i < w; ++i) {
       const int colour = source[i] & 15;
-      const pc98::Rgb& c = pc98::kPalette[colour];
+      const pc98::Rgb c = pc98::ColourRgb(colour);
       png_byte* out = &row[static_cast<size_t>(i) * channels];
       out[0] = c.r;
       out[1] = c.g;
@@ -50,8 +50,7 @@ bool WritePng(const std::string& path, const uint8_t* pixels, int stride, int x,
 }
 
 bool WriteScreenPng(const std::string& path, const uint8_t* frame) {
-  constexpr int kW = pc98::GraphicsPlane::kWidth;
-  return WritePng(path, frame, kW, 0, 0, kW, pc98::GraphicsPlane::kHeight);
+  return WritePng(path, frame, pc98::kFrameWidth, 0, 0, pc98::kFrameWidth, pc98::kFrameHeight);
 }
 
 }  // namespace pngout

@@ -12,7 +12,7 @@ namespace pngout {
 bool WritePng(const std::string& path, const uint8_t* pixels, int stride, int x, int y, int w,
               int h, int transparent = -1);
 
-// The whole composed 640x400 screen as an RGB PNG.
+// The whole composed screen (platform/frame.h) as an RGB PNG.
 bool WriteScreenPng(const std::string& path, const uint8_t* frame);
 
 }  // namespace pngout
