@@ -4,7 +4,8 @@
 # link against comes from a package it depends on; apt can install it onto a machine with
 # nothing installed (simulated against the archive's package lists); its files pass the
 # install-tree checks; and its program, run from the unpacked files under Xvfb, shows the menu
-# pixel for pixel as the package's harness does, in a window the desktop entry matches.
+# pixel for pixel as the package's harness does, in a window the desktop entry matches, with
+# the installed icon as its own.
 set -uo pipefail
 source "$(dirname "$0")/window_lib.bash" "$1"
 need cpack dpkg-deb dpkg-query readelf ldd apt-get xprop Xvfb xdotool import compare convert \
@@ -78,6 +79,17 @@ wm_class=$(xprop -id "$WID" WM_CLASS)
 startup_class=$(sed -n 's/^StartupWMClass=//p' "$usr/share/applications/tile9.desktop")
 grep -q "\"$startup_class\"" <<<"$wm_class" ||
   fail "the window's $wm_class does not hold the desktop entry's StartupWMClass '$startup_class'"
+# The window's own icon is the installed 64x64 icon, pixel for pixel (ARGB, as X holds it).
+xprop -id "$WID" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr -d ' ' | tr ',' '\n' \
+  >"$WORK/window-icon"
+{ echo 64; echo 64
+  convert "$usr/share/icons/hicolor/64x64/apps/tile9.png" -depth 8 rgba:- | od -An -v -tu1 |
+    tr -s ' ' '\n' | grep . |
+    awk '{ v[NR % 4] = $1 }
+         NR % 4 == 0 { printf "%.0f\n", v[0] * 16777216 + v[1] * 65536 + v[2] * 256 + v[3] }'
+} >"$WORK/file-icon"
+cmp -s "$WORK/window-icon" "$WORK/file-icon" ||
+  { diff "$WORK/window-icon" "$WORK/file-icon" | head -n 6; fail "the window's icon is not the installed 64x64 icon"; }
 kill "$TILE9_PID"
 wait_tile9_end
 [ "$TILE9_STATUS" -eq 0 ] || fail "the package's tile9 ended with $TILE9_STATUS on SIGTERM"
