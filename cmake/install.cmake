@@ -75,12 +75,15 @@ install(CODE "
 install(FILES ${TILE9_DATA_DIR}/tile9.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.png")
-# The licence and the font's notice, once the tree has them.
-foreach(notice LICENSE FONT-NOTICE)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/${notice})
-    install(FILES ${notice} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  endif()
-endforeach()
+# The licence and notices (the built-in font's among them) at the top of the tree, whichever
+# of them it has.
+file(GLOB TILE9_NOTICES LIST_DIRECTORIES false CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/LICENSE* ${CMAKE_SOURCE_DIR}/COPYING* ${CMAKE_SOURCE_DIR}/NOTICE*
+  ${CMAKE_SOURCE_DIR}/*NOTICE* ${CMAKE_SOURCE_DIR}/FONT*)
+list(REMOVE_DUPLICATES TILE9_NOTICES)
+if(TILE9_NOTICES)
+  install(FILES ${TILE9_NOTICES} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 
 # --- Debian package: cpack -G DEB (scripts/package.sh). Its dependencies are computed by
 # dpkg-shlibdeps from the libraries the programs link against.
