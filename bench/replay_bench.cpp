@@ -23,6 +23,8 @@ void BM_IdleTenMinutesAtTheMenu(benchmark::State& state) {
   }
   state.counters["virtual_s_per_s"] =
       benchmark::Counter(600.0 * state.iterations(), benchmark::Counter::kIsRate);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_IdleTenMinutesAtTheMenu)->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,8 @@
 #
 # cmake --install puts the window program and the headless harness in bin/, the desktop entry,
 # the icons (drawn at build time by tools/icongen with the program's own tile code), the
-# AppStream metainfo, the man page and the README in share/.
+# AppStream metainfo, the man page, the README, the licence and the built-in font's notice in
+# share/.
 
 include(GNUInstallDirs)
 
@@ -11,9 +12,7 @@ set(TILE9_RELEASE_DATE "2026-12-21")
 # Where the README's pictures (docs/*.png) are published, for the AppStream screenshots. The
 # default is a neutral placeholder that never resolves; a distributor sets the real place.
 set(TILE9_SCREENSHOT_URL "https://tile9.invalid/screenshots" CACHE STRING
-    "Web address of the folder holding menu.png, drill-question.png and drill-answer.png")
-# The SPDX name of the program's licence, for the AppStream metainfo (left out when empty).
-set(TILE9_LICENSE_SPDX "" CACHE STRING "SPDX licence identifier of tile9")
+    "Web address of the folder holding the README's pictures (docs/*.png)")
 set(TILE9_PACKAGE_CONTACT "tile9 developers <tile9@invalid>" CACHE STRING
     "Maintainer of the Debian package: name <address>")
 
@@ -46,18 +45,38 @@ add_custom_command(
 add_custom_target(tile9-icons ALL DEPENDS ${TILE9_ICON_STAMP})
 
 # --- Desktop entry, metainfo and man page.
-set(TILE9_DATA_DIR ${CMAKE_BINARY_DIR}/data)
-if(TILE9_LICENSE_SPDX)
-  set(TILE9_PROJECT_LICENSE_ELEMENT "<project_license>${TILE9_LICENSE_SPDX}</project_license>")
-else()
-  set(TILE9_PROJECT_LICENSE_ELEMENT "")
+# The metainfo's screenshots are the README's pictures (lines "![caption](docs/NAME.png)"), in
+# its order, the first the default.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
+file(STRINGS ${CMAKE_SOURCE_DIR}/README.md TILE9_README_PICTURES ENCODING UTF-8
+     REGEX "^!\\[[^]]*\\]\\(docs/[^)]*\\.png\\)$")
+set(TILE9_SCREENSHOTS "")
+set(TILE9_SCREENSHOT_TYPE " type=\"default\"")
+foreach(line IN LISTS TILE9_README_PICTURES)
+  string(REGEX REPLACE "^!\\[([^]]*)\\]\\(docs/([^)]*)\\)$" "\\1" caption "${line}")
+  string(REGEX REPLACE "^!\\[([^]]*)\\]\\(docs/([^)]*)\\)$" "\\2" picture "${line}")
+  string(REPLACE "&" "&amp;" caption "${caption}")
+  string(REPLACE "<" "&lt;" caption "${caption}")
+  string(REPLACE ">" "&gt;" caption "${caption}")
+  string(APPEND TILE9_SCREENSHOTS
+    "    <screenshot${TILE9_SCREENSHOT_TYPE}>\n"
+    "      <caption>${caption}</caption>\n"
+    "      <image type=\"source\">${TILE9_SCREENSHOT_URL}/${picture}</image>\n"
+    "    </screenshot>\n")
+  set(TILE9_SCREENSHOT_TYPE "")
+endforeach()
+if(TILE9_SCREENSHOTS STREQUAL "")
+  message(FATAL_ERROR "README.md shows no pictures of docs/ for the metainfo's screenshots")
 endif()
+set(TILE9_DATA_DIR ${CMAKE_BINARY_DIR}/data)
 configure_file(data/tile9.metainfo.xml.in ${TILE9_DATA_DIR}/tile9.metainfo.xml @ONLY)
 
 if(TARGET tile9)
   install(TARGETS tile9 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-install(TARGETS tile9-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET tile9-replay)
+  install(TARGETS tile9-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 install(FILES data/tile9.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TILE9_DATA_DIR}/tile9.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${TILE9_ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
@@ -75,15 +94,7 @@ install(CODE "
 install(FILES ${TILE9_DATA_DIR}/tile9.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.png")
-# The licence and notices (the built-in font's among them) at the top of the tree, whichever
-# of them it has.
-file(GLOB TILE9_NOTICES LIST_DIRECTORIES false CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/LICENSE* ${CMAKE_SOURCE_DIR}/COPYING* ${CMAKE_SOURCE_DIR}/NOTICE*
-  ${CMAKE_SOURCE_DIR}/*NOTICE* ${CMAKE_SOURCE_DIR}/FONT*)
-list(REMOVE_DUPLICATES TILE9_NOTICES)
-if(TILE9_NOTICES)
-  install(FILES ${TILE9_NOTICES} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-endif()
+install(FILES LICENSE FONT-NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # --- Debian package: cpack -G DEB (scripts/package.sh). Its dependencies are computed by
 # dpkg-shlibdeps from the libraries the programs link against.

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Makes the README's pictures with the headless harness: docs/menu.png (the main menu),
-# docs/drill-question.png (a 9-2 type question, waiting for Return) and docs/drill-answer.png
-# (the same question answered, with the praise ring). The clock is fixed, so the pictures come
-# out the same on every run. Usage: scripts/make-readme-shots.sh [BUILD_DIR] (default: build).
+# docs/drill-question.png (a 9-2 type question, waiting for Return), docs/drill-answer.png
+# (the same question answered, with the praise ring), docs/explanation.png (the sixth
+# explanation page with its worked example) and docs/complement-hint.png (the complement
+# exercise with numbers after a wrong key: its hint with tiles). The clock is fixed, so the
+# pictures come out the same on every run.
+# Usage: scripts/make-readme-shots.sh [BUILD_DIR] (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -25,12 +28,39 @@ shot question
 key Return
 wait 11
 shot answer
+# ESC back to the menu; GRPH+P opens the explanation pages; five keys lead to page 6, whose
+# worked example is complete after its three pauses.
+key Esc
+wait 0.5
+grph P
+wait 0.5
+type 12345
+wait 12
+shot explanation
 quit
 SCRIPT
 "$build/tile9-replay" "$out/script.txt" --out "$out" --clock 10:00:00
+
+cat >"$out/complement.txt" <<'SCRIPT'
+wait 0.5
+# GRPH+1 opens the complement menu Hiki5, GRPH+2 there starts the exercise with numbers.
+grph 1
+wait 0.5
+grph 2
+wait 2
+# A wrong key: the low tone, the row of five for a second, then the friend's tiles slide away.
+key Space
+wait 3.75
+shot hint
+quit
+SCRIPT
+"$build/tile9-replay" "$out/complement.txt" --out "$out/complement" --clock 10:00:00
 
 mkdir -p docs
 cp "$out/menu.png" docs/menu.png
 cp "$out/question.png" docs/drill-question.png
 cp "$out/answer.png" docs/drill-answer.png
-echo "wrote docs/menu.png, docs/drill-question.png and docs/drill-answer.png"
+cp "$out/explanation.png" docs/explanation.png
+cp "$out/complement/hint.png" docs/complement-hint.png
+echo "wrote docs/menu.png, docs/drill-question.png, docs/drill-answer.png, docs/explanation.png" \
+  "and docs/complement-hint.png"

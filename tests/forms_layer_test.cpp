@@ -182,6 +182,39 @@ TEST_F(FormsTest, TypingEditsTheFocusedTextBox) {
   EXPECT_TRUE(pressed_.empty());
 }
 
+// A held key must not grow a text box without end: its text stops at the bound, the box goes
+// on showing the text's end while focused and its start otherwise, and editing still works.
+TEST_F(FormsTest, ATextBoxHoldsABoundedTextAndShowsTheEndWhileFocused) {
+  Forms().Show("Main");
+  Click(ScreenRow(kMain, 1), ScreenCol(kMain, 25));
+  ASSERT_EQ(Forms().FocusedControl(), "Box");
+  const size_t bound = pc98::kTextBoxMaxLength;
+  std::string typed = "abc";
+  for (size_t i = 0; i < bound + 100; ++i) {
+    const char c = static_cast<char>('0' + i % 10);
+    Key(c);
+    if (typed.size() < bound) typed += c;
+  }
+  EXPECT_EQ(Forms().Text("Main", "Box"), typed);
+  // The inner line is 10 columns; the caret takes the last, so the last 9 characters show.
+  const int row = ScreenRow(kMain, 1), first = ScreenCol(kMain, 21);
+  auto shown = [&](int columns) {
+    return machine_.FormsScreen().RowText(row).substr(first - 1, columns);
+  };
+  EXPECT_EQ(shown(9), typed.substr(typed.size() - 9));
+
+  Key(pc98::kKeyBackSpace);
+  Key('x');
+  EXPECT_EQ(Forms().Text("Main", "Box"), typed.substr(0, bound - 1) + "x");
+  EXPECT_EQ(shown(9), typed.substr(bound - 9, 8) + "x");
+
+  Click(ScreenRow(kMain, 0), ScreenCol(kMain, 3));  // the focus leaves the box
+  EXPECT_EQ(shown(10), typed.substr(0, 10));
+
+  Forms().SetText("Main", "Box", std::string(bound + 50, 'y'));
+  EXPECT_EQ(Forms().Text("Main", "Box"), std::string(bound, 'y'));
+}
+
 TEST_F(FormsTest, TheFormLastShownOrClickedTakesKeysAndHidingUncoversTheOneBelow) {
   Forms().Show("Main");
   Forms().Show("Sub");
@@ -453,6 +486,26 @@ TEST(MessageBox, TheMouseChoosesAButtonAndClicksBesideThemAreIgnored) {
   for (const Case& c : cases) {
     BoxScript box(c.inputs);
     EXPECT_EQ(RunBox(box).result, c.result);
+  }
+}
+
+// Clicks that come with the choice were aimed at the box: over an exercise's screen they go
+// with it, so that they cannot press a menu button once the forms are back; over the shown
+// forms they stay for them.
+TEST(MessageBox, ClicksLeftWhenItClosesGoUnlessTheFormsAreShown) {
+  for (int mode : {2, 82}) {
+    tile9test::ScriptedHost host;
+    host.At(0, [](Machine& m) {
+      m.PushKey(KeyEvent{pc98::kKeyReturn, false});
+      for (int i = 0; i < 3; ++i) m.PushClick(5, 5);
+    });
+    Machine m(&host);
+    pc98::MachineScope scope(m);
+    pc98::Screen(mode);
+    m.SetNextSync(0);
+    EXPECT_EQ(m.Forms().MessageBox(kBoxText, kBoxTitle, pc98::MessageButtons::kAbortRetryIgnore, 2),
+              4);
+    EXPECT_EQ(m.InputPending(), mode == 82) << "mode " << mode;
   }
 }
 

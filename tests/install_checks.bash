@@ -32,7 +32,8 @@ check_install_tree() {
     [ -x "$usr/$file" ] || fail "$file is not installed as a program"
   done
   for file in share/applications/tile9.desktop share/metainfo/tile9.metainfo.xml \
-              share/man/man6/tile9.6 share/doc/tile9/README.md; do
+              share/man/man6/tile9.6 share/doc/tile9/README.md share/doc/tile9/LICENSE \
+              share/doc/tile9/FONT-NOTICE; do
     [ -f "$usr/$file" ] || fail "$file is not installed"
   done
   # A program for users: no headers, libraries or build leftovers.

@@ -224,6 +224,21 @@ TEST(ExerciseSwitch, ADrillStartedWhileHiki5IsOpenComesBackWithBothForms) {
   EXPECT_EQ(run.Text("after"), run.Text("before"));
 }
 
+// Clicks made on a button faster than the menu takes them must not start the drill again
+// after it has been left: they were aimed at forms that went away.
+TEST(ExerciseSwitch, ClicksLeftOverFromTheMenuDoNotRestartTheDrillAfterEsc) {
+  const std::string button =
+      "click " + std::to_string(Row(kMain, 4)) + " " + std::to_string(Col(kMain, 6)) + "\n";
+  tile9test::ReplayRun run =
+      RunReplay("wait 1\n" + Repeat(button, 10) + "wait 3\nstate during\nkey Esc\nwait 3\n"
+                "state after\nwait 30\nstate later\n");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(tile9test::JsonString(run.State("during"), "exercise"), "RunSubtractionDrill");
+  EXPECT_TRUE(tile9test::JsonIsNull(run.State("after"), "exercise"));
+  EXPECT_TRUE(tile9test::JsonIsNull(run.State("later"), "exercise"));
+  EXPECT_EQ(run.EventTimes("mode 2").size(), 1u) << run.Log();
+}
+
 TEST(SpeedForm, Text1ShowsTheIntervalAfterEachPress) {
   const std::string down = "grph 1\n", up = "grph 2\n";
   // Back to the menu, the 9-2 drill with f·1 twice, ESC, and the speed form again.

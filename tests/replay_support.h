@@ -26,6 +26,9 @@ struct ReplayRun {
   std::string Row(const std::string& shot, int row) const;
   // NAME.gfx of a shot: 640x400 colour numbers.
   std::vector<uint8_t> Gfx(const std::string& shot) const;
+  // NAME.png of a shot, the screen as seen, read back as 640x400 colour numbers (255 for a
+  // pixel of no screen colour).
+  std::vector<uint8_t> Screen(const std::string& shot) const;
   // NAME.json of a state.
   std::string State(const std::string& name) const;
   // log.txt.
@@ -38,6 +41,11 @@ struct ReplayRun {
   // blank ("mode" finds "mode 2"; "mode 8" finds nothing).
   std::vector<double> EventTimes(const std::string& event) const;
 };
+
+// A fresh empty folder for the running test, under the test temporary directory. Every folder
+// made for a test (these and the runs' folders) is removed when the test passes and kept for
+// a look when it fails.
+std::filesystem::path ScratchDir();
 
 // Runs `script` (lines separated by '\n') with the clock starting at `clock`.
 ReplayRun RunReplay(const std::string& script, const std::string& clock = "10:00:00");

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/frame.h"
@@ -36,6 +39,16 @@ TEST(ReplayScript, BadLinesAreNamedByNumberAndExitWithTwo) {
       {"state a/b\n", "line 1: state takes a file name"},
       {"quit now\n", "line 1: quit takes nothing"},
       {"shot log\n", "line 1: shot log would overwrite the event log"},
+      // Numbers and key names are read strictly.
+      {"wait 0x10\n", "line 1: wait takes a number"},
+      {"wait 1e3\n", "line 1: wait takes a number"},
+      {"wait +1\n", "line 1: wait takes a number"},
+      {"wait inf\n", "line 1: wait takes a number"},
+      {"wait .\n", "line 1: wait takes a number"},
+      {"key F01\n", "line 1: unknown key 'F01'"},
+      {"key F+1\n", "line 1: unknown key 'F+1'"},
+      {"click +1 2\n", "line 1: click takes a row 1-25"},
+      {"click 1 0x2\n", "line 1: click takes a row 1-25"},
   };
   for (const Case& c : cases) {
     tile9test::ReplayRun run = RunReplay(c.script);
@@ -50,20 +63,45 @@ TEST(ReplayScript, BadLineStopsBeforeAnythingRuns) {
   EXPECT_FALSE(std::filesystem::exists(run.dir / "first.png"));
 }
 
-TEST(ReplayCommandLine, MissingScriptAndBadArgumentsGetAClearMessage) {
+TEST(ReplayCommandLine, MissingScriptAndBadArgumentsGetAClearMessageAndCreateNothing) {
+  const std::string out = (tile9test::ScratchDir() / "never-made").string();
   struct Case {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{"/nonexistent/script.txt", "--out", "/tmp/tile9-unused"}, "cannot read the script"},
+      {{"/nonexistent/script.txt", "--out", out}, "cannot read the script"},
+      {{tile9test::ScratchDir().string(), "--out", out}, "is a folder, not a file"},
       {{"--out"}, "usage:"},
-      {{"--clock", "25:00:00", "--out", "/tmp/tile9-unused"}, "--clock takes HH:MM:SS"},
+      {{"-", "--clock", "25:00:00", "--out", out}, "--clock takes HH:MM:SS"},
+      {{"-", "--clock", "+1:02:03", "--out", out}, "--clock takes HH:MM:SS"},
+      {{"-", "--clock", "10:0x:00", "--out", out}, "--clock takes HH:MM:SS"},
   };
   for (const Case& c : cases) {
     tile9test::ReplayRun run = RunReplayBinary("", c.args, /*scriptFromFile=*/false);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.message;
   }
+  // A bad script line: the output folder is not made either.
+  tile9test::ReplayRun bad = RunReplayBinary("wait 1\nbogus\n", {"--out", out});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// A shot whose files cannot all be written leaves none of them (here its text file's name is
+// taken by a folder), and the run stops with the shot named.
+TEST(ReplayOutputs, AShotIsWrittenWholeOrNotAtAll) {
+  const std::filesystem::path out = tile9test::ScratchDir();
+  std::filesystem::create_directories(out / "s.txt");
+  tile9test::ReplayRun run = RunReplayBinary("shot fine\nshot s\n", {"--out", out.string()});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.errors.find("line 2: cannot write the shot"), std::string::npos) << run.errors;
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(out)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"fine.gfx", "fine.png", "fine.txt", "log.txt", "s.txt"}));
 }
 
 TEST(ReplayOutputs, ShotWritesPictureGraphicsAndTextAndStateFollowsTheClock) {
@@ -95,7 +133,7 @@ TEST(ReplayOutputs, PictureShowsEveryColourNumberInItsPaletteColour) {
     frame[i] = static_cast<uint8_t>((i % pc98::kFrameWidth) / 8 % 16 + (i % 3 == 0 ? 16 : 0));
   }
   const std::string path =
-      (std::filesystem::path(testing::TempDir()) / "tile9-colours.png").string();
+      (tile9test::ScratchDir() / "colours.png").string();
   ASSERT_TRUE(pngout::WriteScreenPng(path, frame.data()));
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -117,7 +155,7 @@ TEST(ReplayOutputs, StdinScriptAnswersEveryLineCommentsAndQuitIncluded) {
   std::istringstream script("wait 1\n# a note\n\nstate -\nkey Tab\nquit\n");
   std::ostringstream answers, errors;
   replay::Options options;
-  options.outDir = (std::filesystem::path(testing::TempDir()) / "tile9-stdin").string();
+  options.outDir = tile9test::ScratchDir().string();
   options.interactive = true;
   EXPECT_EQ(replay::Run(script, options, answers, errors), 0) << errors.str();
   std::vector<std::string> lines;
@@ -134,8 +172,7 @@ TEST(ReplayOutputs, StdinScriptAnswersEveryLineCommentsAndQuitIncluded) {
 TEST(ReplayOutputs, StateDashInAScriptFilePrintsTheStateOnStandardOutput) {
   tile9test::ReplayRun run = RunReplayBinary("wait 2\nstate -\n", {"--out", ""});
   EXPECT_EQ(run.exitCode, 2) << "an empty output folder name is refused";
-  run = RunReplayBinary("wait 2\nstate -\n", {"--out", (std::filesystem::path(testing::TempDir()) /
-                                                         "tile9-state-dash").string()});
+  run = RunReplayBinary("wait 2\nstate -\n", {"--out", tile9test::ScratchDir().string()});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   std::string out = ReadFile(run.dir / "stdout.txt");
   EXPECT_EQ(JsonString(out, "clock"), "10:00:02");

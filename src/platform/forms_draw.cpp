@@ -22,7 +22,8 @@ constexpr int kShadowBg = 0;         // screen black
 constexpr int kLightColour[16] = {8, 9, 10, 11, 12, 13, 14, 15, 7, 15, 15, 15, 15, 15, 15, 15};
 constexpr int kDarkColour[16] = {0, 0, 0, 0, 0, 0, 0, 8, 0, 1, 2, 3, 4, 5, 6, 7};
 
-int Screen(int formsColour) { return kScreenColour[formsColour & 15]; }
+// The screen colour of a forms colour.
+int ScreenColourOf(int formsColour) { return kScreenColour[formsColour & 15]; }
 
 // A painter clipped to a rectangle of screen cells (counted from 0, inclusive).
 class Canvas {
@@ -38,7 +39,7 @@ class Canvas {
   void Fill(int row, int col, int height, int width, int bg) {
     for (int r = std::max(row, top_); r < row + height && r <= bottom_; ++r) {
       for (int c = std::max(col, left_); c < col + width && c <= right_; ++c) {
-        plane_.PutCell(r + 1, c + 1, 0, 0, Screen(bg));
+        plane_.PutCell(r + 1, c + 1, 0, 0, ScreenColourOf(bg));
       }
     }
   }
@@ -54,7 +55,8 @@ class Canvas {
         if (static_cast<int>(i) == access) {
           colour = (bg == 4 || bg == 12) ? kAccessKeyOnRed : kAccessKey;
         }
-        plane_.PutText(row + 1, col + 1, text.substr(i, 1), Screen(colour), Screen(bg));
+        plane_.PutText(row + 1, col + 1, text.substr(i, 1), ScreenColourOf(colour),
+                       ScreenColourOf(bg));
       }
       col += width;
     }
@@ -117,16 +119,36 @@ void DrawLabel(Canvas& canvas, const ControlInstance& ctl, int row, int col) {
   clip.Put(row, col, ctl.caption.text, ctl.fg, ctl.bg, ctl.caption.accessIndex);
 }
 
+// The longest end (start) of `text` that fits in `columns`.
+std::u32string_view FittingEnd(std::u32string_view text, int columns) {
+  size_t start = text.size();
+  for (int used = 0; start > 0; --start) {
+    used += CharColumns(text[start - 1]);
+    if (used > columns) break;
+  }
+  return text.substr(start);
+}
+
+std::u32string_view FittingStart(std::u32string_view text, int columns) {
+  size_t end = 0;
+  for (int used = 0; end < text.size(); ++end) {
+    used += CharColumns(text[end]);
+    if (used > columns) break;
+  }
+  return text.substr(0, end);
+}
+
 void DrawTextBox(Canvas& canvas, const ControlInstance& ctl, int row, int col, bool focused) {
   DrawBox(canvas, ctl, row, col, false);
   const bool boxed = ctl.height >= 3;
   const int lineCol = boxed ? col + 1 : col;
   const int lineWidth = boxed ? ctl.width - 2 : ctl.width;
   const int line = row + ctl.height / 2;
-  std::u32string_view text = ctl.caption.text;
-  // The focused box shows the end of a long text so that the caret stays in view.
+  // The focused box shows the end of a long text so that the caret stays in view, any other
+  // box its start. Only the characters shown are measured, so a redraw costs what it shows.
   const int room = focused ? lineWidth - 1 : lineWidth;
-  while (focused && !text.empty() && TextColumns(text) > room) text.remove_prefix(1);
+  const std::u32string_view text = focused ? FittingEnd(ctl.caption.text, room)
+                                           : FittingStart(ctl.caption.text, room);
   Canvas clip = canvas.Inner(line, lineCol, line, lineCol + lineWidth - 1);
   clip.Put(line, lineCol, text, ctl.fg, ctl.bg);
   if (focused) clip.Fill(line, lineCol + TextColumns(text), 1, 1, ctl.fg);
@@ -136,7 +158,9 @@ void DrawTextBox(Canvas& canvas, const ControlInstance& ctl, int row, int col, b
 
 void DrawDesktop(TextPlane& plane, int bg, int fg, char32_t fill) {
   for (int r = 1; r <= TextPlane::kRows; ++r) {
-    for (int c = 1; c <= TextPlane::kCols; ++c) plane.PutCell(r, c, fill, Screen(fg), Screen(bg));
+    for (int c = 1; c <= TextPlane::kCols; ++c) {
+      plane.PutCell(r, c, fill, ScreenColourOf(fg), ScreenColourOf(bg));
+    }
   }
 }
 
