@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -128,6 +129,71 @@ ReplayRun RunReplayBinary(const std::string& script, const std::vector<std::stri
   int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.errors = ReadFile(run.dir / "stderr.txt");
+  return run;
+}
+
+ReplayPipe::ReplayPipe(const std::vector<std::string>& extraArgs) {
+  run_.dir = FreshDir();
+  // A harness that has ended must not kill the test with a broken pipe.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::vector<std::string> args = {TILE9_REPLAY_BIN, "-", "--out", run_.dir.string()};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  int in[2], out[2];
+  if (::pipe(in) != 0 || ::pipe(out) != 0) {
+    ADD_FAILURE() << "no pipe";
+    return;
+  }
+  const std::string errors = (run_.dir / "stderr.txt").string();
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    std::FILE* err = std::fopen(errors.c_str(), "w");
+    if (err != nullptr) ::dup2(::fileno(err), 2);
+    ::close(in[0]);
+    ::close(in[1]);
+    ::close(out[0]);
+    ::close(out[1]);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  to_ = ::fdopen(in[1], "w");
+  from_ = ::fdopen(out[0], "r");
+}
+
+ReplayPipe::~ReplayPipe() {
+  if (pid_ > 0) Finish();
+}
+
+std::string ReplayPipe::Send(const std::string& line) {
+  if (to_ == nullptr || from_ == nullptr) return {};
+  std::fputs((line + "\n").c_str(), to_);
+  std::fflush(to_);
+  std::string answer;
+  for (int c; (c = std::fgetc(from_)) != EOF && c != '\n';) answer += static_cast<char>(c);
+  return answer;
+}
+
+int ReplayPipe::Finish() {
+  if (to_ != nullptr) std::fclose(to_);
+  to_ = nullptr;
+  int status = 0;
+  if (pid_ > 0) ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  if (from_ != nullptr) std::fclose(from_);
+  from_ = nullptr;
+  run_.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run_.exitCode;
+}
+
+ReplayRun ReplayPipe::Run() const {
+  ReplayRun run = run_;
+  run.errors = ReadFile(run_.dir / "stderr.txt");
   return run;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,6 +36,31 @@ ReplayRun RunReplay(const std::string& script, const std::string& clock = "10:00
 // Runs the tile9-replay binary itself with the given arguments (for command-line cases).
 ReplayRun RunReplayBinary(const std::string& script, const std::vector<std::string>& extraArgs = {},
                           bool scriptFromFile = true);
+
+// The tile9-replay binary reading its script from standard input ('-'), for tests that play in
+// a closed loop: each line sent is answered with one line ("ok", or the state object).
+class ReplayPipe {
+ public:
+  explicit ReplayPipe(const std::vector<std::string>& extraArgs = {});
+  ~ReplayPipe();
+  ReplayPipe(const ReplayPipe&) = delete;
+  ReplayPipe& operator=(const ReplayPipe&) = delete;
+
+  // Sends one script line and returns its answer, without its newline ("" once the harness
+  // has ended).
+  std::string Send(const std::string& line);
+  // Closes the script and waits for the harness; its exit code.
+  int Finish();
+
+  // Its --out folder, read back as a ReplayRun.
+  ReplayRun Run() const;
+
+ private:
+  ReplayRun run_;
+  int pid_ = -1;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+};
 
 // Minimal JSON readers for the flat state objects: a member's number, string or string list.
 // Fail the test (ADD_FAILURE) and return a neutral value when the member is missing.
