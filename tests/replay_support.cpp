@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/text.h"
 #include "replay/replay.h"
 
 namespace tile9test {
@@ -195,6 +197,20 @@ ReplayRun ReplayPipe::Run() const {
   ReplayRun run = run_;
   run.errors = ReadFile(run_.dir / "stderr.txt");
   return run;
+}
+
+std::string TextRow(const std::vector<std::pair<int, std::string>>& texts) {
+  std::string row;
+  int columns = 0;
+  for (const auto& [col, text] : texts) {
+    EXPECT_GE(col - 1, columns) << "texts overlap at column " << col;
+    row.append(std::max(0, col - 1 - columns), ' ');
+    columns = std::max(columns, col - 1);
+    row += text;
+    for (char32_t ch : pc98::DecodeUtf8(text)) columns += pc98::CharColumns(ch);
+  }
+  row.append(std::max(0, pc98::TextPlane::kCols - columns), ' ');
+  return row;
 }
 
 double JsonNumber(const std::string& json, const std::string& key) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tile9test {
@@ -61,6 +62,10 @@ class ReplayPipe {
   FILE* to_ = nullptr;
   FILE* from_ = nullptr;
 };
+
+// A row of the text screen as ReplayRun::Row gives it: each text from its column (counted from
+// 1), blanks elsewhere, 80 columns in all.
+std::string TextRow(const std::vector<std::pair<int, std::string>>& texts);
 
 // Minimal JSON readers for the flat state objects: a member's number, string or string list.
 // Fail the test (ADD_FAILURE) and return a neutral value when the member is missing.
