@@ -309,4 +309,13 @@ TEST(FallingTileGame, IntervalKeysPrintAtTheTopRightAndSetThePauseAfterTheLandin
   EXPECT_EQ(six.Row("keyed", 1), TextRow({{64, " 0 秒間隔に修正  "}}));
 }
 
+// FallDelay outlives a game: the next one shows the speed it keeps, not the start value 5.
+TEST(FallingTileGame, ALaterGameShowsTheSpeedItKeeps) {
+  const ReplayRun run = RunReplay(kStarted + "key F5\nkey F5\nwait 0.1\nkey Esc\nwait 1\n" +
+                                  "grph 7\nwait 2.5\nshot again\nstate again\n");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(Int(run.State("again"), "FallDelay"), 2000);
+  EXPECT_EQ(run.Row("again", 2), TextRow({{35, "おちる　スピード"}, {55, " 7 "}}));
+}
+
 }  // namespace

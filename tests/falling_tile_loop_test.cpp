@@ -3,6 +3,7 @@
 // game with no key checked against the random generator, ESC at the last fall step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -252,6 +253,40 @@ TEST(FallingTileLoop, EscAtTheLastFallStepEndsTheGameAndTheMenuGetsTheKeysAgain)
     for (int x = 40; x <= 190; ++x) ASSERT_EQ(shot[y * 640 + x], 0) << x << ", " << y;
   }
   for (int x = 50 + 10 * column; x <= 60 + 10 * column; ++x) EXPECT_EQ(shot[x], 7) << x;
+}
+
+// Once the bar has made its last step it stays where it was drawn: a cursor key in the pause
+// after that step changes neither the judged column nor the one erased.
+TEST(FallingTileLoop, MovesAfterTheLastStepAreIgnored) {
+  ReplayPipe pipe;
+  EXPECT_EQ(pipe.Send("grph 7"), "ok");
+  EXPECT_EQ(pipe.Send("wait 4"), "ok");
+  EXPECT_EQ(pipe.Send("key Space"), "ok");
+  std::string state;
+  for (int polls = 0; polls < 1000; ++polls) {
+    EXPECT_EQ(pipe.Send("wait 0.02"), "ok");
+    state = pipe.Send("state -");
+    if (Int(state, "FallStep") == 35) break;
+  }
+  ASSERT_EQ(Int(state, "FallStep"), 35);
+  const int column = Int(state, "BarColumn");
+  const char* key = column > 0 ? "key Left" : "key Right";
+  const double pressed = JsonNumber(pipe.Send("state -"), "time");
+  EXPECT_EQ(pipe.Send(key), "ok");
+  EXPECT_EQ(pipe.Send(key), "ok");
+  EXPECT_EQ(pipe.Send("wait 0.01"), "ok");
+  const std::string late = pipe.Send("state -");
+  EXPECT_EQ(pipe.Send("wait 1"), "ok");
+  ASSERT_EQ(pipe.Finish(), 0);
+  EXPECT_EQ(Int(late, "FallStep"), 35);
+  EXPECT_EQ(Int(late, "BarColumn"), column);
+  // The keys came while the cursor traps were still on: before the landing was judged.
+  const ReplayRun run = pipe.Run();
+  std::vector<double> sounds = run.EventTimes("tone");
+  const std::vector<double> beeps = run.EventTimes("beep");
+  sounds.insert(sounds.end(), beeps.begin(), beeps.end());
+  ASSERT_EQ(sounds.size(), beeps.empty() ? 1u : 4u);
+  EXPECT_GT(*std::min_element(sounds.begin(), sounds.end()), pressed);
 }
 
 }  // namespace
