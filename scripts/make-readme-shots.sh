@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Makes the README's pictures with the headless harness: docs/menu.png (the main menu),
-# docs/drill-question.png (a 9-2 type question, waiting for Return) and docs/drill-answer.png
-# (the same question answered, with the praise ring). The clock is fixed, so the pictures come
-# out the same on every run. Usage: scripts/make-readme-shots.sh [BUILD_DIR] (default: build).
+# docs/drill-question.png (a 9-2 type question, waiting for Return), docs/drill-answer.png
+# (the same question answered, with the praise ring), docs/game-board.png (the falling-tile
+# game, a bar in mid-fall after three right landings) and docs/fireworks.png (the first firework
+# show after the sixteenth). The game is played in a closed loop over the harness's standard
+# input, steering every bar onto its friend. The clock is fixed, so the pictures come out the
+# same on every run. Usage: scripts/make-readme-shots.sh [BUILD_DIR] (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -29,8 +32,54 @@ quit
 SCRIPT
 "$build/tile9-replay" "$out/script.txt" --out "$out" --clock 10:00:00
 
+# The falling-tile game: each line sent is answered with one line, "ok" or the state object.
+mkdir -p "$out/game"
+coproc REPLAY { "$build/tile9-replay" - --out "$out/game" --clock 10:00:00; }
+answer=""
+send() {
+  echo "$1" >&"${REPLAY[1]}"
+  read -r answer <&"${REPLAY[0]}"
+}
+# A whole number of the last state, e.g. field FallStep.
+field() {
+  [[ $answer =~ \"$1\":(-?[0-9]+) ]] || { echo "no $1 in: $answer" >&2; exit 1; }
+  echo "${BASH_REMATCH[1]}"
+}
+send "grph 7"
+send "wait 4"
+send "key Space"
+board=""
+while :; do
+  send "wait 0.05"
+  send "state -"
+  [[ $answer == *'"exercise":"FallingTileGame"'* ]] || { echo "the game ended early" >&2; exit 1; }
+  step=$(field FallStep)
+  column=$(field BarColumn)
+  friend=$(field FriendColumn)
+  hits=$(field Hits)
+  if [ -z "$board" ] && [ "$hits" -eq 3 ] && [ "$step" -ge 22 ]; then
+    send "shot board"
+    board=done
+  fi
+  # The sixteenth bar erased: the fireworks have begun.
+  if [ "$hits" -eq 16 ] && [ "$step" -eq 0 ]; then
+    send "wait 0.7"
+    send "shot fireworks"
+    break
+  fi
+  if [ "$step" -ge 1 ] && [ "$step" -lt 33 ]; then
+    while [ "$column" -gt "$friend" ]; do send "key Left"; column=$((column - 1)); done
+    while [ "$column" -lt "$friend" ]; do send "key Right"; column=$((column + 1)); done
+  fi
+done
+send "quit"
+wait "$REPLAY_PID" || true
+
 mkdir -p docs
 cp "$out/menu.png" docs/menu.png
 cp "$out/question.png" docs/drill-question.png
 cp "$out/answer.png" docs/drill-answer.png
-echo "wrote docs/menu.png, docs/drill-question.png and docs/drill-answer.png"
+cp "$out/game/board.png" docs/game-board.png
+cp "$out/game/fireworks.png" docs/fireworks.png
+echo "wrote docs/menu.png, docs/drill-question.png, docs/drill-answer.png, docs/game-board.png" \
+  "and docs/fireworks.png"
