@@ -23,6 +23,8 @@ void BM_IdleTenMinutesAtTheMenu(benchmark::State& state) {
   }
   state.counters["virtual_s_per_s"] =
       benchmark::Counter(600.0 * state.iterations(), benchmark::Counter::kIsRate);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_IdleTenMinutesAtTheMenu)->Unit(benchmark::kMillisecond);
 
@@ -47,7 +49,7 @@ void BM_ComposeFrame(benchmark::State& state) {
   pc98::Print("終了→[ESC]");
   pc98::Locate(2, 60);
   pc98::Print("進行→ﾘﾀｰﾝ･ｷｰ");
-  std::vector<uint8_t> frame(640 * 400);
+  std::vector<uint8_t> frame(pc98::kFramePixels);
   for (auto _ : state) {
     m.ComposeFrame(frame.data());
     benchmark::DoNotOptimize(frame.data());

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Makes the README's pictures with the headless harness: docs/menu.png (the main menu),
 # docs/drill-question.png (a 9-2 type question, waiting for Return), docs/drill-answer.png
-# (the same question answered, with the praise ring), docs/game-board.png (the falling-tile
-# game, a bar in mid-fall after three right landings) and docs/fireworks.png (the first firework
-# show after the sixteenth). The game is played in a closed loop over the harness's standard
-# input, steering every bar onto its friend. The clock is fixed, so the pictures come out the
-# same on every run. Usage: scripts/make-readme-shots.sh [BUILD_DIR] (default: build).
+# (the same question answered, with the praise ring), docs/explanation.png (the sixth
+# explanation page with its worked example), docs/game-board.png (the falling-tile game, a bar
+# in mid-fall after three right landings) and docs/fireworks.png (the first firework show after
+# the sixteenth). The game is played in a closed loop over the harness's standard input,
+# steering every bar onto its friend. The clock is fixed, so the pictures come out the same on
+# every run. Usage: scripts/make-readme-shots.sh [BUILD_DIR] (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -28,6 +29,15 @@ shot question
 key Return
 wait 11
 shot answer
+# ESC back to the menu; GRPH+P opens the explanation pages; five keys lead to page 6, whose
+# worked example is complete after its three pauses.
+key Esc
+wait 0.5
+grph P
+wait 0.5
+type 12345
+wait 12
+shot explanation
 quit
 SCRIPT
 "$build/tile9-replay" "$out/script.txt" --out "$out" --clock 10:00:00
@@ -79,7 +89,8 @@ mkdir -p docs
 cp "$out/menu.png" docs/menu.png
 cp "$out/question.png" docs/drill-question.png
 cp "$out/answer.png" docs/drill-answer.png
+cp "$out/explanation.png" docs/explanation.png
 cp "$out/game/board.png" docs/game-board.png
 cp "$out/game/fireworks.png" docs/fireworks.png
-echo "wrote docs/menu.png, docs/drill-question.png, docs/drill-answer.png, docs/game-board.png" \
-  "and docs/fireworks.png"
+echo "wrote docs/menu.png, docs/drill-question.png, docs/drill-answer.png, docs/explanation.png," \
+  "docs/game-board.png and docs/fireworks.png"

@@ -15,6 +15,7 @@
 #include "fallgame/landing.h"
 #include "platform/machine.h"
 #include "platform/pc98.h"
+#include "scripted_host.h"
 #include "shell/timing.h"
 
 namespace {
@@ -112,24 +113,6 @@ TEST_F(FallBoardTest, TheLandedBarsBlackOutStopsAboveTheStacks) {
   for (int y = 0; y < 300; ++y) ASSERT_EQ(machine.Graphics().At(55, y), 0) << y;
 }
 
-// A host that presses a key once the program has made `after` more steps.
-class KeyAfterSteps final : public pc98::Host {
- public:
-  KeyAfterSteps(int key, int64_t at) : key_(key), at_(at) {}
-  void Sync(pc98::Machine& m) override {
-    if (m.Now() >= at_ && !pressed_) {
-      m.PushKey({key_});
-      pressed_ = true;
-    }
-    m.SetNextSync(pressed_ ? pc98::Machine::kNever : at_);
-  }
-
- private:
-  int key_;
-  int64_t at_;
-  bool pressed_ = false;
-};
-
 TEST_F(FallBoardTest, AMoveBetweenTheTilesOfAStepTakesEffectForTheTilesStillToCome) {
   DrawGameBoard();
   BarLength = 3;
@@ -139,7 +122,8 @@ TEST_F(FallBoardTest, AMoveBetweenTheTilesOfAStepTakesEffectForTheTilesStillToCo
   pc98::KeyTrapOn(pc98::kKeyRight);
   // The bottom tile takes four operations (box, outline, black-out, key read): the key comes
   // in the middle of the second.
-  KeyAfterSteps host(pc98::kKeyRight, machine.Now() + 6 * pc98::Machine::kStepNanos);
+  tile9test::ScriptedHost host;
+  host.KeyAt(machine.Now() + 6 * pc98::Machine::kStepNanos, {pc98::kKeyRight});
   machine.SetHost(&host);
   machine.SetNextSync(0);
   ASSERT_FALSE(DropBarStep());

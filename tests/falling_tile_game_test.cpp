@@ -13,6 +13,7 @@
 #include "platform/machine.h"
 #include "platform/pc98.h"
 #include "replay_support.h"
+#include "screen_text.h"
 
 namespace {
 

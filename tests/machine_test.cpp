@@ -1,8 +1,11 @@
 // The virtual machine: random generator, clock, key buffer and traps, timer, virtual time.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "platform/forms.h"
+#include "platform/frame.h"
 #include "platform/machine.h"
 #include "platform/pc98.h"
 
@@ -140,12 +143,12 @@ TEST(Screen, ModeChangeClearsBothPlanesAndModeEightyTwoShowsTheFormsScreen) {
   pc98::FilledBox(0, 0, 639, 399, 4);
   pc98::Locate(1, 1);
   pc98::Print("A", false);
-  std::vector<uint8_t> frame(640 * 400);
+  std::vector<uint8_t> frame(pc98::kFramePixels);
   m.ComposeFrame(frame.data());
-  EXPECT_EQ(frame[639 + 399 * 640], 4);
+  EXPECT_EQ(frame.back(), 4);
   pc98::Screen(82);
   m.ComposeFrame(frame.data());
-  EXPECT_EQ(frame[639 + 399 * 640], 0) << "mode 82 hides the graphics plane";
+  EXPECT_EQ(frame.back(), 0) << "mode 82 hides the graphics plane";
   pc98::Screen(1);
   EXPECT_EQ(m.Graphics().At(639, 399), 0);
   EXPECT_EQ(m.Text().Cell(1, 1).ch, 0u);
@@ -181,6 +184,56 @@ TEST(Mouse, ClicksAndKeysKeepTheirOrderAndClicksLandOnlyOnTheForms) {
   EXPECT_FALSE(m.InputPending());
   m.SetOverlayVisible(true);
   m.PushClick(5, 20);
+  EXPECT_TRUE(m.InputPending());
+}
+
+// The keyboard buffer holds 16 keys: the 17th is dropped and logged, the 16 before it are
+// read in order, and a trapped key, which never enters the buffer, still runs its trap.
+TEST(Keyboard, AFullBufferDropsAndLogsAKeyButTrapsStillRun) {
+  Machine m;
+  pc98::MachineScope scope(m);
+  std::vector<std::string> log;
+  m.SetLogger([&](int64_t, const std::string& line) { log.push_back(line); });
+  int traps = 0;
+  m.ArmTrap(pc98::FunctionKey(6), [&] { ++traps; });
+  m.TrapOn(pc98::FunctionKey(6));
+  for (size_t i = 0; i < Machine::kKeyBufferSize; ++i) {
+    m.PushKey({static_cast<int>('a' + i)});
+  }
+  EXPECT_TRUE(log.empty());
+  m.PushKey({pc98::kKeyEsc});
+  m.PushKey({'z', true});
+  m.PushKey({pc98::FunctionKey(6)});
+  m.Step();
+  EXPECT_EQ(traps, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"key dropped, buffer full: Esc",
+                                           "key dropped, buffer full: GRPH+z"}));
+  for (size_t i = 0; i < Machine::kKeyBufferSize; ++i) {
+    EXPECT_EQ(pc98::InKey(), static_cast<int>('a' + i));
+  }
+  EXPECT_EQ(pc98::InKey(), pc98::kKeyNone);
+  m.PushKey({pc98::kKeyEsc});  // room again
+  EXPECT_EQ(pc98::InKey(), pc98::kKeyEsc);
+}
+
+// Clicks wait only while the forms they aim at are on the screen: hiding the forms layer drops
+// those waiting, and the mouse holds 16 at most. Keys read among them keep their order.
+TEST(Mouse, ClicksGoWhenTheFormsLayerHidesAndAreBounded) {
+  Machine m;
+  pc98::MachineScope scope(m);
+  std::vector<std::string> log;
+  m.SetLogger([&](int64_t, const std::string& line) { log.push_back(line); });
+  for (size_t i = 0; i < Machine::kClickBufferSize + 3; ++i) m.PushClick(4, 4);
+  EXPECT_EQ(log.size(), 3u);
+  EXPECT_EQ(log.back(), "click dropped, buffer full: 4 4");
+  m.PushKey({'k'});
+  EXPECT_EQ(pc98::InKey(), 'k') << "a key read goes straight past the waiting clicks";
+  m.Forms().HideLayer();
+  EXPECT_FALSE(m.InputPending());
+  m.PushClick(4, 4);  // still mode 82, but no form is shown
+  EXPECT_FALSE(m.InputPending());
+  m.Forms().ShowLayer();
+  m.PushClick(4, 4);
   EXPECT_TRUE(m.InputPending());
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -10,15 +9,43 @@
 #include <fstream>
 #include <sstream>
 
+#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/text.h"
+#include "platform/frame.h"
+#include "platform/palette.h"
 #include "replay/replay.h"
 
 namespace tile9test {
 
 namespace {
+
+// Removes the folders made for a test once it has passed.
+class ScratchCleaner final : public testing::EmptyTestEventListener {
+ public:
+  static ScratchCleaner& Get() {
+    // Owned by gtest's listener list once appended; it lives until the program ends.
+    static ScratchCleaner* cleaner = [] {
+      auto* c = new ScratchCleaner;
+      testing::UnitTest::GetInstance()->listeners().Append(c);
+      return c;
+    }();
+    return *cleaner;
+  }
+  void Add(const std::filesystem::path& dir) { dirs_.push_back(dir); }
+
+  void OnTestEnd(const testing::TestInfo& info) override {
+    if (info.result()->Passed()) {
+      std::error_code ec;
+      for (const auto& dir : dirs_) std::filesystem::remove_all(dir, ec);
+    }
+    dirs_.clear();
+  }
+
+ private:
+  std::vector<std::filesystem::path> dirs_;
+};
 
 std::filesystem::path FreshDir() {
   static std::atomic<int> counter{0};
@@ -32,6 +59,7 @@ std::filesystem::path FreshDir() {
                                std::to_string(counter++));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  ScratchCleaner::Get().Add(dir);
   return dir;
 }
 
@@ -54,6 +82,8 @@ std::string ParseString(const std::string& json, size_t& at) {
 }
 
 }  // namespace
+
+std::filesystem::path ScratchDir() { return FreshDir(); }
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -83,21 +113,67 @@ std::vector<uint8_t> ReplayRun::Gfx(const std::string& shot) const {
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
+std::vector<uint8_t> ReplayRun::Screen(const std::string& shot) const {
+  const std::string path = (dir / (shot + ".png")).string();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<uint8_t> rgb;
+  if (png_image_begin_read_from_file(&image, path.c_str())) {
+    image.format = PNG_FORMAT_RGB;
+    rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
+  }
+  if (rgb.empty() || image.width != pc98::kFrameWidth || image.height != pc98::kFrameHeight) {
+    ADD_FAILURE() << "cannot read a 640x400 picture from " << path << ": " << image.message;
+    png_image_free(&image);
+    return std::vector<uint8_t>(pc98::kFramePixels, 255);
+  }
+  std::vector<uint8_t> colours(pc98::kFramePixels, 255);
+  for (size_t i = 0; i < colours.size(); ++i) {
+    for (int c = 0; c < 16; ++c) {
+      const pc98::Rgb p = pc98::ColourRgb(c);
+      if (rgb[3 * i] == p.r && rgb[3 * i + 1] == p.g && rgb[3 * i + 2] == p.b) {
+        colours[i] = static_cast<uint8_t>(c);
+        break;
+      }
+    }
+  }
+  return colours;
+}
+
 std::string ReplayRun::State(const std::string& name) const {
   return ReadFile(dir / (name + ".json"));
 }
 
 std::string ReplayRun::Log() const { return ReadFile(dir / "log.txt"); }
 
-std::vector<double> ReplayRun::EventTimes(const std::string& event) const {
-  std::vector<double> times;
+std::vector<LogEntry> ReplayRun::LogEntries() const {
+  std::vector<LogEntry> entries;
   std::istringstream in(Log());
   std::string line;
   while (std::getline(in, line)) {
-    size_t space = line.find(' ');
-    if (space == std::string::npos) continue;
-    std::string rest = line.substr(space + 1);
-    if (rest == event || rest.rfind(event + " ", 0) == 0) times.push_back(std::stod(line));
+    const size_t space = line.find(' ');
+    char* end = nullptr;
+    const double time = std::strtod(line.c_str(), &end);
+    if (space == std::string::npos || space == 0 || end != line.c_str() + space) {
+      ADD_FAILURE() << "log line without a time stamp: '" << line << "'";
+      continue;
+    }
+    entries.push_back({time, line.substr(space + 1)});
+  }
+  return entries;
+}
+
+std::vector<std::string> ReplayRun::LogEvents() const {
+  std::vector<std::string> events;
+  for (LogEntry& entry : LogEntries()) events.push_back(std::move(entry.event));
+  return events;
+}
+
+std::vector<double> ReplayRun::EventTimes(const std::string& event) const {
+  std::vector<double> times;
+  for (const LogEntry& entry : LogEntries()) {
+    if (entry.event == event || entry.event.starts_with(event + " ")) times.push_back(entry.time);
   }
   return times;
 }
@@ -197,20 +273,6 @@ ReplayRun ReplayPipe::Run() const {
   ReplayRun run = run_;
   run.errors = ReadFile(run_.dir / "stderr.txt");
   return run;
-}
-
-std::string TextRow(const std::vector<std::pair<int, std::string>>& texts) {
-  std::string row;
-  int columns = 0;
-  for (const auto& [col, text] : texts) {
-    EXPECT_GE(col - 1, columns) << "texts overlap at column " << col;
-    row.append(std::max(0, col - 1 - columns), ' ');
-    columns = std::max(columns, col - 1);
-    row += text;
-    for (char32_t ch : pc98::DecodeUtf8(text)) columns += pc98::CharColumns(ch);
-  }
-  row.append(std::max(0, pc98::TextPlane::kCols - columns), ' ');
-  return row;
 }
 
 double JsonNumber(const std::string& json, const std::string& key) {

@@ -6,10 +6,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace tile9test {
+
+// One line of log.txt: its virtual time in seconds and the event after it ("beep", "mode 2").
+struct LogEntry {
+  double time = 0;
+  std::string event;
+};
 
 struct ReplayRun {
   std::filesystem::path dir;
@@ -22,14 +27,26 @@ struct ReplayRun {
   std::string Row(const std::string& shot, int row) const;
   // NAME.gfx of a shot: 640x400 colour numbers.
   std::vector<uint8_t> Gfx(const std::string& shot) const;
+  // NAME.png of a shot, the screen as seen, read back as 640x400 colour numbers (255 for a
+  // pixel of no screen colour).
+  std::vector<uint8_t> Screen(const std::string& shot) const;
   // NAME.json of a state.
   std::string State(const std::string& name) const;
   // log.txt.
   std::string Log() const;
-  // log.txt lines that start with `event` after their time stamp ("beep", "mode 2"), with
-  // their times in seconds.
+  // log.txt line by line, in order. A line without a time stamp fails the test.
+  std::vector<LogEntry> LogEntries() const;
+  // The events of log.txt without their times, in order.
+  std::vector<std::string> LogEvents() const;
+  // The times in seconds of the log's events that are `event` or start with `event` and a
+  // blank ("mode" finds "mode 2"; "mode 8" finds nothing).
   std::vector<double> EventTimes(const std::string& event) const;
 };
+
+// A fresh empty folder for the running test, under the test temporary directory. Every folder
+// made for a test (these and the runs' folders) is removed when the test passes and kept for
+// a look when it fails.
+std::filesystem::path ScratchDir();
 
 // Runs `script` (lines separated by '\n') with the clock starting at `clock`.
 ReplayRun RunReplay(const std::string& script, const std::string& clock = "10:00:00");
@@ -62,10 +79,6 @@ class ReplayPipe {
   FILE* to_ = nullptr;
   FILE* from_ = nullptr;
 };
-
-// A row of the text screen as ReplayRun::Row gives it: each text from its column (counted from
-// 1), blanks elsewhere, 80 columns in all.
-std::string TextRow(const std::vector<std::pair<int, std::string>>& texts);
 
 // Minimal JSON readers for the flat state objects: a member's number, string or string list.
 // Fail the test (ADD_FAILURE) and return a neutral value when the member is missing.

@@ -1,8 +1,15 @@
 // The headless harness: script language, outputs and error handling.
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "platform/frame.h"
+#include "platform/palette.h"
 #include "replay/replay.h"
 #include "replay_support.h"
 
@@ -31,6 +38,16 @@ TEST(ReplayScript, BadLinesAreNamedByNumberAndExitWithTwo) {
       {"state a/b\n", "line 1: state takes a file name"},
       {"quit now\n", "line 1: quit takes nothing"},
       {"shot log\n", "line 1: shot log would overwrite the event log"},
+      // Numbers and key names are read strictly.
+      {"wait 0x10\n", "line 1: wait takes a number"},
+      {"wait 1e3\n", "line 1: wait takes a number"},
+      {"wait +1\n", "line 1: wait takes a number"},
+      {"wait inf\n", "line 1: wait takes a number"},
+      {"wait .\n", "line 1: wait takes a number"},
+      {"key F01\n", "line 1: unknown key 'F01'"},
+      {"key F+1\n", "line 1: unknown key 'F+1'"},
+      {"click +1 2\n", "line 1: click takes a row 1-25"},
+      {"click 1 0x2\n", "line 1: click takes a row 1-25"},
   };
   for (const Case& c : cases) {
     tile9test::ReplayRun run = RunReplay(c.script);
@@ -45,27 +62,52 @@ TEST(ReplayScript, BadLineStopsBeforeAnythingRuns) {
   EXPECT_FALSE(std::filesystem::exists(run.dir / "first.png"));
 }
 
-TEST(ReplayCommandLine, MissingScriptAndBadArgumentsGetAClearMessage) {
+TEST(ReplayCommandLine, MissingScriptAndBadArgumentsGetAClearMessageAndCreateNothing) {
+  const std::string out = (tile9test::ScratchDir() / "never-made").string();
   struct Case {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{"/nonexistent/script.txt", "--out", "/tmp/tile9-unused"}, "cannot read the script"},
+      {{"/nonexistent/script.txt", "--out", out}, "cannot read the script"},
+      {{tile9test::ScratchDir().string(), "--out", out}, "is a folder, not a file"},
       {{"--out"}, "usage:"},
-      {{"--clock", "25:00:00", "--out", "/tmp/tile9-unused"}, "--clock takes HH:MM:SS"},
+      {{"-", "--clock", "25:00:00", "--out", out}, "--clock takes HH:MM:SS"},
+      {{"-", "--clock", "+1:02:03", "--out", out}, "--clock takes HH:MM:SS"},
+      {{"-", "--clock", "10:0x:00", "--out", out}, "--clock takes HH:MM:SS"},
   };
   for (const Case& c : cases) {
     tile9test::ReplayRun run = RunReplayBinary("", c.args, /*scriptFromFile=*/false);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.message;
   }
+  // A bad script line: the output folder is not made either.
+  tile9test::ReplayRun bad = RunReplayBinary("wait 1\nbogus\n", {"--out", out});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// A shot whose files cannot all be written leaves none of them (here its text file's name is
+// taken by a folder), and the run stops with the shot named.
+TEST(ReplayOutputs, AShotIsWrittenWholeOrNotAtAll) {
+  const std::filesystem::path out = tile9test::ScratchDir();
+  std::filesystem::create_directories(out / "s.txt");
+  tile9test::ReplayRun run = RunReplayBinary("shot fine\nshot s\n", {"--out", out.string()});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.errors.find("line 2: cannot write the shot"), std::string::npos) << run.errors;
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(out)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"fine.gfx", "fine.png", "fine.txt", "log.txt", "s.txt"}));
 }
 
 TEST(ReplayOutputs, ShotWritesPictureGraphicsAndTextAndStateFollowsTheClock) {
   tile9test::ReplayRun run =
       RunReplay("state start\nwait 2.5\nshot menu\nstate later\n", "23:59:59");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_EQ(std::filesystem::file_size(run.dir / "menu.gfx"), 640u * 400u);
+  EXPECT_EQ(std::filesystem::file_size(run.dir / "menu.gfx"), size_t{pc98::kFramePixels});
   std::string png = ReadFile(run.dir / "menu.png");
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
@@ -83,11 +125,36 @@ TEST(ReplayOutputs, ShotWritesPictureGraphicsAndTextAndStateFollowsTheClock) {
   EXPECT_TRUE(tile9test::JsonIsNull(start, "exercise"));
 }
 
+TEST(ReplayOutputs, PictureShowsEveryColourNumberInItsPaletteColour) {
+  // Stripes of the sixteen colours, and numbers above 15, which the planes take modulo 16.
+  std::vector<uint8_t> frame(pc98::kFramePixels);
+  for (int i = 0; i < pc98::kFramePixels; ++i) {
+    frame[i] = static_cast<uint8_t>((i % pc98::kFrameWidth) / 8 % 16 + (i % 3 == 0 ? 16 : 0));
+  }
+  const std::string path =
+      (tile9test::ScratchDir() / "colours.png").string();
+  ASSERT_TRUE(replay::WritePng(path, frame.data()));
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_NE(png_image_begin_read_from_file(&image, path.c_str()), 0) << image.message;
+  ASSERT_EQ(image.width, unsigned{pc98::kFrameWidth});
+  ASSERT_EQ(image.height, unsigned{pc98::kFrameHeight});
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_NE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr), 0) << image.message;
+  int wrong = 0;
+  for (int i = 0; i < pc98::kFramePixels; ++i) {
+    const pc98::Rgb want = pc98::ColourRgb(frame[i]);
+    wrong += rgb[3 * i] != want.r || rgb[3 * i + 1] != want.g || rgb[3 * i + 2] != want.b;
+  }
+  EXPECT_EQ(wrong, 0) << "pixels whose colour is not the palette's";
+}
+
 TEST(ReplayOutputs, StdinScriptAnswersEveryLineCommentsAndQuitIncluded) {
   std::istringstream script("wait 1\n# a note\n\nstate -\nkey Tab\nquit\n");
   std::ostringstream answers, errors;
   replay::Options options;
-  options.outDir = (std::filesystem::path(testing::TempDir()) / "tile9-stdin").string();
+  options.outDir = tile9test::ScratchDir().string();
   options.interactive = true;
   EXPECT_EQ(replay::Run(script, options, answers, errors), 0) << errors.str();
   std::vector<std::string> lines;
@@ -104,8 +171,7 @@ TEST(ReplayOutputs, StdinScriptAnswersEveryLineCommentsAndQuitIncluded) {
 TEST(ReplayOutputs, StateDashInAScriptFilePrintsTheStateOnStandardOutput) {
   tile9test::ReplayRun run = RunReplayBinary("wait 2\nstate -\n", {"--out", ""});
   EXPECT_EQ(run.exitCode, 2) << "an empty output folder name is refused";
-  run = RunReplayBinary("wait 2\nstate -\n", {"--out", (std::filesystem::path(testing::TempDir()) /
-                                                         "tile9-state-dash").string()});
+  run = RunReplayBinary("wait 2\nstate -\n", {"--out", tile9test::ScratchDir().string()});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   std::string out = ReadFile(run.dir / "stdout.txt");
   EXPECT_EQ(JsonString(out, "clock"), "10:00:02");
@@ -116,12 +182,7 @@ TEST(ReplayOutputs, LogRecordsPlatformEventsWithTheirTimes) {
   // the clock's seconds, the way back; then GRPH+E ends the program.
   tile9test::ReplayRun run = RunReplay("wait 1\ngrph 2\nwait 3\nkey Esc\nwait 1\ngrph E\nwait 1\n");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  std::vector<std::string> events;
-  std::istringstream in(run.Log());
-  for (std::string line; std::getline(in, line);) {
-    ASSERT_GT(line.find(' '), 0u) << line;
-    events.push_back(line.substr(line.find(' ') + 1));
-  }
+  const std::vector<std::string> events = run.LogEvents();
   const std::vector<std::string> expected = {"mode 1", "mode 2", "cls", "timer on", "timer off",
                                              "cls", "randomize 2", "mode 82", "end"};
   EXPECT_EQ(events, expected);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Without a display the program says so in one line on stderr and exits with code 1: with no
 # display set (with and without XDG_RUNTIME_DIR, whose absence makes Wayland probing noisy) and
-# with a display that does not answer.
+# with a display that does not answer; an empty SDL_VIDEODRIVER counts as unset, and a video
+# driver SDL does not have is named.
 set -uo pipefail
 source "$(dirname "$0")/window_lib.bash" "$1"
 need
@@ -27,3 +28,7 @@ check() {  # expected message, then env arguments
 check "no display" XDG_RUNTIME_DIR="$WORK"
 check "no display"
 check "the display does not answer (DISPLAY=:$dead)" DISPLAY=":$dead"
+check "no display" SDL_VIDEODRIVER=
+check "the display does not answer (DISPLAY=:$dead)" DISPLAY=":$dead" SDL_VIDEODRIVER=
+check "the display does not answer (DISPLAY=:$dead)" DISPLAY=":$dead" SDL_VIDEODRIVER=x11
+check "SDL has no video driver 'nosuch' (SDL_VIDEODRIVER)" DISPLAY=":$dead" SDL_VIDEODRIVER=nosuch

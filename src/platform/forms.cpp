@@ -18,6 +18,13 @@ char32_t FillCharacter(int code) {
   return U' ';
 }
 
+// A text box's text: no access key, at most kTextBoxMaxLength characters.
+Caption TextBoxText(std::string_view utf8) {
+  Caption text{DecodeUtf8(utf8)};
+  if (text.text.size() > kTextBoxMaxLength) text.text.resize(kTextBoxMaxLength);
+  return text;
+}
+
 }  // namespace
 
 FormsLayer::FormsLayer(Machine& machine) : machine_(machine) {
@@ -61,8 +68,7 @@ void FormsLayer::Load(const FormLayout& layout, std::span<const ButtonAction> ac
   for (const ControlLayout& c : layout.controls) {
     ControlInstance ctl{
         std::string(c.name), c.kind, c.row, c.col, c.height, c.width, c.bg, c.fg, {}, {}};
-    ctl.caption =
-        c.kind == ControlKind::kTextBox ? Caption{DecodeUtf8(c.caption)} : ParseCaption(c.caption);
+    ctl.caption = c.kind == ControlKind::kTextBox ? TextBoxText(c.caption) : ParseCaption(c.caption);
     form->controls.push_back(std::move(ctl));
   }
   for (const ButtonAction& a : actions) {
@@ -107,6 +113,7 @@ bool FormsLayer::IsVisible(std::string_view form) const {
 
 void FormsLayer::HideLayer() {
   layerVisible_ = false;
+  machine_.DropClicks();
   Redraw();
   machine_.Operation();
 }
@@ -122,7 +129,7 @@ void FormsLayer::SetText(std::string_view form, std::string_view control, std::s
   auto it = std::find_if(f.controls.begin(), f.controls.end(),
                          [&](const ControlInstance& c) { return c.name == control; });
   assert(it != f.controls.end() && "no such control on the form");
-  it->caption = it->kind == ControlKind::kTextBox ? Caption{DecodeUtf8(utf8)} : ParseCaption(utf8);
+  it->caption = it->kind == ControlKind::kTextBox ? TextBoxText(utf8) : ParseCaption(utf8);
   Redraw();
   machine_.Operation();
 }

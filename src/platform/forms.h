@@ -17,6 +17,8 @@
 // - A label is its caption, left-aligned on its background. It cannot take the focus.
 // - A text box (3 rows) is boxed like a button with its text left-aligned inside; while it has
 //   the focus a block caret follows the text. Printable ASCII keys append, BackSpace deletes.
+//   A text holds at most kTextBoxMaxLength characters: keys typed into a full box are ignored,
+//   and a longer text set by the program keeps its start.
 // - The access key of a caption (the character after "&"; "&&" is a plain "&") is shown
 //   without the "&" in the access-key colour, red (yellow on a red background).
 // - There is no close box: a form disappears only when the program hides it.
@@ -52,6 +54,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -71,6 +74,10 @@ inline constexpr std::array<uint8_t, 16> kScreenColour = {0,  1, 4, 5,  2,  3,  
                                                           8, 9, 12, 13, 10, 11, 14, 7};
 
 enum class ControlKind { kButton, kLabel, kTextBox };
+
+// The most characters a text box holds: many times what a box on an 80-column screen shows,
+// and few enough that editing and redrawing stay cheap however long a key is held.
+inline constexpr size_t kTextBoxMaxLength = 255;
 
 struct ControlLayout {
   std::string_view name;

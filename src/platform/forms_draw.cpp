@@ -117,16 +117,36 @@ void DrawLabel(Canvas& canvas, const ControlInstance& ctl, int row, int col) {
   clip.Put(row, col, ctl.caption.text, ctl.fg, ctl.bg, ctl.caption.accessIndex);
 }
 
+// The longest end (start) of `text` that fits in `columns`.
+std::u32string_view FittingEnd(std::u32string_view text, int columns) {
+  size_t start = text.size();
+  for (int used = 0; start > 0; --start) {
+    used += CharColumns(text[start - 1]);
+    if (used > columns) break;
+  }
+  return text.substr(start);
+}
+
+std::u32string_view FittingStart(std::u32string_view text, int columns) {
+  size_t end = 0;
+  for (int used = 0; end < text.size(); ++end) {
+    used += CharColumns(text[end]);
+    if (used > columns) break;
+  }
+  return text.substr(0, end);
+}
+
 void DrawTextBox(Canvas& canvas, const ControlInstance& ctl, int row, int col, bool focused) {
   DrawBox(canvas, ctl, row, col, false);
   const bool boxed = ctl.height >= 3;
   const int lineCol = boxed ? col + 1 : col;
   const int lineWidth = boxed ? ctl.width - 2 : ctl.width;
   const int line = row + ctl.height / 2;
-  std::u32string_view text = ctl.caption.text;
-  // The focused box shows the end of a long text so that the caret stays in view.
+  // The focused box shows the end of a long text so that the caret stays in view, any other
+  // box its start. Only the characters shown are measured, so a redraw costs what it shows.
   const int room = focused ? lineWidth - 1 : lineWidth;
-  while (focused && !text.empty() && TextColumns(text) > room) text.remove_prefix(1);
+  const std::u32string_view text = focused ? FittingEnd(ctl.caption.text, room)
+                                           : FittingStart(ctl.caption.text, room);
   Canvas clip = canvas.Inner(line, lineCol, line, lineCol + lineWidth - 1);
   clip.Put(line, lineCol, text, ctl.fg, ctl.bg);
   if (focused) clip.Fill(line, lineCol + TextColumns(text), 1, 1, ctl.fg);

@@ -102,7 +102,7 @@ InputOutcome ApplyKey(FormInstance& form, const KeyEvent& key) {
     if (key.code == kKeyReturn) out.press = form.focus;
   } else if (focused.kind == ControlKind::kTextBox) {
     std::u32string& text = focused.caption.text;
-    if (key.code >= 32 && key.code < 127) {
+    if (key.code >= 32 && key.code < 127 && text.size() < kTextBoxMaxLength) {
       text.push_back(static_cast<char32_t>(key.code));
       out.changed = true;
     } else if (key.code == kKeyBackSpace && !text.empty()) {

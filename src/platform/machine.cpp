@@ -86,7 +86,7 @@ FormsLayer& Machine::Forms() {
 }
 
 void Machine::ComposeFrame(uint8_t* frame) const {
-  constexpr size_t kSize = GraphicsPlane::kWidth * GraphicsPlane::kHeight;
+  constexpr size_t kSize = kFramePixels;
   if (mode_ == kScreenForms) {
     std::memset(frame, 0, kSize);
     formsScreen_.ComposeOnto(frame);
@@ -126,44 +126,50 @@ void Machine::PushKey(KeyEvent key) {
   int index = TrapIndex(key.code);
   if (index >= 0 && traps_[index].on && traps_[index].procedure) {
     pendingTraps_.push_back(index);
+  } else if (keys_.size() >= kKeyBufferSize) {
+    const char* name = KeyName(key.code);
+    Log(std::string("key dropped, buffer full: ") + (key.grph ? "GRPH+" : "") +
+        (*name != '\0' ? name : std::to_string(key.code).c_str()));
   } else {
-    inputs_.push_back({false, key, 0, 0});
+    keys_.push_back({arrivals_++, {false, key, 0, 0}});
   }
 }
 
 void Machine::PushClick(int row, int col) {
-  if (mode_ != kScreenForms && !overlayVisible_) return;
-  inputs_.push_back({true, {}, row, col});
+  const bool formsShown = mode_ == kScreenForms && (!forms_ || forms_->LayerVisible());
+  if (!formsShown && !overlayVisible_) return;
+  if (clicks_.size() >= kClickBufferSize) {
+    Log("click dropped, buffer full: " + std::to_string(row) + " " + std::to_string(col));
+    return;
+  }
+  clicks_.push_back({arrivals_++, {true, {}, row, col}});
 }
 
 bool Machine::ReadInput(Input& input) {
-  if (inputs_.empty()) return false;
-  input = inputs_.front();
-  inputs_.pop_front();
+  std::deque<Buffered>* from = nullptr;
+  if (!keys_.empty()) from = &keys_;
+  if (!clicks_.empty() && (from == nullptr || clicks_.front().order < keys_.front().order)) {
+    from = &clicks_;
+  }
+  if (from == nullptr) return false;
+  input = from->front().input;
+  from->pop_front();
   return true;
 }
 
 bool Machine::ReadKey(KeyEvent& key) {
-  for (auto it = inputs_.begin(); it != inputs_.end(); ++it) {
-    if (!it->click) {
-      key = it->key;
-      inputs_.erase(it);
-      return true;
-    }
-  }
-  return false;
+  if (keys_.empty()) return false;
+  key = keys_.front().input.key;
+  keys_.pop_front();
+  return true;
 }
 
 bool Machine::ReadClick(int& row, int& col) {
-  for (auto it = inputs_.begin(); it != inputs_.end(); ++it) {
-    if (it->click) {
-      row = it->row;
-      col = it->col;
-      inputs_.erase(it);
-      return true;
-    }
-  }
-  return false;
+  if (clicks_.empty()) return false;
+  row = clicks_.front().input.row;
+  col = clicks_.front().input.col;
+  clicks_.pop_front();
+  return true;
 }
 
 void Machine::ArmTrap(int key, std::function<void()> procedure) {

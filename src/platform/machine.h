@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/frame.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/keys.h"
@@ -87,7 +88,7 @@ class Machine {
   void SetOverlayVisible(bool visible);
   bool OverlayVisible() const { return overlayVisible_; }
   FormsLayer& Forms();
-  // Composes the picture a person sees: 640x400 colour numbers.
+  // Composes the picture a person sees into `frame` (kFramePixels bytes, frame.h).
   void ComposeFrame(uint8_t* frame) const;
   // The text a person sees: the text plane, or the forms screen in mode 82, with the overlay.
   std::string DumpText() const;
@@ -96,13 +97,22 @@ class Machine {
   void Touch() { ++frameVersion_; }
 
   // --- Keyboard and mouse ---
+  // The keyboard buffer holds kKeyBufferSize keys, as the original machine's did; the mouse
+  // keeps as many clicks.
+  static constexpr size_t kKeyBufferSize = 16;
+  static constexpr size_t kClickBufferSize = 16;
+
   // From the host: a key press at the current virtual time. A trapped key (trap armed and
-  // on) queues its procedure; any other key goes to the buffer.
+  // on) queues its procedure; any other key goes to the buffer, or is dropped (and logged)
+  // when the buffer is full.
   void PushKey(KeyEvent key);
   // From the host: a left click on a text cell (1-based). Clicks land on the forms only: one
-  // made while neither the forms screen (mode 82) nor a message box is shown is dropped.
+  // made while no form is shown (an exercise's screen, the forms layer hidden) and no message
+  // box is up is dropped, and so is one beyond kClickBufferSize (logged).
   void PushClick(int row, int col);
-  // Keys and clicks wait in one buffer, in the order they came.
+  // Clicks still waiting are dropped: the forms they were aimed at left the screen.
+  void DropClicks() { clicks_.clear(); }
+  // Keys and clicks are read in the order they came.
   struct Input {
     bool click = false;
     KeyEvent key;      // when not a click
@@ -110,10 +120,12 @@ class Machine {
   };
   // Reads the oldest buffered key or click without waiting; false when there is none.
   bool ReadInput(Input& input);
-  // Reads the oldest buffered key (clicks stay); false when there is none.
+  // Reads the oldest buffered key (clicks stay); false when there is none. Constant time, as
+  // are the other reads.
   bool ReadKey(KeyEvent& key);
   bool ReadClick(int& row, int& col);
-  bool InputPending() const { return !inputs_.empty(); }
+  bool InputPending() const { return !keys_.empty() || !clicks_.empty(); }
+  size_t BufferedKeys() const { return keys_.size(); }
   // Key traps for f·1-f·10 and the four cursor keys: armed with a procedure, then switched on
   // and off separately. Arming again replaces the procedure and leaves the switch as it was.
   void ArmTrap(int key, std::function<void()> procedure);
@@ -186,7 +198,14 @@ class Machine {
   static constexpr int kTrapCount = 14;  // f·1-f·10, up, down, left, right
   Trap traps_[kTrapCount];
   std::deque<int> pendingTraps_;
-  std::deque<Input> inputs_;
+  // Keys and clicks in two queues, each entry numbered by arrival across both.
+  struct Buffered {
+    uint64_t order;
+    Input input;
+  };
+  std::deque<Buffered> keys_;
+  std::deque<Buffered> clicks_;
+  uint64_t arrivals_ = 0;
 
   std::function<void()> timerProcedure_;
   int64_t timerInterval_ = 0;

@@ -98,6 +98,11 @@ int FormsLayer::MessageBox(std::string_view text, std::string_view title, Messag
         layer.messageBox_ = nullptr;
         layer.machine_.Overlay().Clear();
         layer.machine_.SetOverlayVisible(false);
+        // Clicks that came after the choice were aimed at the box; over an exercise they
+        // would otherwise wait for the menu and press its buttons.
+        if (!layer.layerVisible_ || layer.machine_.Mode() != kScreenForms) {
+          layer.machine_.DropClicks();
+        }
       }
     } removal{*this};
     messageBox_ = &box;

@@ -1,5 +1,6 @@
 // tile9-replay SCRIPT --out DIR [--clock HH:MM:SS]
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -39,6 +40,11 @@ int main(int argc, char** argv) {
   if (scriptPath == "-") {
     options.interactive = true;
     return replay::Run(std::cin, options, std::cout, std::cerr);
+  }
+  std::error_code ec;
+  if (std::filesystem::is_directory(scriptPath, ec)) {
+    std::cerr << "tile9-replay: the script " << scriptPath << " is a folder, not a file\n";
+    return 2;
   }
   std::ifstream script(scriptPath);
   if (!script) {

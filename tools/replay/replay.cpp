@@ -68,9 +68,43 @@ class ScriptHost final : public pc98::Host {
   }
 
   static void WriteFile(const std::string& path, const void* data, size_t size) {
+    if (!WriteWhole(path, data, size)) throw ScriptError{0, "cannot write " + path};
+  }
+
+  static bool WriteWhole(const std::string& path, const void* data, size_t size) {
     std::ofstream out(path, std::ios::binary);
     out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!out) throw ScriptError{0, "cannot write " + path};
+    out.close();
+    return static_cast<bool>(out);
+  }
+
+  // A shot's three files, all or none: each is written under a hidden name first (a name no
+  // shot can have), and only when all three are written are they put in place.
+  void WriteShot(pc98::Machine& machine, const Command& cmd) {
+    std::vector<uint8_t> frame(pc98::GraphicsPlane::kWidth * pc98::GraphicsPlane::kHeight);
+    machine.ComposeFrame(frame.data());
+    const std::string text = machine.DumpText();
+    const char* const kExts[] = {".png", ".gfx", ".txt"};
+    std::vector<std::string> finals, parts;
+    for (const char* ext : kExts) {
+      finals.push_back(Path(cmd.text, ext));
+      parts.push_back(Path("." + cmd.text, ext) + ".part");
+    }
+    bool ok = WritePng(parts[0], frame.data()) &&
+              WriteWhole(parts[1], machine.Graphics().Pixels(), frame.size()) &&
+              WriteWhole(parts[2], text.data(), text.size());
+    size_t placed = 0;
+    std::error_code ec;
+    for (; ok && placed < parts.size(); ++placed) {
+      std::filesystem::rename(parts[placed], finals[placed], ec);
+      if (ec) ok = false;
+    }
+    if (ok) return;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      std::filesystem::remove(parts[i], ec);
+      if (i + 1 < placed) std::filesystem::remove(finals[i], ec);
+    }
+    throw ScriptError{cmd.line, "cannot write the shot " + Path(cmd.text, ".{png,gfx,txt}")};
   }
 
   // Carries out one command; true when it lets virtual time run (a wait).
@@ -97,17 +131,9 @@ class ScriptHost final : public pc98::Host {
       case Command::kClick:
         machine.PushClick(cmd.row, cmd.col);
         break;
-      case Command::kShot: {
-        std::vector<uint8_t> frame(pc98::GraphicsPlane::kWidth * pc98::GraphicsPlane::kHeight);
-        machine.ComposeFrame(frame.data());
-        if (!WritePng(Path(cmd.text, ".png"), frame.data())) {
-          throw ScriptError{cmd.line, "cannot write " + Path(cmd.text, ".png")};
-        }
-        WriteFile(Path(cmd.text, ".gfx"), machine.Graphics().Pixels(), frame.size());
-        std::string text = machine.DumpText();
-        WriteFile(Path(cmd.text, ".txt"), text.data(), text.size());
+      case Command::kShot:
+        WriteShot(machine, cmd);
         break;
-      }
       case Command::kState: {
         pc98::StateWriter out;
         machine.WriteState(out);
@@ -154,14 +180,7 @@ bool CheckScript(std::istream& script, std::ostream& err) {
 }  // namespace
 
 int Run(std::istream& script, const Options& options, std::ostream& answers, std::ostream& err) {
-  std::error_code ec;
-  std::filesystem::create_directories(options.outDir, ec);
-  std::ofstream log((std::filesystem::path(options.outDir) / "log.txt").string());
-  if (!log) {
-    err << "tile9-replay: cannot write to the output folder " << options.outDir << '\n';
-    return 1;
-  }
-
+  // A bad script creates nothing: it is checked before the output folder is made.
   std::istream* source = &script;
   std::stringstream whole;
   if (!options.interactive) {
@@ -170,6 +189,14 @@ int Run(std::istream& script, const Options& options, std::ostream& answers, std
     whole.clear();
     whole.seekg(0);
     source = &whole;
+  }
+
+  std::error_code ec;
+  std::filesystem::create_directories(options.outDir, ec);
+  std::ofstream log((std::filesystem::path(options.outDir) / "log.txt").string());
+  if (!log) {
+    err << "tile9-replay: cannot write to the output folder " << options.outDir << '\n';
+    return 1;
   }
 
   ScriptHost host(*source, options, answers);

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 #include "platform/keys.h"
 #include "platform/text.h"
@@ -26,21 +28,38 @@ int KeyCode(const std::string& name) {
   for (const NamedKey& k : kNamedKeys) {
     if (name == k.name) return k.code;
   }
-  if (name.size() >= 2 && name[0] == 'F') {
-    char* end = nullptr;
-    long n = std::strtol(name.c_str() + 1, &end, 10);
-    if (*end == '\0' && n >= 1 && n <= 10) return pc98::FunctionKey(static_cast<int>(n));
+  for (int n = 1; n <= 10; ++n) {
+    if (name == pc98::KeyName(pc98::FunctionKey(n))) return pc98::FunctionKey(n);  // "F1" to "F10"
   }
   if (name.size() == 1 && name[0] > 32 && name[0] < 127) return name[0];
   return -1;
 }
 
+bool AllDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A whole number of at most 6 decimal digits, nothing else: no sign, blank, base prefix.
 bool ParseInt(const std::string& text, int& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (*end != '\0' || v < -1000000 || v > 1000000) return false;
-  value = static_cast<int>(v);
+  if (!AllDigits(text) || text.size() > 6) return false;
+  value = std::stoi(text);
+  return true;
+}
+
+// Seconds written as decimal digits with an optional fraction ("2", "0.5", ".25"): no sign,
+// exponent, hex or inf.
+bool ParseSeconds(const std::string& text, double& value) {
+  const size_t dot = text.find('.');
+  const std::string_view whole = std::string_view(text).substr(0, dot);
+  const std::string_view fraction =
+      dot == std::string::npos ? std::string_view() : std::string_view(text).substr(dot + 1);
+  const bool ok = dot == std::string::npos
+                      ? AllDigits(whole)
+                      : (whole.empty() || AllDigits(whole)) && AllDigits(fraction) &&
+                            whole.size() + fraction.size() > 0;
+  if (!ok) return false;
+  value = std::strtod(text.c_str(), nullptr);
   return true;
 }
 
@@ -59,13 +78,13 @@ bool ValidName(const std::string& name) {
 }  // namespace
 
 int ParseClock(const std::string& text) {
-  int h, m, s;
-  char c1, c2, extra;
-  std::istringstream in(text);
-  if (text.size() != 8 || !(in >> h >> c1 >> m >> c2 >> s) || c1 != ':' || c2 != ':' ||
-      (in >> extra)) {
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':') return -1;
+  const std::string_view all(text);
+  if (!AllDigits(all.substr(0, 2)) || !AllDigits(all.substr(3, 2)) || !AllDigits(all.substr(6))) {
     return -1;
   }
+  const int h = std::stoi(text.substr(0, 2)), m = std::stoi(text.substr(3, 2)),
+            s = std::stoi(text.substr(6));
   if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return -1;
   return h * 3600 + m * 60 + s;
 }
@@ -98,9 +117,8 @@ std::optional<Command> ParseLine(const std::string& raw, int number) {
   cmd.line = number;
   if (word == "wait") {
     cmd.kind = Command::kWait;
-    char* end = nullptr;
-    double s = std::strtod(rest.c_str(), &end);
-    if (rest.empty() || *end != '\0' || !std::isfinite(s) || s < 0 || s > 1e7) {
+    double s = 0;
+    if (!ParseSeconds(rest, s) || s > 1e7) {
       throw fail("wait takes a number of seconds (0 to 10000000), got '" + rest + "'");
     }
     cmd.nanos = static_cast<int64_t>(std::llround(s * 1e9));

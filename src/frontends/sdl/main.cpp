@@ -33,11 +33,19 @@ int TestScale() {
   return static_cast<int>(scale);
 }
 
+// The video driver the user named in SDL_VIDEODRIVER; empty when unset or set to nothing.
+std::string ChosenVideoDriver() {
+  const char* name = std::getenv("SDL_VIDEODRIVER");
+  return name != nullptr ? name : "";
+}
+
 // Only displays a person can see: SDL would otherwise fall back on its invisible drivers. And
 // without XDG_RUNTIME_DIR there is no Wayland display, while probing for one makes libwayland
-// print an error line of its own. An SDL_VIDEODRIVER the user set is left alone.
+// print an error line of its own. A driver the user named is left alone; an empty
+// SDL_VIDEODRIVER counts as unset (SDL would read it as "any driver", invisible ones included).
 void ChooseVideoDrivers() {
-  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
+  if (!ChosenVideoDriver().empty()) return;
+  unsetenv("SDL_VIDEODRIVER");
   const bool wayland_possible = std::getenv("XDG_RUNTIME_DIR") != nullptr;
   std::string list;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
@@ -49,13 +57,27 @@ void ChooseVideoDrivers() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
 }
 
-// The one line on stderr when no window can be opened: no display, or none that answers, or
-// what SDL says went wrong with the window itself.
+bool KnownVideoDriver(const std::string& name) {
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    if (SDL_strcasecmp(name.c_str(), SDL_GetVideoDriver(i)) == 0) return true;  // as SDL matches
+  }
+  return false;
+}
+
+// The one line on stderr when no window can be opened: a video driver the user named that SDL
+// cannot load, no display, or none that answers, or what SDL says went wrong with the window.
 int NoWindow(bool found_display, const std::string& sdl_error) {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const std::string driver = ChosenVideoDriver();
+  const bool displayDriver = driver.empty() || SDL_strcasecmp(driver.c_str(), "x11") == 0 ||
+                             SDL_strcasecmp(driver.c_str(), "wayland") == 0;
   std::string why = sdl_error;
-  if (x11 == nullptr && wayland == nullptr) {
+  if (!found_display && !driver.empty() && !KnownVideoDriver(driver)) {
+    why = "SDL has no video driver '" + driver + "' (SDL_VIDEODRIVER)";
+  } else if (!found_display && !displayDriver) {
+    why = "the video driver '" + driver + "' (SDL_VIDEODRIVER) cannot be loaded: " + sdl_error;
+  } else if (x11 == nullptr && wayland == nullptr) {
     why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
   } else if (!found_display) {
     why = std::string("the display does not answer (") + (x11 ? "DISPLAY=" : "WAYLAND_DISPLAY=") +
