@@ -29,11 +29,7 @@ using tile9test::SameFrame;
 class FallBoardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WellCellSize = 10;
-    ColumnZeroX = 50;
-    LandingY = 340;
-    FallStep = 0;
-    Hits = 0;
+    SetUpNewGame();
     FallDelay = 0;
     machine.SetLogger([this](int64_t, const std::string& line) { log.push_back(line); });
   }

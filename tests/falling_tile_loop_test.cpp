@@ -34,14 +34,32 @@ struct Turn {
   int length = 0, start = 0, landed = 0, friendColumn = 0, hitsAfter = 0;
 };
 
+// GRPH+7 at the menu and the start screen's key.
+void StartGame(ReplayPipe& pipe) {
+  EXPECT_EQ(pipe.Send("grph 7"), "ok");
+  EXPECT_EQ(pipe.Send("wait 4"), "ok");
+  EXPECT_EQ(pipe.Send("key Space"), "ok");
+}
+
+// Starts a game and polls every 0.02 s until the first bar's FallStep is `step`; the state then.
+std::string StartAndFallTo(ReplayPipe& pipe, int step) {
+  StartGame(pipe);
+  std::string state;
+  for (int polls = 0; polls < 1000; ++polls) {
+    EXPECT_EQ(pipe.Send("wait 0.02"), "ok");
+    state = pipe.Send("state -");
+    if (Int(state, "FallStep") == step) break;
+  }
+  EXPECT_EQ(Int(state, "FallStep"), step);
+  return state;
+}
+
 // Plays one game from the menu: GRPH+7, the start key, then every bar steered to the column
 // `target` picks for the turn (none: the bar is left alone), polling the state every 0.05 s,
 // until the game has left or `maxTurns` bars have landed. Returns the turns seen.
 template <typename Target>
 std::vector<Turn> Play(ReplayPipe& pipe, Target target, int maxTurns = 1000) {
-  EXPECT_EQ(pipe.Send("grph 7"), "ok");
-  EXPECT_EQ(pipe.Send("wait 4"), "ok");
-  EXPECT_EQ(pipe.Send("key Space"), "ok");
+  StartGame(pipe);
   std::vector<Turn> turns;
   int lastStep = 99;
   for (int polls = 0; polls < 200000; ++polls) {
@@ -192,16 +210,7 @@ TEST(FallingTileLoop, WholeGamesSteeredToTheFriendsEndAfterTheSixteenthHitInTheM
 
 TEST(FallingTileLoop, EscAtTheLastFallStepEndsTheGameAndTheMenuGetsTheKeysAgain) {
   ReplayPipe pipe;
-  EXPECT_EQ(pipe.Send("grph 7"), "ok");
-  EXPECT_EQ(pipe.Send("wait 4"), "ok");
-  EXPECT_EQ(pipe.Send("key Space"), "ok");
-  std::string state;
-  for (int polls = 0; polls < 1000; ++polls) {
-    EXPECT_EQ(pipe.Send("wait 0.02"), "ok");
-    state = pipe.Send("state -");
-    if (Int(state, "FallStep") == 34) break;
-  }
-  ASSERT_EQ(Int(state, "FallStep"), 34);
+  ASSERT_EQ(Int(StartAndFallTo(pipe, 34), "FallStep"), 34);
   // Into the pause after step 34: the key is read in step 35.
   EXPECT_EQ(pipe.Send("wait 0.01"), "ok");
   const double pressed = JsonNumber(pipe.Send("state -"), "time");
@@ -227,9 +236,7 @@ TEST(FallingTileLoop, EscAtTheLastFallStepEndsTheGameAndTheMenuGetsTheKeysAgain)
   EXPECT_EQ(JsonString(pipe.Send("state -"), "focus"), focus);
 
   // The next game's first bar starts from the top of the well.
-  EXPECT_EQ(pipe.Send("grph 7"), "ok");
-  EXPECT_EQ(pipe.Send("wait 4"), "ok");
-  EXPECT_EQ(pipe.Send("key Space"), "ok");
+  StartGame(pipe);
   EXPECT_EQ(pipe.Send("wait 0.05"), "ok");
   const std::string next = pipe.Send("state -");
   EXPECT_EQ(JsonString(next, "exercise"), "FallingTileGame");
@@ -259,15 +266,7 @@ TEST(FallingTileLoop, EscAtTheLastFallStepEndsTheGameAndTheMenuGetsTheKeysAgain)
 // after that step changes neither the judged column nor the one erased.
 TEST(FallingTileLoop, MovesAfterTheLastStepAreIgnored) {
   ReplayPipe pipe;
-  EXPECT_EQ(pipe.Send("grph 7"), "ok");
-  EXPECT_EQ(pipe.Send("wait 4"), "ok");
-  EXPECT_EQ(pipe.Send("key Space"), "ok");
-  std::string state;
-  for (int polls = 0; polls < 1000; ++polls) {
-    EXPECT_EQ(pipe.Send("wait 0.02"), "ok");
-    state = pipe.Send("state -");
-    if (Int(state, "FallStep") == 35) break;
-  }
+  const std::string state = StartAndFallTo(pipe, 35);
   ASSERT_EQ(Int(state, "FallStep"), 35);
   const int column = Int(state, "BarColumn");
   const char* key = column > 0 ? "key Left" : "key Right";

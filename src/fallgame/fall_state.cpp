@@ -12,6 +12,16 @@ int16_t WellCellSize = 10;
 int16_t ColumnZeroX = 50;
 int16_t LandingY = 340;
 
+void SetUpNewGame() {
+  WellCellSize = 10;
+  ColumnZeroX = 50;
+  LandingY = 340;
+  Hits = 0;
+  FallStep = 0;
+  BarLength = 0;
+  BarColumn = 0;
+}
+
 int FriendColumn() { return 4 * (4 - BarLength); }
 
 int ColumnX(int c) { return ColumnZeroX + WellCellSize * c; }

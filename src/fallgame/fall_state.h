@@ -23,6 +23,9 @@ extern int16_t WellCellSize;
 extern int16_t ColumnZeroX;
 extern int16_t LandingY;
 
+// A new game's geometry and counts: the well's 10, 50, 340; no hit, no step, no bar yet.
+void SetUpNewGame();
+
 // The bar lands at its 35th step, in every column.
 constexpr int kLandedStep = 35;
 // The outermost columns a bar can be steered to: one beyond the stacks on either side.

@@ -73,13 +73,7 @@ void DrawNewBar() {
 void FallingTileGame() {
   BarMoveKeys moveKeys;
   pc98::Screen(pc98::kScreenPlain2);
-  WellCellSize = 10;
-  ColumnZeroX = 50;
-  LandingY = 340;
-  Hits = 0;
-  FallStep = 0;
-  BarLength = 0;
-  BarColumn = 0;
+  SetUpNewGame();
   pc98::Cls();
   PreviousBarLength = 100;
   const ScopedStateReport report("fallgame", [](pc98::StateWriter& out) {

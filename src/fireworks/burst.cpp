@@ -10,6 +10,8 @@ namespace tile9 {
 
 namespace {
 
+enum class DirectionSet { First, Second };
+
 constexpr float kFirstDirections[] = {0, 45, 90, 135, 180, 225, 270, 315, 360};
 constexpr float kSecondDirections[] = {20, 65, 110, 155, 200, 245, 290, 335};
 constexpr float kDistances[] = {10, 40, 70, 100, 130};
@@ -47,8 +49,6 @@ void Spark(BurstCentre c, float r, float t, int colour, int circles) {
   Pace();
 }
 
-}  // namespace
-
 void SweepDirections(BurstCentre centre, DirectionSet set, int colour, int circles) {
   assert((circles == 2 || circles == 3) && "a spark has two or three circles");
   for (const float r : kDistances) {
@@ -60,7 +60,15 @@ void SweepDirections(BurstCentre centre, DirectionSet set, int colour, int circl
   }
 }
 
-void WipeBurst(BurstCentre centre) {
+}  // namespace
+
+void PlayBurst(BurstCentre centre, float firstColour, float secondColour, int secondCircles) {
+  for (float passes = 0; passes < 6; ++passes) {
+    ++firstColour;
+    ++secondColour;
+    SweepDirections(centre, DirectionSet::First, static_cast<int>(firstColour), 3);
+    SweepDirections(centre, DirectionSet::Second, static_cast<int>(secondColour), secondCircles);
+  }
   SweepDirections(centre, DirectionSet::First, 0, 3);
   SweepDirections(centre, DirectionSet::Second, 0, 3);
 }

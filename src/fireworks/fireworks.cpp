@@ -1,4 +1,5 @@
-// HANABI: the first firework show, a burst around (150, 200) in six passes of rising colours.
+// HANABI: the first firework show, a burst around (150, 200) on a cleared screen, its first set
+// in colours 4 to 9 and its second in 9 to 14.
 #include "fireworks/fireworks.h"
 
 #include "fireworks/burst.h"
@@ -7,17 +8,9 @@
 namespace tile9 {
 
 void PlayFireworks() {
-  constexpr BurstCentre kCentre{150, 200};
   pc98::Screen(pc98::kScreenPlain2);
   pc98::Cls();
-  float firstColour = 3, secondColour = 8;
-  for (float passes = 0; passes < 6; ++passes) {
-    ++firstColour;
-    ++secondColour;
-    SweepDirections(kCentre, DirectionSet::First, static_cast<int>(firstColour), 3);
-    SweepDirections(kCentre, DirectionSet::Second, static_cast<int>(secondColour), 3);
-  }
-  WipeBurst(kCentre);
+  PlayBurst({150, 200}, 3, 8, 3);
 }
 
 }  // namespace tile9
