@@ -319,4 +319,19 @@ TEST(FallingTileGame, ALaterGameShowsTheSpeedItKeeps) {
   EXPECT_EQ(run.Row("again", 2), TextRow({{35, "おちる　スピード"}, {55, " 7 "}}));
 }
 
+// ESC is read only while a bar falls: typed during the landing's interval it waits, and the
+// game ends at the next bar's first step.
+TEST(FallingTileGame, EscTypedDuringTheIntervalEndsTheGameAtTheNextBarsFirstStep) {
+  const ReplayRun run = RunReplay(kStarted + "wait 6\nstate pause\nkey Esc\nwait 6\nstate after\n");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(Int(run.State("pause"), "FallStep"), 35);
+  const std::vector<double> reseeds = run.EventTimes("randomize");
+  ASSERT_EQ(reseeds.size(), 2u) << "the next bar did not come";
+  const std::vector<double> menus = run.EventTimes("mode 82");
+  ASSERT_EQ(menus.size(), 1u);
+  EXPECT_GT(menus[0], reseeds[1]);
+  EXPECT_LT(menus[0] - reseeds[1], 0.05) << "it left at the next bar's first step";
+  EXPECT_TRUE(tile9test::JsonIsNull(run.State("after"), "exercise"));
+}
+
 }  // namespace

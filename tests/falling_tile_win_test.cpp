@@ -71,6 +71,8 @@ class Player final : public pc98::Host {
       clearing_ = false;
       ++showsStarted_;
       lastColour_ = -1;
+      // An ESC during the shows: nothing reads it, nothing ends them early.
+      if (showsStarted_ == 1) m.PushKey({pc98::kKeyEsc});
     }
     if (line == "beep") lastBeep_ = m.Seconds();
   }
@@ -148,8 +150,11 @@ TEST_F(FallingTileWin, TheSixteenthHitPlaysThreeShowsEachEndingOnItsOwnScreen) {
     EXPECT_NEAR(shows[i].time - shows[i - 1].time, 2.8, 0.3) << "a show of about three seconds";
   }
 
-  // The game has cleared up: screen, traps, digits.
+  // The game has cleared up: screen, traps, digits; the ESC waits for the menu.
   EXPECT_EQ(machine.Text().Dump().find_first_not_of(" \n"), std::string::npos);
+  pc98::KeyEvent key;
+  ASSERT_TRUE(machine.ReadKey(key));
+  EXPECT_EQ(key.code, pc98::kKeyEsc);
   EXPECT_FALSE(machine.AnyTrapOn());
   EXPECT_FALSE(tile9::DigitGlyphsLoaded());
 }
