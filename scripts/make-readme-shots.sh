@@ -2,11 +2,13 @@
 # Makes the README's pictures with the headless harness: docs/menu.png (the main menu),
 # docs/drill-question.png (a 9-2 type question, waiting for Return), docs/drill-answer.png
 # (the same question answered, with the praise ring), docs/explanation.png (the sixth
-# explanation page with its worked example), docs/game-board.png (the falling-tile game, a bar
-# in mid-fall after three right landings) and docs/fireworks.png (the first firework show after
-# the sixteenth). The game is played in a closed loop over the harness's standard input,
-# steering every bar onto its friend. The clock is fixed, so the pictures come out the same on
-# every run. Usage: scripts/make-readme-shots.sh [BUILD_DIR] (default: build).
+# explanation page with its worked example), docs/complement-hint.png (the complement
+# exercise with numbers after a wrong key: its hint with tiles), docs/game-board.png (the
+# falling-tile game, a bar in mid-fall after three right landings) and docs/fireworks.png (the
+# first firework show after the sixteenth). The game is played in a closed loop over the
+# harness's standard input, steering every bar onto its friend. The clock is fixed, so the
+# pictures come out the same on every run.
+# Usage: scripts/make-readme-shots.sh [BUILD_DIR] (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -41,6 +43,21 @@ shot explanation
 quit
 SCRIPT
 "$build/tile9-replay" "$out/script.txt" --out "$out" --clock 10:00:00
+
+cat >"$out/complement.txt" <<'SCRIPT'
+wait 0.5
+# GRPH+1 opens the complement menu Hiki5, GRPH+2 there starts the exercise with numbers.
+grph 1
+wait 0.5
+grph 2
+wait 2
+# A wrong key: the low tone, the row of five for a second, then the friend's tiles slide away.
+key Space
+wait 3.75
+shot hint
+quit
+SCRIPT
+"$build/tile9-replay" "$out/complement.txt" --out "$out/complement" --clock 10:00:00
 
 # The falling-tile game: each line sent is answered with one line, "ok" or the state object.
 mkdir -p "$out/game"
@@ -90,7 +107,8 @@ cp "$out/menu.png" docs/menu.png
 cp "$out/question.png" docs/drill-question.png
 cp "$out/answer.png" docs/drill-answer.png
 cp "$out/explanation.png" docs/explanation.png
+cp "$out/complement/hint.png" docs/complement-hint.png
 cp "$out/game/board.png" docs/game-board.png
 cp "$out/game/fireworks.png" docs/fireworks.png
 echo "wrote docs/menu.png, docs/drill-question.png, docs/drill-answer.png, docs/explanation.png," \
-  "docs/game-board.png and docs/fireworks.png"
+  "docs/complement-hint.png, docs/game-board.png and docs/fireworks.png"

@@ -10,6 +10,7 @@
 
 #include "drawing/digit_glyphs.h"
 #include "fall_board_frames.h"
+#include "flow_checks.h"
 #include "platform/machine.h"
 #include "platform/pc98.h"
 #include "replay_support.h"
@@ -22,13 +23,13 @@ using tile9test::Board;
 using tile9test::ColumnLeft;
 using tile9test::Frame;
 using tile9test::JsonNumber;
+using tile9test::kStep;
 using tile9test::JsonString;
 using tile9test::ReplayRun;
 using tile9test::RunReplay;
 using tile9test::SameFrame;
-using tile9test::TextRow;
-
-constexpr double kStep = 1.0 / pc98::Machine::kStepsPerSecond;
+using tile9test::ShowsOnly;
+using Texts = std::vector<std::pair<int, std::string>>;
 
 // GRPH+7 at the menu, and the start screen's key once the prompt is up.
 const std::string kStarted = "grph 7\nwait 4\nkey Space\nwait 0.05\nstate first\n";
@@ -80,31 +81,31 @@ TEST(FallingTileGame, StartScreenShowsTheBoardThenThePromptAndAfterAnyKeyTheInst
   EXPECT_EQ(JsonNumber(board, "PreviousBarLength"), 100);
   EXPECT_GT(JsonNumber(board, "LoopsPerSecond"), 0) << "the game calibrates before its board";
 
-  const std::string speedLine = TextRow({{35, "おちる　スピード"}, {55, " 5 "}});
-  const std::string keysLine = TextRow({{55, "f4↓↓　f5↓ f10↑"}});
+  const Texts speedLine = {{35, "おちる　スピード"}, {55, " 5 "}};
+  const Texts keysLine = {{55, "f4↓↓　f5↓ f10↑"}};
   EXPECT_TRUE(SameFrame(run.Gfx("board"), Board()));
-  EXPECT_EQ(run.Row("board", 2), speedLine);
-  EXPECT_EQ(run.Row("board", 4), keysLine);
-  EXPECT_EQ(run.Row("board", 20), TextRow({{35, "ともだち　さがし　テトリス"}}));
+  EXPECT_TRUE(ShowsOnly(run.Row("board", 2), speedLine));
+  EXPECT_TRUE(ShowsOnly(run.Row("board", 4), keysLine));
+  EXPECT_TRUE(ShowsOnly(run.Row("board", 20), {{35, "ともだち　さがし　テトリス"}}));
   for (int row : {1, 3, 5, 19, 21, 22, 23, 24, 25}) {
-    EXPECT_EQ(run.Row("board", row), TextRow({})) << row;
+    EXPECT_TRUE(ShowsOnly(run.Row("board", row), {})) << row;
   }
 
   // Two seconds after the board the prompt covers the title; the game waits for a key.
-  const std::string prompt = TextRow({{33, "なにか　キーを　おすと　はじまります。"}});
-  EXPECT_EQ(run.Row("prompt", 20), prompt);
-  EXPECT_EQ(run.Row("later", 20), prompt);
+  const Texts prompt = {{33, "なにか　キーを　おすと　はじまります。"}};
+  EXPECT_TRUE(ShowsOnly(run.Row("prompt", 20), prompt));
+  EXPECT_TRUE(ShowsOnly(run.Row("later", 20), prompt));
   EXPECT_EQ(run.Gfx("later"), run.Gfx("board"));
   const std::vector<double> reseeds = run.EventTimes("randomize");
   ASSERT_EQ(reseeds.size(), 1u);
   EXPECT_GT(reseeds[0], JsonNumber(run.State("later"), "time")) << "a turn began before the key";
 
   // The key brings the instructions and the first bar, whose bottom edge enters at y 0.
-  EXPECT_EQ(run.Row("turn", 20), TextRow({{33, "← → キーで　タイルを　うごかして"}}));
-  EXPECT_EQ(run.Row("turn", 22), TextRow({{33, "５の　タイルを　つくりましょう！"}}));
-  EXPECT_EQ(run.Row("turn", 24), TextRow({{33, "終了　[ESC]ｷｰ"}}));
-  EXPECT_EQ(run.Row("turn", 2), speedLine);
-  EXPECT_EQ(run.Row("turn", 4), keysLine);
+  EXPECT_TRUE(ShowsOnly(run.Row("turn", 20), {{33, "← → キーで　タイルを　うごかして"}}));
+  EXPECT_TRUE(ShowsOnly(run.Row("turn", 22), {{33, "５の　タイルを　つくりましょう！"}}));
+  EXPECT_TRUE(ShowsOnly(run.Row("turn", 24), {{33, "終了　[ESC]ｷｰ"}}));
+  EXPECT_TRUE(ShowsOnly(run.Row("turn", 2), speedLine));
+  EXPECT_TRUE(ShowsOnly(run.Row("turn", 4), keysLine));
   const std::string turn = run.State("turn");
   const int n = Int(turn, "BarLength"), c = Int(turn, "BarColumn");
   EXPECT_GE(n, 1);
@@ -256,8 +257,8 @@ TEST_P(FallSpeedKeys, ShowTheNewSpeedAndTheNextBarFallsWithIt) {
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const std::string keyed = run.State("keyed");
   EXPECT_EQ(Int(keyed, "FallDelay"), c.fallDelay);
-  EXPECT_EQ(run.Row("keyed", 2), TextRow({{35, "おちる　スピード"}, {55, c.shown}}));
-  EXPECT_EQ(run.Row("keyed", 3), TextRow({}));
+  EXPECT_TRUE(ShowsOnly(run.Row("keyed", 2), {{35, "おちる　スピード"}, {55, c.shown}}));
+  EXPECT_TRUE(ShowsOnly(run.Row("keyed", 3), {}));
 
   const std::vector<double> reseeds = run.EventTimes("randomize");
   ASSERT_GE(reseeds.size(), 2u);
@@ -285,7 +286,7 @@ TEST(FallingTileGame, FasterHasNoLowerBoundAndOnlyTheNumberShownChanges) {
                                   "wait 0.1\nshot keyed\nstate keyed\n");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(Int(run.State("keyed"), "FallDelay"), -8000);
-  EXPECT_EQ(run.Row("keyed", 2), TextRow({{35, "おちる　スピード"}, {55, "-3 ↑   "}}));
+  EXPECT_TRUE(ShowsOnly(run.Row("keyed", 2), {{35, "おちる　スピード"}, {55, "-3 ↑   "}}));
 }
 
 TEST(FallingTileGame, IntervalKeysPrintAtTheTopRightAndSetThePauseAfterTheLanding) {
@@ -294,7 +295,7 @@ TEST(FallingTileGame, IntervalKeysPrintAtTheTopRightAndSetThePauseAfterTheLandin
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const std::string keyed = run.State("keyed");
   EXPECT_EQ(Int(keyed, "SpeedOffset"), 1);
-  EXPECT_EQ(run.Row("keyed", 1), TextRow({{64, " 6 秒間隔に修正  "}}));
+  EXPECT_TRUE(ShowsOnly(run.Row("keyed", 1), {{64, " 6 秒間隔に修正  "}}));
   // The landing's sound, then the interval of 6 seconds before the next reseed.
   const std::vector<double> reseeds = run.EventTimes("randomize");
   ASSERT_GE(reseeds.size(), 2u);
@@ -307,7 +308,7 @@ TEST(FallingTileGame, IntervalKeysPrintAtTheTopRightAndSetThePauseAfterTheLandin
 
   const ReplayRun six = RunReplay(kStarted + Repeat("key F6\n", 6) + "wait 0.1\nshot keyed\n");
   ASSERT_EQ(six.exitCode, 0) << six.errors;
-  EXPECT_EQ(six.Row("keyed", 1), TextRow({{64, " 0 秒間隔に修正  "}}));
+  EXPECT_TRUE(ShowsOnly(six.Row("keyed", 1), {{64, " 0 秒間隔に修正  "}}));
 }
 
 // FallDelay outlives a game: the next one shows the speed it keeps, not the start value 5.
@@ -316,7 +317,7 @@ TEST(FallingTileGame, ALaterGameShowsTheSpeedItKeeps) {
                                   "grph 7\nwait 2.5\nshot again\nstate again\n");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(Int(run.State("again"), "FallDelay"), 2000);
-  EXPECT_EQ(run.Row("again", 2), TextRow({{35, "おちる　スピード"}, {55, " 7 "}}));
+  EXPECT_TRUE(ShowsOnly(run.Row("again", 2), {{35, "おちる　スピード"}, {55, " 7 "}}));
 }
 
 // ESC is read only while a bar falls: typed during the landing's interval it waits, and the

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "flow_checks.h"
 #include "replay_support.h"
 
 namespace {
@@ -90,17 +91,6 @@ std::vector<Turn> Play(ReplayPipe& pipe, Target target, int maxTurns = 1000) {
   return turns;
 }
 
-// The log's "randomize V" seeds in order.
-std::vector<int> Seeds(const ReplayRun& run) {
-  std::vector<int> seeds;
-  std::istringstream in(run.Log());
-  for (std::string line; std::getline(in, line);) {
-    const size_t at = line.find(" randomize ");
-    if (at != std::string::npos) seeds.push_back(std::stoi(line.substr(at + 11)));
-  }
-  return seeds;
-}
-
 // The game's bar rule on a generator of its own, which starts as the program's does: the
 // length redrawn while it repeats the last draw or is 0, then the column.
 class BarTwin {
@@ -146,7 +136,9 @@ TEST(FallingTileLoop, WithoutKeysOnlyLandingsInTheFriendColumnCountAndBarsFollow
   EXPECT_LT(hits, 30);
 
   // One reseed a turn, from the clock's seconds; with them the rule gives the bars seen.
-  std::vector<int> seeds = Seeds(run);
+  const std::vector<std::vector<tile9test::LogEntry>> games = tile9test::ExerciseRuns(run);
+  ASSERT_EQ(games.size(), 1u);
+  const std::vector<int> seeds = tile9test::Seeds(games[0]);
   ASSERT_GE(seeds.size(), turns.size());
   BarTwin twin;
   for (size_t i = 0; i < turns.size(); ++i) {

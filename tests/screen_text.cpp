@@ -1,7 +1,5 @@
 #include "screen_text.h"
 
-#include <algorithm>
-
 #include "platform/text.h"
 
 namespace tile9test {
@@ -39,6 +37,22 @@ testing::AssertionResult ShowsAt(const std::string& row, int col, const std::str
   return testing::AssertionSuccess();
 }
 
+testing::AssertionResult ShowsOnly(const std::string& row,
+                                   const std::vector<std::pair<int, std::string>>& texts) {
+  std::string want;
+  int col = 1;
+  for (const auto& [at, text] : texts) {
+    if (at < col) return testing::AssertionFailure() << "texts overlap at column " << at;
+    want.append(at - col, ' ');
+    want += text;
+    col = at + TextColumns(text);
+  }
+  if (col > pc98::TextPlane::kCols + 1) return testing::AssertionFailure() << "texts past the row";
+  want.append(pc98::TextPlane::kCols + 1 - col, ' ');
+  if (row != want) return testing::AssertionFailure() << "row is '" << row << "'";
+  return testing::AssertionSuccess();
+}
+
 testing::AssertionResult HasAt(const std::string& row, int col, const std::string& text) {
   if (Slice(row, col, col + TextColumns(text) - 1) != text) {
     return testing::AssertionFailure() << "'" << text << "' not at column " << col << " of '" << row << "'";
@@ -51,19 +65,6 @@ testing::AssertionResult StartsWith(const std::string& row, const std::string& t
     return testing::AssertionFailure() << "row is '" << row << "'";
   }
   return testing::AssertionSuccess();
-}
-
-std::string TextRow(const std::vector<std::pair<int, std::string>>& texts) {
-  std::string row;
-  int columns = 0;
-  for (const auto& [col, text] : texts) {
-    EXPECT_GE(col - 1, columns) << "texts overlap at column " << col;
-    row.append(std::max(0, col - 1 - columns), ' ');
-    columns = std::max(columns, col - 1) + TextColumns(text);
-    row += text;
-  }
-  row.append(std::max(0, pc98::TextPlane::kCols - columns), ' ');
-  return row;
 }
 
 }  // namespace tile9test

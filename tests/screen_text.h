@@ -23,14 +23,15 @@ std::string Slice(const std::string& row, int first, int last);
 // Whether `row` shows `text` from column `col` on and nothing else: blanks before and after it.
 testing::AssertionResult ShowsAt(const std::string& row, int col, const std::string& text);
 
+// Whether `row` shows each text from its column on and blanks everywhere else; the texts in
+// the order of their columns. With no texts: whether the row is blank.
+testing::AssertionResult ShowsOnly(const std::string& row,
+                                   const std::vector<std::pair<int, std::string>>& texts);
+
 // Whether `row` shows `text` from column `col` on, whatever stands before and after it.
 testing::AssertionResult HasAt(const std::string& row, int col, const std::string& text);
 
 // Whether `row` starts with `text` (at column 1), whatever follows.
 testing::AssertionResult StartsWith(const std::string& row, const std::string& text);
-
-// A whole row as the harness gives it: each text from its column on, blanks elsewhere, 80
-// columns in all.
-std::string TextRow(const std::vector<std::pair<int, std::string>>& texts);
 
 }  // namespace tile9test
