@@ -2,6 +2,7 @@
 
 #include "fallgame/fall_keys.h"
 #include "fallgame/fall_state.h"
+#include "fallgame/game_texts.h"
 #include "platform/pc98.h"
 
 namespace tile9 {
@@ -27,20 +28,6 @@ struct BaseStack {
 
 constexpr BaseStack kBaseStacks[] = {{0, 1}, {4, 2}, {8, 3}, {12, 4}};
 
-struct PlacedText {
-  int row, col;
-  const char* text;
-};
-
-constexpr PlacedText kSpeedLabel = {2, 35, "おちる　スピード"};
-constexpr PlacedText kSpeedKeys = {4, 55, "f4↓↓　f5↓ f10↑"};
-constexpr PlacedText kTitle = {20, 35, "ともだち　さがし　テトリス"};
-
-void PrintAt(const PlacedText& t) {
-  pc98::Locate(t.row, t.col);
-  pc98::Print(t.text);
-}
-
 // A tile of the well: light blue with a white outline.
 void WellTile(float x1, float y1, float x2, float y2) {
   pc98::FilledBox(x1, y1, x2, y2, 9);
@@ -53,6 +40,7 @@ void DrawGameBoard() {
   for (const Region& r : kRegions) pc98::FilledBox(r.x1, r.y1, r.x2, r.y2, r.colour);
   DrawBaseStacks();
   PrintAt(kSpeedLabel);
+  // The speed FallDelay keeps from game to game: 5 in a run's first game.
   pc98::Locate(kFallSpeedRow, kFallSpeedCol);
   pc98::PrintNumber(FallSpeedShown(), true);
   PrintAt(kSpeedKeys);

@@ -18,8 +18,9 @@ constexpr int kFallSpeedCol = 55;
 void MoveBarLeft();
 void MoveBarRight();
 
-// FallDelay - 1000 (no lower bound but the type's), + 1000 and + 10000 (no upper bound but the
-// type's), each followed by the new speed value and its arrows ("↑   ", "↓   ", "↓↓  ").
+// FallDelay - 1000, + 1000 and + 10000, each followed by the new speed value and its arrows
+// ("↑   ", "↓   ", "↓↓  ") at row 2, column 55. No bounds but the 32-bit type's: FallDelay
+// stays between -2147483000 and 2147483000.
 void FallFaster();
 void FallSlower();
 void FallMuchSlower();

@@ -11,6 +11,7 @@
 #include "fallgame/fall_delay.h"
 #include "fallgame/fall_keys.h"
 #include "fallgame/fall_state.h"
+#include "fallgame/game_texts.h"
 #include "fallgame/landing.h"
 #include "fireworks/fireworks.h"
 #include "platform/pc98.h"
@@ -21,32 +22,13 @@ namespace tile9 {
 
 namespace {
 
-struct PlacedText {
-  int row, col;
-  const char* text;
-};
-
-constexpr PlacedText kStartPrompt = {20, 33, "なにか　キーを　おすと　はじまります。"};
-constexpr PlacedText kInstructions[] = {
-    {20, 33, "                                      "},  // 38 blanks: the prompt goes
-    {20, 33, "← → キーで　タイルを　うごかして"},
-    {22, 33, "５の　タイルを　つくりましょう！"},
-    {24, 33, "終了　[ESC]ｷｰ"},
-};
-
 constexpr int kWinningHits = 16;
-
-void PrintAt(const PlacedText& t) {
-  pc98::Locate(t.row, t.col);
-  pc98::Print(t.text);
-}
 
 // The start screen's last part: two seconds, then the prompt until any key (ESC too) is pressed.
 void WaitForTheFirstKey() {
   Delay(2);
   PrintAt(kStartPrompt);
-  while (pc98::InKey() == pc98::kKeyNone) {
-  }
+  WaitForAnyKey();  // the key is dropped
   for (const PlacedText& t : kInstructions) PrintAt(t);
 }
 
