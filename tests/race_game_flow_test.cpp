@@ -285,6 +285,15 @@ TEST(RaceGameFlow, TwentyRightAnswersTakeTheChildToTheGoalAndTheWinComesAtTheNex
   ASSERT_GE(shown - win, 3);
   EXPECT_EQ(shown[-2].event, "timer off");
   EXPECT_EQ(shown[-1].event, "cls");
+  // The three shows between: two that select mode 2 and clear, the second show between them
+  // drawn over the first's black screen (about three seconds each).
+  std::vector<double> showStarts;
+  for (auto e = win; e != shown; ++e) {
+    if (e->event == "mode 2") showStarts.push_back(e->time);
+  }
+  ASSERT_EQ(showStarts.size(), 2u);
+  EXPECT_NEAR(showStarts[1] - showStarts[0], 5.7, 0.3);
+  EXPECT_NEAR(shown->time - showStarts[1], 3.0, 0.3);
 
   // Both problem sequences follow from the logged reseeds, in the order they were made.
   const auto childGroups = ReseedGroups(race.run(), on[1], false);
