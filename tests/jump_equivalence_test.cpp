@@ -8,7 +8,13 @@
 #include <sstream>
 #include <string>
 
+#include "fallgame/fall_delay.h"
+#include "fallgame/fall_state.h"
+#include "fallgame/fallgame.h"
+#include "platform/machine.h"
+#include "platform/pc98.h"
 #include "replay_support.h"
+#include "shell/timing.h"
 
 namespace {
 
@@ -52,6 +58,33 @@ const Case kCases[] = {
      "wait 0.25\nkey Down\nwait 0.5\ngrph S\nwait 0.5\nshot speed\nkey BackSpace\ntype 12\n"
      "wait 1\nkey Return\nwait 0.5\nstate speed\nclick 5 10\nwait 0.125\nshot menu\n",
      "\"forms\":[\"T_sum_1\",\"Sp_s\"]"},
+    // Both complement exercises: the tiles shown and answered, numbers typed right and wrong.
+    {"ComplementExercises", "10:00:00",
+     "grph 1\nwait 0.5\ngrph 1\nwait 1.8\nkey Return\nwait 4\nkey F1\nwait 6\nshot tiles\n"
+     "key Return\nwait 9\nkey Esc\nwait 1\ngrph 2\nwait 2.5\ntype 3\nwait 1.5\ntype 2\n"
+     "wait 4\nshot numbers\nstate numbers\ntype 4\nwait 3\nkey Esc\nwait 1\nshot back\n",
+     "\"exercise\":\""},
+    // Keys during the falls and the landing pauses: the bar moved, the fall made faster,
+    // slower and much slower, a miss, ESC in a fall.
+    {"FallingTileGameWithKeysInTheFallAndThePause", "10:00:00",
+     "grph 7\nwait 0.5\nkey Left\nwait 2.2\nkey Space\nwait 0.3\nkey Right\nwait 0.13\n"
+     "key Right\nkey Left\nwait 0.77\nkey F10\nwait 1.1\nshot fall1\nkey Left\nwait 2\n"
+     "key F5\nwait 3\nkey F4\nwait 0.4\nstate fall\nkey Right\nwait 6\nshot landed\n"
+     "key Left\nkey F10\nwait 1.9\nkey F10\nwait 5.5\nkey Right\nwait 4\nshot later\n"
+     "key Esc\nwait 3\nshot menu\n",
+     "\"FallDelay\":10000"},
+    // The race under its one-second timer: right and wrong answers, the computer's win, the
+    // end box retried, a second game, the box's abort.
+    {"RaceGameUnderItsTimer", "10:00:00",
+     "grph 8\nwait 1\nkey Space\nwait 3.5\nkey Space\nwait 0.7\ntype 1\nwait 0.3\ntype 2\n"
+     "wait 0.4\ntype 3\nwait 0.5\ntype 4\nwait 0.6\ntype 5\nwait 0.7\ntype 6\nwait 0.8\n"
+     "type 7\nwait 0.9\ntype 8\nwait 0.10\ntype 9\nwait 0.11\nshot race1\nstate race1\n"
+     "wait 20\ntype 3\nwait 1.3\ntype 7\nwait 150\nshot box\nstate box\ngrph R\nwait 4\n"
+     "key Return\nwait 2\ntype 0\nwait 0.25\ntype 1\nwait 0.25\ntype 2\nwait 0.25\n"
+     "type 3\nwait 0.25\ntype 4\nwait 0.25\ntype 5\nwait 0.25\ntype 6\nwait 0.25\ntype 7\n"
+     "wait 0.25\ntype 8\nwait 0.25\ntype 9\nwait 0.25\nwait 170\nshot box2\ngrph A\n"
+     "wait 1\nshot menu\nstate menu\n",
+     "msgbox result 3"},
 };
 
 // Every file of `dir` by name, with its bytes.
@@ -103,6 +136,65 @@ TEST_P(JumpsChangeNothing, SameLogShotsAndStatesAsStepByStep) {
       EXPECT_EQ(bytes, b.at(name)) << name << " differs";
     }
   }
+}
+
+// A child who steers every falling bar onto its friend, looking and pressing a cursor key every
+// 50 ms, from the start key to the sixteenth hit and the three firework shows.
+class Steering final : public pc98::Host {
+ public:
+  void Sync(pc98::Machine& m) override {
+    m.SetNextSync(m.Now() + 50'000'000);
+    if (!started_) {
+      m.PushKey({' '});
+      started_ = true;
+    }
+    if (m.TrapIsOn(pc98::kKeyLeft) && !m.InputPending() && tile9::BarColumn != tile9::FriendColumn()) {
+      m.PushKey({tile9::BarColumn > tile9::FriendColumn() ? pc98::kKeyLeft : pc98::kKeyRight});
+    }
+  }
+
+ private:
+  bool started_ = false;
+};
+
+struct WholeGame {
+  std::string log;
+  int hits = 0;
+  std::string text;
+  std::vector<uint8_t> picture;
+};
+
+WholeGame PlaySteered(bool stepping) {
+  tile9::ResetTiming();
+  tile9::FallDelay = 0;
+  Steering host;
+  pc98::Machine machine(&host);
+  pc98::MachineScope scope(machine);
+  machine.SetStepping(stepping);
+  WholeGame game;
+  machine.SetLogger([&game](int64_t nanos, const std::string& line) {
+    game.log += std::to_string(nanos) + " " + line + "\n";
+  });
+  machine.SetNextSync(0);
+  tile9::FallingTileGame();
+  game.hits = tile9::Hits;
+  game.text = machine.Text().Dump();
+  game.picture.assign(machine.Graphics().Pixels(),
+                      machine.Graphics().Pixels() + pc98::kFramePixels);
+  tile9::ResetTiming();
+  return game;
+}
+
+TEST(JumpsChangeNothingInAWholeGame, FallingTileGameToItsWinAndThreeShows) {
+  const WholeGame jumps = PlaySteered(false);
+  const WholeGame steps = PlaySteered(true);
+  EXPECT_EQ(jumps.hits, 16);
+  EXPECT_EQ(jumps.hits, steps.hits);
+  // The shows select mode 2 after the game's own start did.
+  EXPECT_NE(jumps.log.find("mode 2", jumps.log.find("mode 2") + 1), std::string::npos);
+  EXPECT_EQ(jumps.log, steps.log) << "the logs part at " << FirstDifference(jumps.log, steps.log);
+  EXPECT_EQ(jumps.text, steps.text);
+  EXPECT_TRUE(jumps.picture == steps.picture) << "the last pictures differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, JumpsChangeNothing, ::testing::ValuesIn(kCases),

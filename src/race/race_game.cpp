@@ -73,6 +73,8 @@ enum class AnswerOutcome { Right, Left, ComputerWon };
 AnswerOutcome AwaitAnswer() {
   for (;;) {
     if (ComputerPos >= kComputerWins) return AnswerOutcome::ComputerWon;
+    // Only the timer moves the computer, and only a key the child: polls between pass at once.
+    pc98::SkipEmptyKeyPolls();
     const int key = pc98::InKey();
     if (key == pc98::kKeyNone) continue;
     if (key == pc98::kKeyEsc) return AnswerOutcome::Left;
@@ -110,8 +112,7 @@ GameEnd Race(RaceTimer& tick) {
   Delay(kTitleSeconds);
   pc98::Colour(kTextColour);
   pc98::PrintAt(kMessageRow, kMessageCol, kPressAnyKey);
-  while (pc98::InKey() == pc98::kKeyNone) {
-  }
+  WaitForAnyKey();  // the key is dropped
   tick.On();
 
   for (;;) {
