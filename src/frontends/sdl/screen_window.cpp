@@ -1,8 +1,11 @@
 #include "frontends/sdl/screen_window.h"
 
 #include <array>
+#include <cstring>
 
+#include "frontends/sdl/scale_picture.h"
 #include "frontends/sdl/window_icon.h"
+#include "platform/frame.h"
 #include "platform/palette.h"
 
 namespace window {
@@ -28,6 +31,10 @@ ScreenWindow::~ScreenWindow() {
 
 bool ScreenWindow::Open(const char* title, int scale, std::string& error) {
   if (scale <= 0) scale = DesktopScale();
+  // The window's own framebuffer, not one that SDL would build on an OpenGL texture (which
+  // loads the GL driver, Mesa's software one without a GPU: 90 MB and 30 threads). An
+  // SDL_FRAMEBUFFER_ACCELERATION set in the environment still wins.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kPictureWidth * scale, kPictureHeight * scale,
@@ -38,6 +45,14 @@ bool ScreenWindow::Open(const char* title, int scale, std::string& error) {
   }
   SDL_SetWindowMinimumSize(window_, kPictureWidth / 2, kPictureHeight / 2);
   SetWindowIcon(window_);
+  frame_.assign(pc98::kFramePixels, 0);
+  onSurface_ = SDL_GetWindowSurface(window_) != nullptr;
+  if (!onSurface_ && !OpenRenderer(error)) return false;
+  Redraw();  // black until the program's first picture
+  return true;
+}
+
+bool ScreenWindow::OpenRenderer(std::string& error) {
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) {
@@ -50,45 +65,75 @@ bool ScreenWindow::Open(const char* title, int scale, std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  // Black until the program's first picture.
-  void* pixels;
-  int pitch;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-    for (int y = 0; y < kPictureHeight; ++y) {
-      SDL_memset(static_cast<uint8_t*>(pixels) + y * pitch, 0, kPictureWidth * 4);
-    }
-    SDL_UnlockTexture(texture_);
-  }
-  Redraw();
   return true;
 }
 
 void ScreenWindow::Show(const uint8_t* frame) {
-  void* pixels;
-  int pitch;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  static const auto kArgb = [] {
-    std::array<uint32_t, 16> argb{};
-    for (size_t i = 0; i < argb.size(); ++i) {
-      const pc98::Rgb c = pc98::ColourRgb(static_cast<int>(i));
-      argb[i] = 0xFF000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
-    }
-    return argb;
-  }();
-  for (int y = 0; y < kPictureHeight; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-    const uint8_t* src = frame + y * kPictureWidth;
-    for (int x = 0; x < kPictureWidth; ++x) row[x] = kArgb[src[x] & 15];
-  }
-  SDL_UnlockTexture(texture_);
+  std::memcpy(frame_.data(), frame, frame_.size());
   Redraw();
 }
 
 void ScreenWindow::Redraw() {
+  if (onSurface_) {
+    RedrawSurface();
+  } else {
+    RedrawRenderer();
+  }
+}
+
+void ScreenWindow::RedrawSurface() {
+  // Made anew after a resize; the same surface otherwise.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  if (surface->format->format != surfaceFormat_) {
+    surfaceFormat_ = surface->format->format;
+    for (size_t i = 0; i < colours_.size(); ++i) {
+      const pc98::Rgb c = pc98::ColourRgb(static_cast<int>(i));
+      colours_[i] = SDL_MapRGB(surface->format, c.r, c.g, c.b);
+    }
+  }
+  const uint32_t bars = SDL_MapRGB(surface->format, 0, 0, 0);
+  const Rect picture = PictureRect(surface->w, surface->h, aspect_);
+  if (surface->format->BytesPerPixel == 4) {
+    if (SDL_LockSurface(surface) != 0) return;
+    ScalePicture(frame_.data(), colours_, bars, picture, static_cast<uint8_t*>(surface->pixels),
+                 surface->w, surface->h, surface->pitch);
+    SDL_UnlockSurface(surface);
+  } else {
+    // A display of fewer colour bits: scale into 32 bits, then let SDL convert.
+    SDL_Surface* wide =
+        SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+    if (wide == nullptr) return;
+    std::array<uint32_t, 16> argb;
+    for (size_t i = 0; i < argb.size(); ++i) {
+      const pc98::Rgb c = pc98::ColourRgb(static_cast<int>(i));
+      argb[i] = SDL_MapRGB(wide->format, c.r, c.g, c.b);
+    }
+    ScalePicture(frame_.data(), argb, SDL_MapRGB(wide->format, 0, 0, 0), picture,
+                 static_cast<uint8_t*>(wide->pixels), wide->w, wide->h, wide->pitch);
+    SDL_BlitSurface(wide, nullptr, surface, nullptr);
+    SDL_FreeSurface(wide);
+  }
+  SDL_UpdateWindowSurface(window_);
+}
+
+void ScreenWindow::RedrawRenderer() {
+  void* pixels;
+  int pitch;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+    std::array<uint32_t, 16> argb;
+    for (size_t i = 0; i < argb.size(); ++i) {
+      const pc98::Rgb c = pc98::ColourRgb(static_cast<int>(i));
+      argb[i] = 0xFF000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+    }
+    ScalePicture(frame_.data(), argb, 0xFF000000u, {0, 0, kPictureWidth, kPictureHeight},
+                 static_cast<uint8_t*>(pixels), kPictureWidth, kPictureHeight, pitch);
+    SDL_UnlockTexture(texture_);
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  Rect r = Picture();
-  SDL_Rect dst{r.x, r.y, r.w, r.h};
+  const Rect r = Picture();
+  const SDL_Rect dst{r.x, r.y, r.w, r.h};
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
 }
@@ -104,9 +149,22 @@ void ScreenWindow::ToggleAspect() {
   Redraw();
 }
 
+void ScreenWindow::OutputSize(int& w, int& h) const {
+  w = h = 0;
+  if (!onSurface_) {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return;
+  }
+  // The surface is laid out in its own pixels, which may be the window's coordinates.
+  if (SDL_Surface* surface = SDL_GetWindowSurface(window_); surface != nullptr) {
+    w = surface->w;
+    h = surface->h;
+  }
+}
+
 Rect ScreenWindow::Picture() const {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  OutputSize(w, h);
   return PictureRect(w, h, aspect_);
 }
 
@@ -115,7 +173,7 @@ bool ScreenWindow::CellAt(int x, int y, Cell& cell) const {
   // which differ on a high-density display.
   int ww = 0, wh = 0, ow = 0, oh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  OutputSize(ow, oh);
   if (ww <= 0 || wh <= 0) return false;
   return window::CellAt(Picture(), (x + 0.5) * ow / ww, (y + 0.5) * oh / wh, cell);
 }

@@ -4,13 +4,19 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "frontends/sdl/layout.h"
 
 namespace window {
 
+// Two ways to show the picture. Where the video driver has a framebuffer of its own (X11,
+// Windows, macOS) the picture is scaled on the CPU straight into the window's surface: no
+// OpenGL driver is loaded, no GPU is needed, a change costs one scaled copy. Elsewhere
+// (Wayland, KMS) an SDL renderer scales a streaming texture.
 class ScreenWindow {
  public:
   ScreenWindow() = default;
@@ -37,11 +43,20 @@ class ScreenWindow {
   int64_t RefreshNanos() const;
 
  private:
+  bool OpenRenderer(std::string& error);
+  void RedrawSurface();
+  void RedrawRenderer();
+  // The size of what the picture is laid out in, in output pixels.
+  void OutputSize(int& w, int& h) const;
   Rect Picture() const;
 
   SDL_Window* window_ = nullptr;
+  bool onSurface_ = false;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  std::vector<uint8_t> frame_;  // the last picture, black until the first
+  uint32_t surfaceFormat_ = 0;  // the pixel format `colours_` were mapped for
+  std::array<uint32_t, 16> colours_{};
   Aspect aspect_ = Aspect::kSquare;
 };
 

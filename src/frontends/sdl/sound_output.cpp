@@ -31,7 +31,9 @@ void QuietAlsa() {}
 
 }  // namespace
 
-SoundOutput::SoundOutput() {
+void SoundOutput::Open() {
+  if (opened_) return;
+  opened_ = true;
   QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "tile9: no sound device (%s); running without sound\n", SDL_GetError());
@@ -59,6 +61,7 @@ SoundOutput::~SoundOutput() {
 }
 
 void SoundOutput::Play(int64_t now, const pc98::SquareWave& wave) {
+  Open();
   if (device_ == 0) return;
   const uint32_t queued = SDL_GetQueuedAudioSize(device_);
   if (queued / sizeof(int16_t) > kMaxQueuedSeconds * rate_) return;
@@ -74,6 +77,11 @@ void SoundOutput::Play(int64_t now, const pc98::SquareWave& wave) {
     SDL_PauseAudioDevice(device_, 0);
     paused_ = false;
   }
+}
+
+int64_t SoundOutput::PauseDue() const {
+  if (device_ == 0 || paused_) return INT64_MAX;
+  return timeline_.End() + kPauseAfterNanos + 1;
 }
 
 void SoundOutput::Idle(int64_t now) {

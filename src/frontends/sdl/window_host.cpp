@@ -39,6 +39,27 @@ void WindowHost::Sync(pc98::Machine& machine) {
   machine.SetNextSync(machine.Now() + kSyncNanos);
 }
 
+void WindowHost::Quiet(pc98::Machine& machine, int64_t until) {
+  if (!started_) return;  // real time is not tied to virtual time before the first sync
+  Present(machine);
+  for (;;) {
+    const int64_t real = RealNanos();
+    int64_t deadline = until - offset_;
+    if (machine.FrameVersion() != shownVersion_) {
+      deadline = std::min(deadline, lastPresent_ + refreshNanos_);
+    }
+    const int64_t pause = sound_.PauseDue();
+    if (pause != INT64_MAX) deadline = std::min(deadline, pause - offset_);
+    if (deadline - real < kMillis) break;
+    const int64_t wait = std::min<int64_t>((deadline - real) / kMillis, INT32_MAX);
+    // A null event leaves what came in the queue, for the sync to take.
+    if (SDL_WaitEventTimeout(nullptr, static_cast<int>(wait)) != 0) break;
+    Present(machine);
+  }
+  const int64_t reached = RealNanos() + offset_;
+  machine.SetNextSync(std::clamp(reached, machine.Now() + pc98::Machine::kStepNanos, until));
+}
+
 void WindowHost::Beep(pc98::Machine& machine) {
   sound_.Play(machine.Now(), pc98::kBeepWave);
 }
@@ -96,6 +117,7 @@ void WindowHost::Present(pc98::Machine& machine) {
   shown_.swap(frame_);
   screen_.Show(shown_.data());
   lastPresent_ = now;
+  sound_.Open();  // once the first picture is up
 }
 
 bool WindowHost::Pace(pc98::Machine& machine) {

@@ -1,6 +1,7 @@
 // The window front end's side of the virtual machine: at every sync it delivers the window's
 // keys and clicks, presents the picture when it changed, and keeps virtual time in step with
-// real time by sleeping.
+// real time by sleeping. While the program only counts or waits for input it blocks until
+// the next moment anything is due. The sound device opens after the first picture.
 #pragma once
 
 #include <SDL.h>
@@ -30,6 +31,10 @@ class WindowHost final : public pc98::Host {
 
   // Throws pc98::ProgramEnd once the window is closed.
   void Sync(pc98::Machine& machine) override;
+  // Blocks on the window's events until one comes or real time reaches `until` (sooner for a
+  // picture held back by the refresh limit or a sound device to pause), so a program that
+  // waits costs no wake-ups; the next sync goes where it woke.
+  void Quiet(pc98::Machine& machine, int64_t until) override;
   void Beep(pc98::Machine& machine) override;
   void Tone(pc98::Machine& machine, double hz, double ticks) override;
 
