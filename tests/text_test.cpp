@@ -339,6 +339,39 @@ TEST_F(TextPlaneTest, PutTextOverHalfOfWideCharacter) {
   }
 }
 
+TEST_F(TextPlaneTest, FillCellsDoesWhatPutCellOnEachCellDoes) {
+  struct Case {
+    int row, col, height, width;
+    char32_t ch;
+  };
+  // Edges through two-column characters, clipped at every side, blank and printing fills.
+  const Case cases[] = {{1, 2, 1, 3, U' '}, {1, 3, 2, 2, 0}, {2, 1, 3, 80, U'ｱ'},
+                        {0, -3, 30, 90, U'.'}, {3, 79, 1, 5, U'x'}, {1, 1, 0, 5, U'y'}};
+  for (const Case& c : cases) {
+    TextPlane fast, slow;
+    for (TextPlane* p : {&fast, &slow}) {
+      for (int r = 1; r <= 3; ++r) {
+        p->Locate(r, 1);
+        p->Print(r == 2 ? "xアイウエオ" : "アイウエオ", false);
+      }
+      p->Locate(3, 79);
+      p->Print("カ", false);
+    }
+    fast.FillCells(c.row, c.col, c.height, c.width, c.ch, 5, 2);
+    for (int r = c.row; r < c.row + c.height; ++r) {
+      for (int col = c.col; col < c.col + c.width; ++col) slow.PutCell(r, col, c.ch, 5, 2);
+    }
+    for (int r = 1; r <= TextPlane::kRows; ++r) {
+      for (int col = 1; col <= TextPlane::kCols; ++col) {
+        const TextCell& a = fast.Cell(r, col);
+        const TextCell& b = slow.Cell(r, col);
+        ASSERT_TRUE(a.ch == b.ch && a.part == b.part && a.fg == b.fg && a.bg == b.bg)
+            << "fill at " << c.row << "," << c.col << ": cell " << r << "," << col;
+      }
+    }
+  }
+}
+
 TEST_F(TextPlaneTest, PutTextClipsAndLeavesCursor) {
   plane.Locate(10, 20);
   plane.PutText(1, 79, U"アイ", 0, 7);  // イ falls off the right edge
@@ -419,6 +452,40 @@ TEST_F(TextComposeTest, BackgroundFillsTheCellAndBlanksShowGraphics) {
   EXPECT_EQ(fg_out, 0);
   EXPECT_EQ(bg_out, 0);
   EXPECT_EQ(fg_in + bg_in, 3 * 8 * 16);
+}
+
+// Every pixel as the font says, for a mix of one- and two-column characters, with and
+// without background, blanks with a background, over graphics and on black.
+TEST_F(TextComposeTest, EveryPixelIsTheGlyphsOrTheBackgroundsOrWhatIsUnder) {
+  plane.Locate(1, 1);
+  plane.SetColour(3);
+  plane.Print("Aｱア①説 .x", false);
+  plane.PutText(2, 5, U"ア b ", 6, 1);
+  plane.PutText(25, 75, U"◆z", 15, 0);
+  plane.PutCell(12, 40, 0, 2, 9);
+  for (bool alone : {false, true}) {
+    for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint8_t>(i * 7 % 13);
+    if (alone) {
+      plane.ComposeAlone(frame.data());
+    } else {
+      plane.ComposeOnto(frame.data());
+    }
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const int row = y / 16 + 1;
+        int col = x / 8 + 1;
+        if (plane.Cell(row, col).part == 2) --col;
+        const TextCell& cell = plane.Cell(row, col);
+        const uint16_t* glyph = cell.ch == 0 ? nullptr : FindGlyph(cell.ch);
+        const int dx = x - 8 * (col - 1);
+        const bool on = glyph != nullptr && (glyph[y % 16] & (0x8000u >> dx));
+        const size_t at = static_cast<size_t>(y) * kW + x;
+        const uint8_t under = alone ? 0 : static_cast<uint8_t>(at * 7 % 13);
+        const uint8_t want = on ? cell.fg : cell.bg >= 0 ? cell.bg : under;
+        ASSERT_EQ(frame[at], want) << "pixel " << x << "," << y << (alone ? " alone" : "");
+      }
+    }
+  }
 }
 
 }  // namespace

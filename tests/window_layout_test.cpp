@@ -94,8 +94,6 @@ TEST(WindowLayout, PointFallsOnTheCellUnderIt) {
 
 namespace {
 
-
-
 // A picture whose every pixel tells where it is: colour (x + 3y) mod 16.
 std::vector<uint8_t> Numbered() {
   std::vector<uint8_t> frame(pc98::kFramePixels);

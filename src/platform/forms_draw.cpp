@@ -37,11 +37,11 @@ class Canvas {
   }
 
   void Fill(int row, int col, int height, int width, int bg) {
-    for (int r = std::max(row, top_); r < row + height && r <= bottom_; ++r) {
-      for (int c = std::max(col, left_); c < col + width && c <= right_; ++c) {
-        plane_.PutCell(r + 1, c + 1, 0, 0, ScreenColourOf(bg));
-      }
-    }
+    const int top = std::max(row, top_), bottom = std::min(row + height - 1, bottom_);
+    const int left = std::max(col, left_), right = std::min(col + width - 1, right_);
+    if (top > bottom || left > right) return;
+    plane_.FillCells(top + 1, left + 1, bottom - top + 1, right - left + 1, 0, 0,
+                     ScreenColourOf(bg));
   }
 
   // Text in forms colours; a character that would cross the clip edge is left out. The
@@ -157,11 +157,8 @@ void DrawTextBox(Canvas& canvas, const ControlInstance& ctl, int row, int col, b
 }  // namespace
 
 void DrawDesktop(TextPlane& plane, int bg, int fg, char32_t fill) {
-  for (int r = 1; r <= TextPlane::kRows; ++r) {
-    for (int c = 1; c <= TextPlane::kCols; ++c) {
-      plane.PutCell(r, c, fill, ScreenColourOf(fg), ScreenColourOf(bg));
-    }
-  }
+  plane.FillCells(1, 1, TextPlane::kRows, TextPlane::kCols, fill, ScreenColourOf(fg),
+                  ScreenColourOf(bg));
 }
 
 void DrawForm(TextPlane& plane, const FormInstance& form, bool active) {

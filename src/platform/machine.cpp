@@ -120,8 +120,7 @@ FormsLayer& Machine::Forms() {
 void Machine::ComposeFrame(uint8_t* frame) const {
   constexpr size_t kSize = kFramePixels;
   if (mode_ == kScreenForms) {
-    std::memset(frame, 0, kSize);
-    formsScreen_.ComposeOnto(frame);
+    formsScreen_.ComposeAlone(frame);
   } else {
     std::memcpy(frame, graphics_.Pixels(), kSize);
     text_.ComposeOnto(frame);

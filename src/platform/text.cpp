@@ -1,8 +1,11 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,13 +28,32 @@ int CharColumns(char32_t ch) {
   return 2;
 }
 
+namespace {
+
+// Glyph numbers by code point, for a lookup in constant time: composing a frame looks up every
+// cell. kNoGlyph where the font has none. Built on first use (128 KB).
+constexpr uint16_t kNoGlyph = 0xFFFF;
+static_assert(sizeof(uint16_t) * 8 >= 13, "glyph numbers fit below kNoGlyph");
+
+const std::array<uint16_t, 0x10000>& GlyphIndex() {
+  static const auto* index = [] {
+    auto* table = new std::array<uint16_t, 0x10000>;  // lives as long as the program
+    table->fill(kNoGlyph);
+    assert(font_data::kGlyphCount < kNoGlyph && "glyph numbers fit below kNoGlyph");
+    for (size_t i = 0; i < font_data::kGlyphCount; ++i) {
+      (*table)[font_data::kGlyphCodes[i]] = static_cast<uint16_t>(i);
+    }
+    return table;
+  }();
+  return *index;
+}
+
+}  // namespace
+
 const uint16_t* FindGlyph(char32_t ch) {
   if (ch > 0xFFFF) return nullptr;
-  const uint16_t* begin = font_data::kGlyphCodes;
-  const uint16_t* end = begin + font_data::kGlyphCount;
-  const uint16_t* it = std::lower_bound(begin, end, static_cast<uint16_t>(ch));
-  if (it == end || *it != ch) return nullptr;
-  return font_data::kGlyphRows + 16 * (it - begin);
+  const uint16_t i = GlyphIndex()[ch];
+  return i == kNoGlyph ? nullptr : font_data::kGlyphRows + 16 * size_t{i};
 }
 
 std::u32string DecodeUtf8(std::string_view text) {
@@ -215,6 +237,22 @@ void TextPlane::PutCell(int row, int col, char32_t ch, int fg, int bg) {
   PutText(row, col, std::u32string_view(&ch, 1), fg, bg);
 }
 
+void TextPlane::FillCells(int row, int col, int height, int width, char32_t ch, int fg, int bg) {
+  if (IsControl(ch)) ch = 0;
+  assert(CharColumns(ch) == 1 && "FillCells takes a one-column character");
+  const int top = std::max(row, 1), bottom = std::min(row + height - 1, kRows);
+  const int first = std::max(col, 1), last = std::min(col + width - 1, kCols);
+  if (top > bottom || first > last) return;
+  const TextCell fill{ch, 0, static_cast<uint8_t>(fg & 15),
+                      static_cast<int8_t>(bg < 0 ? -1 : bg & 15)};
+  for (int r = top; r <= bottom; ++r) {
+    // Only a two-column character at an edge of the span can stick out of it.
+    Blank(r, first, first, last);
+    Blank(r, last, first, last);
+    std::fill(&At(r, first), &At(r, last) + 1, fill);
+  }
+}
+
 std::string TextPlane::RowText(int row) const {
   std::u32string line;
   line.reserve(kCols);
@@ -235,25 +273,81 @@ std::string TextPlane::Dump() const {
   return out;
 }
 
-void TextPlane::ComposeOnto(uint8_t* frame) const {
+namespace {
+
+// The eight pixels of a glyph byte as a mask of eight bytes, bit 7 the leftmost (lowest
+// address) pixel.
+constexpr std::array<uint64_t, 256> kByteMasks = [] {
+  std::array<uint64_t, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits) {
+    for (int x = 0; x < 8; ++x) {
+      if (bits & (0x80 >> x)) masks[bits] |= uint64_t{0xFF} << (8 * x);
+    }
+  }
+  return masks;
+}();
+static_assert(std::endian::native == std::endian::little, "masks are laid out little-endian");
+
+constexpr uint64_t Spread(uint8_t colour) { return uint64_t{colour} * 0x0101010101010101ULL; }
+
+}  // namespace
+
+void TextPlane::ComposeOnto(uint8_t* frame) const { Compose(frame, false); }
+
+void TextPlane::ComposeAlone(uint8_t* frame) const { Compose(frame, true); }
+
+void TextPlane::Compose(uint8_t* frame, bool alone) const {
   static_assert(kCols * 8 == kFrameWidth && kRows * 16 == kFrameHeight, "cells cover the frame");
   constexpr int kWidth = kFrameWidth;
+  static const uint16_t kBlank[16] = {};
+  // One text row at a time: its cells looked up once, then drawn scan line by scan line. An
+  // opaque cell's eight pixels are bg ^ ((fg ^ bg) & mask); a clear one blends its glyph in.
+  struct Shown {
+    const uint16_t* glyph;
+    uint64_t base;  // bg spread (opaque) or fg spread (clear)
+    uint64_t diff;  // fg ^ bg spread (opaque)
+    int x;
+    bool opaque;
+    bool wide;
+  };
+  std::array<Shown, kCols> shown;
   for (int r = 1; r <= kRows; ++r) {
+    size_t count = 0;
     for (int c = 1; c <= kCols; ++c) {
       const TextCell& cell = Cell(r, c);
       if (cell.part == 2) continue;  // drawn with its left half
-      const int pixels = cell.part == 1 ? 16 : 8;
       const uint16_t* glyph = cell.ch == 0 ? nullptr : FindGlyph(cell.ch);
-      if (cell.bg < 0 && glyph == nullptr) continue;
-      uint8_t* top = frame + (r - 1) * 16 * kWidth + (c - 1) * 8;
-      for (int y = 0; y < 16; ++y) {
-        uint8_t* px = top + y * kWidth;
-        if (cell.bg >= 0) std::fill(px, px + pixels, static_cast<uint8_t>(cell.bg));
-        if (glyph == nullptr) continue;
-        const uint16_t bits = glyph[y];
-        if (bits == 0) continue;
-        for (int x = 0; x < pixels; ++x) {
-          if (bits & (0x8000u >> x)) px[x] = cell.fg;
+      const int bg = cell.bg >= 0 ? cell.bg : (alone ? 0 : -1);
+      if (bg < 0 && glyph == nullptr) continue;
+      Shown& s = shown[count++];
+      s.glyph = glyph != nullptr ? glyph : kBlank;
+      s.opaque = bg >= 0;
+      s.base = s.opaque ? Spread(static_cast<uint8_t>(bg)) : Spread(cell.fg);
+      s.diff = s.opaque ? (Spread(cell.fg) ^ s.base) : 0;
+      s.x = (c - 1) * 8;
+      s.wide = cell.part == 1;
+    }
+    uint8_t* line = frame + (r - 1) * 16 * kWidth;
+    for (int y = 0; y < 16; ++y, line += kWidth) {
+      for (size_t i = 0; i < count; ++i) {
+        const Shown& s = shown[i];
+        const uint16_t bits = s.glyph[y];
+        uint8_t* px = line + s.x;
+        if (s.opaque) {
+          const uint64_t left = s.base ^ (s.diff & kByteMasks[bits >> 8]);
+          std::memcpy(px, &left, sizeof left);
+          if (s.wide) {
+            const uint64_t right = s.base ^ (s.diff & kByteMasks[bits & 0xFF]);
+            std::memcpy(px + 8, &right, sizeof right);
+          }
+        } else if (bits != 0) {
+          for (int half = 0; half <= (s.wide ? 1 : 0); ++half, px += 8) {
+            const uint64_t mask = kByteMasks[half == 0 ? bits >> 8 : bits & 0xFF];
+            uint64_t out;
+            std::memcpy(&out, px, sizeof out);
+            out = (s.base & mask) | (out & ~mask);
+            std::memcpy(px, &out, sizeof out);
+          }
         }
       }
     }

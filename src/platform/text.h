@@ -70,6 +70,9 @@ class TextPlane {
   void PutText(int row, int col, std::u32string_view text, int fg, int bg);
   // Sets one cell's character and colours (row, col 1-based; clipped), as PutText.
   void PutCell(int row, int col, char32_t ch, int fg, int bg);
+  // Sets a rectangle of cells (1-based, clipped) to a one-column character (0 for blank) in the
+  // given colours, as PutCell on each cell would, in one sweep.
+  void FillCells(int row, int col, int height, int width, char32_t ch, int fg, int bg);
 
   const TextCell& Cell(int row, int col) const { return cells_[(row - 1) * kCols + (col - 1)]; }
 
@@ -82,8 +85,11 @@ class TextPlane {
   // Draws the plane's glyphs (and backgrounds) over a frame (frame.h). A character without a
   // glyph draws only its background.
   void ComposeOnto(uint8_t* frame) const;
+  // The same on black: every pixel of the frame is written, blank cells black.
+  void ComposeAlone(uint8_t* frame) const;
 
  private:
+  void Compose(uint8_t* frame, bool alone) const;
   void Scroll();
   void LineFeed();
   void Put(char32_t ch);
