@@ -72,6 +72,39 @@ void ForEachCirclePixel(int64_t cx, int64_t cy, int64_t r, Plot plot) {
   }
 }
 
+// Angle of an offset as seen on the screen (y grows downwards), in [0, 2pi).
+double ScreenAngle(int64_t dx, int64_t dy) {
+  double a = std::atan2(-static_cast<double>(dy), static_cast<double>(dx));
+  return a < 0 ? a + kTwoPi : a;
+}
+
+// The pixels of a whole circle of a small radius, as ForEachCirclePixel visits them, kept for
+// the circles and arcs the program draws again and again (the praise ring, the digits): their
+// offsets from the centre in the plane and their screen angles, computed once per radius.
+struct CircleShape {
+  std::vector<int32_t> offsets;
+  std::vector<double> angles;
+};
+constexpr int64_t kLargestKeptRadius = 199;  // a circle that fits the screen around its centre
+
+const CircleShape& KeptCircle(int64_t r) {
+  static std::vector<CircleShape> kept(kLargestKeptRadius + 1);
+  CircleShape& shape = kept[static_cast<size_t>(r)];
+  if (shape.offsets.empty()) {
+    ForEachCirclePixel(kMaxX / 2, kMaxY / 2, r, [&](int64_t dx, int64_t dy) {
+      shape.offsets.push_back(static_cast<int32_t>(dy * GraphicsPlane::kWidth + dx));
+      shape.angles.push_back(ScreenAngle(dx, dy));
+    });
+  }
+  return shape;
+}
+
+// Whether the circle lies wholly on the screen with a kept shape.
+bool Kept(int64_t cx, int64_t cy, int64_t r) {
+  return r >= 1 && r <= kLargestKeptRadius && cx - r >= 0 && cx + r <= kMaxX && cy - r >= 0 &&
+         cy + r <= kMaxY;
+}
+
 // Fills the inclusive rectangle, clipped; corners in any order.
 void FillRect(uint8_t* pixels, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t c) {
   if (x1 > x2) std::swap(x1, x2);
@@ -84,12 +117,6 @@ void FillRect(uint8_t* pixels, int64_t x1, int64_t y1, int64_t x2, int64_t y2, u
   for (int64_t y = y1; y <= y2; ++y) {
     std::memset(pixels + y * GraphicsPlane::kWidth + x1, c, static_cast<size_t>(x2 - x1 + 1));
   }
-}
-
-// Angle of an offset as seen on the screen (y grows downwards), in [0, 2pi).
-double ScreenAngle(int64_t dx, int64_t dy) {
-  double a = std::atan2(-static_cast<double>(dy), static_cast<double>(dx));
-  return a < 0 ? a + kTwoPi : a;
 }
 
 // An angle reduced into [0, 2pi).
@@ -181,6 +208,11 @@ void GraphicsPlane::Circle(double cx, double cy, double radius, int colour) {
   if (r < 0) return;
   const int64_t icx = RoundCoord(cx), icy = RoundCoord(cy);
   const auto c = static_cast<uint8_t>(colour & 15);
+  if (Kept(icx, icy, r)) {
+    uint8_t* centre = pixels_.data() + icy * kWidth + icx;
+    for (int32_t offset : KeptCircle(r).offsets) centre[offset] = c;
+    return;
+  }
   ForEachCirclePixel(icx, icy, r, [&](int64_t dx, int64_t dy) {
     pixels_[(icy + dy) * kWidth + (icx + dx)] = c;
   });
@@ -194,11 +226,20 @@ void GraphicsPlane::Arc(double cx, double cy, double radius, int colour, double 
   const auto c = static_cast<uint8_t>(colour & 15);
   const bool full = std::fabs(end - start) >= kTwoPi;
   const double s = ReduceAngle(start), e = ReduceAngle(end);
-  ForEachCirclePixel(icx, icy, r, [&](int64_t dx, int64_t dy) {
-    const double a = ScreenAngle(dx, dy);
-    const bool inside = full || (s <= e ? (a >= s && a <= e) : (a >= s || a <= e));
-    if (inside) pixels_[(icy + dy) * kWidth + (icx + dx)] = c;
-  });
+  auto inside = [&](double a) {
+    return full || (s <= e ? (a >= s && a <= e) : (a >= s || a <= e));
+  };
+  if (Kept(icx, icy, r)) {
+    uint8_t* centre = pixels_.data() + icy * kWidth + icx;
+    const CircleShape& shape = KeptCircle(r);
+    for (size_t i = 0; i < shape.offsets.size(); ++i) {
+      if (inside(shape.angles[i])) centre[shape.offsets[i]] = c;
+    }
+  } else {
+    ForEachCirclePixel(icx, icy, r, [&](int64_t dx, int64_t dy) {
+      if (inside(ScreenAngle(dx, dy))) pixels_[(icy + dy) * kWidth + (icx + dx)] = c;
+    });
+  }
   // The exact end points, on the rounded circle, so that strokes meeting there join.
   for (double a : {start, end}) {
     const int64_t x = RoundCoord(static_cast<double>(icx) + static_cast<double>(r) * std::cos(a));
