@@ -8,13 +8,11 @@
 #include <sstream>
 #include <string>
 
-#include "fallgame/fall_delay.h"
+#include "fall_steering.h"
 #include "fallgame/fall_state.h"
-#include "fallgame/fallgame.h"
 #include "platform/machine.h"
 #include "platform/pc98.h"
 #include "replay_support.h"
-#include "shell/timing.h"
 
 namespace {
 
@@ -138,25 +136,6 @@ TEST_P(JumpsChangeNothing, SameLogShotsAndStatesAsStepByStep) {
   }
 }
 
-// A child who steers every falling bar onto its friend, looking and pressing a cursor key every
-// 50 ms, from the start key to the sixteenth hit and the three firework shows.
-class Steering final : public pc98::Host {
- public:
-  void Sync(pc98::Machine& m) override {
-    m.SetNextSync(m.Now() + 50'000'000);
-    if (!started_) {
-      m.PushKey({' '});
-      started_ = true;
-    }
-    if (m.TrapIsOn(pc98::kKeyLeft) && !m.InputPending() && tile9::BarColumn != tile9::FriendColumn()) {
-      m.PushKey({tile9::BarColumn > tile9::FriendColumn() ? pc98::kKeyLeft : pc98::kKeyRight});
-    }
-  }
-
- private:
-  bool started_ = false;
-};
-
 struct WholeGame {
   std::string log;
   int hits = 0;
@@ -164,24 +143,22 @@ struct WholeGame {
   std::vector<uint8_t> picture;
 };
 
+// The game steered to its win and its three shows.
 WholeGame PlaySteered(bool stepping) {
-  tile9::ResetTiming();
-  tile9::FallDelay = 0;
-  Steering host;
-  pc98::Machine machine(&host);
-  pc98::MachineScope scope(machine);
-  machine.SetStepping(stepping);
   WholeGame game;
-  machine.SetLogger([&game](int64_t nanos, const std::string& line) {
-    game.log += std::to_string(nanos) + " " + line + "\n";
-  });
-  machine.SetNextSync(0);
-  tile9::FallingTileGame();
-  game.hits = tile9::Hits;
-  game.text = machine.Text().Dump();
-  game.picture.assign(machine.Graphics().Pixels(),
-                      machine.Graphics().Pixels() + pc98::kFramePixels);
-  tile9::ResetTiming();
+  tile9test::PlaySteeredGame(
+      stepping,
+      [&game](pc98::Machine& machine) {
+        machine.SetLogger([&game](int64_t nanos, const std::string& line) {
+          game.log += std::to_string(nanos) + " " + line + "\n";
+        });
+      },
+      [&game](pc98::Machine& machine) {
+        game.hits = tile9::Hits;
+        game.text = machine.Text().Dump();
+        game.picture.assign(machine.Graphics().Pixels(),
+                            machine.Graphics().Pixels() + pc98::kFramePixels);
+      });
   return game;
 }
 

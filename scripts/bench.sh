@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Runs the benchmarks and the window measurements and prints one table of figures, each beside
+# the same figure of an earlier build when one is given.
+#
+#   scripts/bench.sh [BASELINE]   BASELINE: the source tree of the earlier build, built in
+#                                 BASELINE/build (tile9, tile9-replay and their libraries)
+#
+# In-process figures come from Google Benchmark (bench/, the median of 5 repetitions); for the
+# baseline the same benchmark sources are compiled against its libraries (a source that does
+# not compile there, because what it measures did not exist, gives "-"). Window figures come
+# from the program under a private Xvfb (no GPU): start to first picture, peak memory and
+# threads after the menu and a drill, CPU share over 10 s at the menu and at a drill's Return
+# prompt. Whole-process medians of 5 runs.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+BASE=${1:-}
+RUNS=5
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tile9-bench.XXXXXX")
+XVFB_PID=""
+cleanup() {
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+cmake --build build --target tile9 tile9-replay tile9-bench >/dev/null || exit 1
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else print v[int((NR + 1) / 2)] }'; }
+
+# --- In-process benchmarks: name -> median real time in the unit the benchmark reports.
+BENCHES="BM_AnHourOfASubtractionDrill BM_AnHourAtADrillPrompt BM_IdleTenMinutesAtTheMenu
+BM_WholeFallingTileGame BM_WholeFallingTileGameStepByStep BM_ComposeMenuFrame BM_MenuFocusMove
+BM_MenuFocusMoveAndFrame BM_ComposeFrame"
+filter=$(echo $BENCHES | tr ' ' '|')
+run_bench() {  # binary -> "name value unit" lines
+  "$1" --benchmark_filter="^($filter)\$" --benchmark_repetitions=$RUNS \
+    --benchmark_report_aggregates_only=true --benchmark_color=false 2>/dev/null |
+    awk '$1 ~ /_median$/ { sub(/_median$/, "", $1); print $1, $2, $3 }'
+}
+run_bench build/tile9-bench >"$WORK/after.txt"
+: >"$WORK/before.txt"
+if [ -n "$BASE" ]; then
+  for src in bench/*.cpp; do
+    name=$(basename "$src" .cpp)
+    if c++ -O2 -DNDEBUG -std=c++20 -I"$BASE/src" -I"$BASE/tools" -I"$ROOT/tests" "$src" \
+        "$BASE/build/libtile9replay.a" "$BASE/build/libtile9core.a" -lpng -lbenchmark \
+        -lbenchmark_main -lpthread -o "$WORK/base-$name" 2>/dev/null; then
+      run_bench "$WORK/base-$name" >>"$WORK/before.txt"
+    fi
+  done
+fi
+
+# --- Window measurements under a private X server.
+need_x=1
+for tool in Xvfb xdotool c++; do command -v "$tool" >/dev/null || need_x=0; done
+if [ $need_x = 1 ]; then
+  c++ -O2 -o "$WORK/first_picture" bench/window_probe/first_picture.cpp -lX11 || need_x=0
+fi
+if [ $need_x = 1 ]; then
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$WORK/display" \
+    >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$WORK/display")"
+fi
+
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+cpu_share() {  # pid seconds -> percent of one core
+  local a b t0 t1
+  a=$(ticks "$1"); t0=$(date +%s.%N); sleep "$2"; b=$(ticks "$1"); t1=$(date +%s.%N)
+  awk -v t=$((b - a)) -v hz="$(getconf CLK_TCK)" -v s="$t0" -v e="$t1" \
+    'BEGIN { printf "%.2f\n", 100 * t / hz / (e - s) }'
+}
+
+# One run of the window program $1 with its default settings: appends to $WORK/$2.*
+measure_window() {
+  local out pid wid
+  out=$(XDG_RUNTIME_DIR="$WORK" "$WORK/first_picture" 4 4 "$1") || return
+  pid=${out% *}
+  echo "${out#* }" >>"$WORK/$2.first"
+  sleep 2
+  cpu_share "$pid" 10 >>"$WORK/$2.menu_cpu"
+  wid=$(xdotool search --onlyvisible --class tile9 2>/dev/null | head -n1)
+  if [ -n "$wid" ]; then
+    xdotool windowfocus --sync "$wid" key alt+2 2>/dev/null
+    sleep 3  # calibration and the first question: then the Return prompt
+    cpu_share "$pid" 10 >>"$WORK/$2.prompt_cpu"
+  fi
+  awk '/VmHWM/ { print $2 / 1024 }' "/proc/$pid/status" >>"$WORK/$2.memory"
+  awk '/Threads/ { print $2 }' "/proc/$pid/status" >>"$WORK/$2.threads"
+  kill "$pid" 2>/dev/null
+  while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
+}
+if [ $need_x = 1 ]; then
+  for _ in $(seq $RUNS); do
+    measure_window "$ROOT/build/tile9" after
+    [ -n "$BASE" ] && measure_window "$BASE/build/tile9" before
+  done
+fi
+
+# --- The table.
+figure() {  # label unit budget after-value before-value
+  printf '%-46s %12s %12s %10s  %s\n' "$1" "$5" "$4" "$3" "$2"
+}
+bench_value() { awk -v n="$2" '$1 == n { print $2; exit }' "$WORK/$1.txt"; }
+bench_unit() { awk -v n="$1" '$1 == n { print $3; exit }' "$WORK/after.txt"; }
+window_value() { [ -s "$WORK/$1.$2" ] && median <"$WORK/$1.$2" || echo -; }
+
+printf '%-46s %12s %12s %10s  %s\n' "figure" "before" "after" "budget" "unit"
+row() {  # benchmark label budget
+  local b a
+  a=$(bench_value after "$1"); b=$(bench_value before "$1")
+  figure "$2" "$(bench_unit "$1")" "$3" "${a:--}" "${b:--}"
+}
+row BM_AnHourOfASubtractionDrill "an hour of a drill (Return every 15 s)" "10 ms"
+row BM_AnHourAtADrillPrompt "an hour at a drill's Return prompt" "-"
+row BM_IdleTenMinutesAtTheMenu "ten minutes at the menu" "-"
+row BM_WholeFallingTileGame "whole falling-tile game, 16 hits, 3 shows" "50 ms"
+row BM_WholeFallingTileGameStepByStep "the same, counted steps one by one" "-"
+row BM_ComposeMenuFrame "compose a menu frame" "50 us"
+row BM_MenuFocusMove "a forms change (focus moved) with repaint" "-"
+row BM_MenuFocusMoveAndFrame "the change and its frame" "-"
+row BM_ComposeFrame "compose a drill frame" "-"
+if [ $need_x = 1 ]; then
+  figure "window: start to first picture" "ms" "50 ms" "$(window_value after first)" \
+    "$(window_value before first)"
+  figure "window: peak memory after menu and drill" "MB" "30 MB" "$(window_value after memory)" \
+    "$(window_value before memory)"
+  figure "window: threads" "" "-" "$(window_value after threads)" "$(window_value before threads)"
+  figure "window: CPU at the menu" "% core" "0.3 %" "$(window_value after menu_cpu)" \
+    "$(window_value before menu_cpu)"
+  figure "window: CPU at a drill's Return prompt" "% core" "0.3 %" \
+    "$(window_value after prompt_cpu)" "$(window_value before prompt_cpu)"
+else
+  echo "(window figures skipped: Xvfb, xdotool or a compiler is missing)"
+fi
