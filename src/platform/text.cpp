@@ -299,16 +299,17 @@ void TextPlane::ComposeAlone(uint8_t* frame) const { Compose(frame, true); }
 void TextPlane::Compose(uint8_t* frame, bool alone) const {
   static_assert(kCols * 8 == kFrameWidth && kRows * 16 == kFrameHeight, "cells cover the frame");
   constexpr int kWidth = kFrameWidth;
-  static const uint16_t kBlank[16] = {};
   // One text row at a time: its cells looked up once, then drawn scan line by scan line. An
-  // opaque cell's eight pixels are bg ^ ((fg ^ bg) & mask); a clear one blends its glyph in.
+  // opaque cell's eight pixels are bg ^ ((fg ^ bg) & mask); a clear one blends its glyph in;
+  // neighbouring opaque cells without a dot (blanks, the forms' fill) are one run of bg.
+  enum Kind : uint8_t { kRun, kOpaque, kClear };
   struct Shown {
     const uint16_t* glyph;
-    uint64_t base;  // bg spread (opaque) or fg spread (clear)
+    uint64_t base;  // bg spread (run, opaque) or fg spread (clear)
     uint64_t diff;  // fg ^ bg spread (opaque)
     int x;
-    bool opaque;
-    bool wide;
+    int words;      // eight-pixel words: a run's length, 1 or 2 otherwise
+    Kind kind;
   };
   std::array<Shown, kCols> shown;
   for (int r = 1; r <= kRows; ++r) {
@@ -319,30 +320,50 @@ void TextPlane::Compose(uint8_t* frame, bool alone) const {
       const uint16_t* glyph = cell.ch == 0 ? nullptr : FindGlyph(cell.ch);
       const int bg = cell.bg >= 0 ? cell.bg : (alone ? 0 : -1);
       if (bg < 0 && glyph == nullptr) continue;
+      const int words = cell.part == 1 ? 2 : 1;
+      const int x = (c - 1) * 8;
+      if (bg >= 0 && (glyph == nullptr || std::all_of(glyph, glyph + 16, [](uint16_t b) {
+                        return b == 0;
+                      }))) {
+        const uint64_t fill = Spread(static_cast<uint8_t>(bg));
+        if (count > 0) {
+          Shown& last = shown[count - 1];
+          if (last.kind == kRun && last.base == fill && last.x + 8 * last.words == x) {
+            last.words += words;
+            continue;
+          }
+        }
+        shown[count++] = {nullptr, fill, 0, x, words, kRun};
+        continue;
+      }
       Shown& s = shown[count++];
-      s.glyph = glyph != nullptr ? glyph : kBlank;
-      s.opaque = bg >= 0;
-      s.base = s.opaque ? Spread(static_cast<uint8_t>(bg)) : Spread(cell.fg);
-      s.diff = s.opaque ? (Spread(cell.fg) ^ s.base) : 0;
-      s.x = (c - 1) * 8;
-      s.wide = cell.part == 1;
+      s.glyph = glyph;
+      s.kind = bg >= 0 ? kOpaque : kClear;
+      s.base = bg >= 0 ? Spread(static_cast<uint8_t>(bg)) : Spread(cell.fg);
+      s.diff = bg >= 0 ? (Spread(cell.fg) ^ s.base) : 0;
+      s.x = x;
+      s.words = words;
     }
     uint8_t* line = frame + (r - 1) * 16 * kWidth;
     for (int y = 0; y < 16; ++y, line += kWidth) {
       for (size_t i = 0; i < count; ++i) {
         const Shown& s = shown[i];
-        const uint16_t bits = s.glyph[y];
         uint8_t* px = line + s.x;
-        if (s.opaque) {
+        if (s.kind == kRun) {
+          for (int w = 0; w < s.words; ++w) std::memcpy(px + 8 * w, &s.base, sizeof s.base);
+          continue;
+        }
+        const uint16_t bits = s.glyph[y];
+        if (s.kind == kOpaque) {
           const uint64_t left = s.base ^ (s.diff & kByteMasks[bits >> 8]);
           std::memcpy(px, &left, sizeof left);
-          if (s.wide) {
+          if (s.words == 2) {
             const uint64_t right = s.base ^ (s.diff & kByteMasks[bits & 0xFF]);
             std::memcpy(px + 8, &right, sizeof right);
           }
         } else if (bits != 0) {
-          for (int half = 0; half <= (s.wide ? 1 : 0); ++half, px += 8) {
-            const uint64_t mask = kByteMasks[half == 0 ? bits >> 8 : bits & 0xFF];
+          for (int w = 0; w < s.words; ++w, px += 8) {
+            const uint64_t mask = kByteMasks[w == 0 ? bits >> 8 : bits & 0xFF];
             uint64_t out;
             std::memcpy(&out, px, sizeof out);
             out = (s.base & mask) | (out & ~mask);
