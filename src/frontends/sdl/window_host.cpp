@@ -107,7 +107,9 @@ bool WindowHost::Handle(pc98::Machine& machine, const SDL_Event& event) {
 }
 
 void WindowHost::Present(pc98::Machine& machine) {
-  if (machine.FrameVersion() == shownVersion_) return;
+  // The first picture is the program's first screen, once it waits for input; the window is
+  // black until then.
+  if (!machine.HasIdled() || machine.FrameVersion() == shownVersion_) return;
   const int64_t now = RealNanos();
   // At most once per display refresh (with a little slack for the sync grid).
   if (now - lastPresent_ < refreshNanos_ - kMillis) return;
