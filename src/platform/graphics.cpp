@@ -114,9 +114,13 @@ void FillRect(uint8_t* pixels, int64_t x1, int64_t y1, int64_t x2, int64_t y2, u
   x2 = std::min(x2, kMaxX);
   y2 = std::min(y2, kMaxY);
   if (x1 > x2 || y1 > y2) return;
-  for (int64_t y = y1; y <= y2; ++y) {
-    std::memset(pixels + y * GraphicsPlane::kWidth + x1, c, static_cast<size_t>(x2 - x1 + 1));
+  uint8_t* row = pixels + y1 * GraphicsPlane::kWidth + x1;
+  const auto width = static_cast<size_t>(x2 - x1 + 1);
+  if (width == 1) {  // a box's side: one byte a row, no call
+    for (int64_t y = y1; y <= y2; ++y, row += GraphicsPlane::kWidth) *row = c;
+    return;
   }
+  for (int64_t y = y1; y <= y2; ++y, row += GraphicsPlane::kWidth) std::memset(row, c, width);
 }
 
 // An angle reduced into [0, 2pi).
