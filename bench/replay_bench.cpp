@@ -49,7 +49,7 @@ void BM_ComposeFrame(benchmark::State& state) {
   pc98::Print("終了→[ESC]");
   pc98::Locate(2, 60);
   pc98::Print("進行→ﾘﾀｰﾝ･ｷｰ");
-  std::vector<uint8_t> frame(640 * 400);
+  std::vector<uint8_t> frame(pc98::kFramePixels);
   for (auto _ : state) {
     m.ComposeFrame(frame.data());
     benchmark::DoNotOptimize(frame.data());

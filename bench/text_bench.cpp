@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame.h"
 #include "platform/text.h"
 
 namespace {
@@ -28,7 +29,7 @@ void BM_ComposeFullPlane(benchmark::State& state) {
     plane.Locate(r, 1);
     plane.Print(kRow, false);
   }
-  std::vector<uint8_t> frame(640 * 400, 0);
+  std::vector<uint8_t> frame(pc98::kFramePixels, 0);
   for (auto _ : state) {
     plane.ComposeOnto(frame.data());
     benchmark::DoNotOptimize(frame.data());

@@ -30,7 +30,7 @@ class DigitGlyphsTest : public ::testing::Test {
     machine.Graphics().Clear();
     const LoadedDigitGlyphs glyphs = LoadDigitGlyphs(table);
     DrawDigit(digit, x, y, 2, 2);
-    return {Pixels(), Pixels() + tile9test::kFrameW * tile9test::kFrameH};
+    return tile9test::PlaneCopy(machine.Graphics());
   }
 
   pc98::Machine machine;

@@ -10,10 +10,31 @@
 #include <utility>
 #include <vector>
 
+#include "drawing/tiles.h"
+#include "platform/frame.h"
+#include "platform/graphics.h"
+
 namespace tile9test {
 
-constexpr int kFrameW = 640;
-constexpr int kFrameH = 400;
+constexpr int kFrameW = pc98::kFrameWidth;
+constexpr int kFrameH = pc98::kFrameHeight;
+
+// The drills' tile row: tiles 27 pixels wide, the row's right edge at x 350, its top at y 120.
+constexpr int kDrillTileSize = 27;
+constexpr int kDrillRowRight = 350;
+constexpr int kDrillRowTop = 120;
+
+// Sets the drawing kit's row geometry as the subtraction drills do at their start.
+inline void UseDrillTileRow() {
+  tile9::TileSize = kDrillTileSize;
+  tile9::TileRowRight = kDrillRowRight;
+  tile9::TileRowTop = kDrillRowTop;
+}
+
+// The graphics plane's pixels, copied.
+inline std::vector<uint8_t> PlaneCopy(const pc98::GraphicsPlane& plane) {
+  return {plane.Pixels(), plane.Pixels() + kFrameW * kFrameH};
+}
 
 struct Frame {
   std::vector<uint8_t> px = std::vector<uint8_t>(kFrameW * kFrameH, 0);
@@ -37,8 +58,9 @@ struct Frame {
   }
   // A tile or the can on the drills' row (y 120 to 147): light blue with a white outline.
   void Tile(int x1, int x2) {
-    Fill(x1, 120, x2, 147, 9);
-    Outline(x1, 120, x2, 147, 7);
+    const int top = kDrillRowTop, bottom = kDrillRowTop + kDrillTileSize;
+    Fill(x1, top, x2, bottom, 9);
+    Outline(x1, top, x2, bottom, 7);
   }
 };
 
@@ -49,7 +71,10 @@ using Blocks = std::vector<std::pair<int, int>>;
 // x 350 - 27 (i + 1) to 350 - 27 i.
 inline Blocks Singles(int first, int last, int shift = 0) {
   Blocks b;
-  for (int i = first; i <= last; ++i) b.emplace_back(323 - 27 * i + shift, 350 - 27 * i + shift);
+  for (int i = first; i <= last; ++i) {
+    const int right = kDrillRowRight - kDrillTileSize * i + shift;
+    b.emplace_back(right - kDrillTileSize, right);
+  }
   return b;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/machine.h"
 #include "platform/pc98.h"
 #include "platform/text.h"
+#include "scripted_host.h"
 
 namespace {
 
@@ -306,19 +307,9 @@ TEST_F(FormsTest, StateListsVisibleFormsAndTheFocus) {
       << out.Json();
 }
 
-// A host that ends the program once virtual time reaches one second.
-class EndAfterOneSecond final : public pc98::Host {
- public:
-  void Sync(Machine& m) override {
-    ++syncs;
-    if (m.Now() >= Machine::kNanosPerSecond) throw pc98::ProgramEnd{};
-    m.SetNextSync(Machine::kNanosPerSecond);
-  }
-  int syncs = 0;
-};
-
 TEST(FormsEventLoop, IdlesOnVirtualTimeAndLetsProgramEndThrough) {
-  EndAfterOneSecond host;
+  tile9test::ScriptedHost host;
+  host.EndAt(Machine::kNanosPerSecond);
   Machine m(&host);
   pc98::MachineScope scope(m);
   m.Forms().Load(kMain);
@@ -330,7 +321,8 @@ TEST(FormsEventLoop, IdlesOnVirtualTimeAndLetsProgramEndThrough) {
 }
 
 TEST(FormsEventLoop, AButtonThatEndsTheProgramUnwindsOutOfTheLoop) {
-  EndAfterOneSecond host;
+  tile9test::ScriptedHost host;
+  host.EndAt(Machine::kNanosPerSecond);
   Machine m(&host);
   pc98::MachineScope scope(m);
   const pc98::ButtonAction end[] = {{"Go", [] { pc98::EndProgram(); }}};
@@ -342,50 +334,49 @@ TEST(FormsEventLoop, AButtonThatEndsTheProgramUnwindsOutOfTheLoop) {
   EXPECT_LT(m.Now(), Machine::kNanosPerSecond) << "ended by the button, not by the host";
 }
 
-// Feeds the message box one scripted input each time it waits, and looks at the screen then.
-class BoxScript final : public pc98::Host {
- public:
+// Feeds the message box its inputs 10 ms apart from the start, looks at the screen as the box
+// first waits, and then ends the program (`endWhenDone`) or, should the box still be waiting
+// ten seconds after the last input, gives up: it would wait for ever.
+struct BoxScript {
   struct Input {
     int key = 0;
     bool grph = false;
     int row = 0, col = 0;  // a click when row > 0
   };
   struct Stuck {};
-  explicit BoxScript(std::vector<Input> inputs) : inputs_(std::move(inputs)) {}
+  static constexpr int64_t kApart = Machine::kNanosPerSecond / 100;
 
-  void Sync(Machine& m) override {
-    if (!seen) {
-      seen = true;
+  explicit BoxScript(const std::vector<Input>& inputs, bool endWhenDone = false) {
+    host.At(0, [this](Machine& m) {
       overlayShown = m.OverlayVisible();
       text = m.DumpText();
       forms = m.Forms().VisibleForms();
       focus = m.Forms().FocusedControl();
+    });
+    int64_t at = 0;
+    for (const Input& in : inputs) {
+      at += kApart;
+      if (in.row > 0) {
+        host.ClickAt(at, in.row, in.col);
+      } else {
+        host.KeyAt(at, KeyEvent{in.key, in.grph});
+      }
     }
-    if (next_ == inputs_.size()) {
-      if (endWhenDone) throw pc98::ProgramEnd{};
-      // A box that is still waiting long after the last input would wait for ever.
-      if (++idleAfterLast_ > 1000) throw Stuck{};
-      return;
-    }
-    const Input& in = inputs_[next_++];
-    if (in.row > 0) {
-      m.PushClick(in.row, in.col);
+    if (endWhenDone) {
+      host.EndAt(at + kApart);
     } else {
-      m.PushKey(KeyEvent{in.key, in.grph});
+      host.At(at + 10 * Machine::kNanosPerSecond, [](Machine&) { throw Stuck{}; });
     }
   }
 
-  bool endWhenDone = false;
-  bool seen = false;
+  BoxScript(const BoxScript&) = delete;
+  BoxScript& operator=(const BoxScript&) = delete;
+
+  tile9test::ScriptedHost host;
   bool overlayShown = false;
   std::string text;
   std::vector<std::string> forms;
   std::string focus;
-
- private:
-  std::vector<Input> inputs_;
-  size_t next_ = 0;
-  int idleAfterLast_ = 0;
 };
 
 constexpr const char* kBoxText = "◇ 矢印ｷｰ→ﾘﾀｰﾝ　または　GRAPH＋記号";
@@ -406,8 +397,8 @@ struct BoxRun {
   std::vector<std::string> log;
 };
 
-BoxRun RunBox(BoxScript& host, int mode = 2) {
-  Machine m(&host);
+BoxRun RunBox(BoxScript& script, int mode = 2) {
+  Machine m(&script.host);
   pc98::MachineScope scope(m);
   BoxRun run;
   m.SetLogger([&](int64_t, const std::string& line) { run.log.push_back(line); });
@@ -442,24 +433,24 @@ TEST(MessageBox, KeysChooseAbortRetryOrIgnoreWithRetryAsDefault) {
       {{In{'a'}, In{pc98::kKeyEsc}, In{'x', true}, In{'I', true}}, 5},  // only GRPH letters count
   };
   for (const Case& c : cases) {
-    BoxScript host(c.inputs);
-    EXPECT_EQ(RunBox(host).result, c.result) << "after " << c.inputs.size() << " inputs";
+    BoxScript box(c.inputs);
+    EXPECT_EQ(RunBox(box).result, c.result) << "after " << c.inputs.size() << " inputs";
   }
 }
 
 TEST(MessageBox, ShowsOverAnyModeAndLogsItsResult) {
   for (int mode : {2, 82}) {
-    BoxScript host({BoxScript::Input{pc98::kKeyReturn}});
-    const BoxRun run = RunBox(host, mode);
-    EXPECT_TRUE(host.overlayShown);
-    EXPECT_NE(host.text.find(kBoxText), std::string::npos) << host.text;
-    EXPECT_NE(host.text.find("どうしますか　？"), std::string::npos);
+    BoxScript box({BoxScript::Input{pc98::kKeyReturn}});
+    const BoxRun run = RunBox(box, mode);
+    EXPECT_TRUE(box.overlayShown);
+    EXPECT_NE(box.text.find(kBoxText), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find("どうしますか　？"), std::string::npos);
     for (const char* button : {"A/中止", "R/再試行", "I/無視"}) {
-      EXPECT_NE(host.text.find(button), std::string::npos) << button;
+      EXPECT_NE(box.text.find(button), std::string::npos) << button;
     }
-    EXPECT_EQ(host.text.find('&'), std::string::npos);
-    EXPECT_EQ(host.forms, std::vector<std::string>{"MsgBox"});
-    EXPECT_EQ(host.focus, "Retry");
+    EXPECT_EQ(box.text.find('&'), std::string::npos);
+    EXPECT_EQ(box.forms, std::vector<std::string>{"MsgBox"});
+    EXPECT_EQ(box.focus, "Retry");
     ASSERT_GE(run.log.size(), 2u);
     EXPECT_EQ(run.log[run.log.size() - 2], "msgbox shown");
     EXPECT_EQ(run.log.back(), "msgbox result 4");
@@ -470,16 +461,13 @@ TEST(MessageBox, TheMouseChoosesAButtonAndClicksBesideThemAreIgnored) {
   // Find where the buttons are, from a box that is answered at once.
   std::pair<int, int> abort, ignore, text;
   {
-    struct Peek final : pc98::Host {
-      std::pair<int, int>*abort, *ignore, *text;
-      void Sync(Machine& m) override {
-        *abort = FindOnOverlay(m, U'中');
-        *ignore = FindOnOverlay(m, U'無');
-        *text = FindOnOverlay(m, U'◇');
-        m.PushKey(KeyEvent{pc98::kKeyReturn, false});
-      }
-    } peek;
-    peek.abort = &abort, peek.ignore = &ignore, peek.text = &text;
+    tile9test::ScriptedHost peek;
+    peek.At(0, [&](Machine& m) {
+      abort = FindOnOverlay(m, U'中');
+      ignore = FindOnOverlay(m, U'無');
+      text = FindOnOverlay(m, U'◇');
+      m.PushKey(KeyEvent{pc98::kKeyReturn, false});
+    });
     Machine m(&peek);
     pc98::MachineScope scope(m);
     m.SetNextSync(0);
@@ -496,8 +484,8 @@ TEST(MessageBox, TheMouseChoosesAButtonAndClicksBesideThemAreIgnored) {
       {{In{0, false, 1, 1}, In{0, false, text.first, text.second}, In{pc98::kKeyReturn}}, 4},
   };
   for (const Case& c : cases) {
-    BoxScript host(c.inputs);
-    EXPECT_EQ(RunBox(host).result, c.result);
+    BoxScript box(c.inputs);
+    EXPECT_EQ(RunBox(box).result, c.result);
   }
 }
 
@@ -527,15 +515,14 @@ TEST(MessageBox, ClicksLeftWhenItClosesGoUnlessTheFormsAreShown) {
 }
 
 TEST(MessageBox, ProgramEndWhileItWaitsTakesItOffTheScreen) {
-  BoxScript host({});
-  host.endWhenDone = true;
-  Machine m(&host);
+  BoxScript box({}, /*endWhenDone=*/true);
+  Machine m(&box.host);
   pc98::MachineScope scope(m);
   m.SetNextSync(0);
   EXPECT_THROW(
       m.Forms().MessageBox(kBoxText, kBoxTitle, pc98::MessageButtons::kAbortRetryIgnore, 2),
       pc98::ProgramEnd);
-  EXPECT_TRUE(host.overlayShown);
+  EXPECT_TRUE(box.overlayShown);
   EXPECT_FALSE(m.OverlayVisible());
   EXPECT_TRUE(m.Forms().VisibleForms().empty());
   EXPECT_EQ(m.Forms().FocusedControl(), "");

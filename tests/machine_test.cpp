@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/forms.h"
+#include "platform/frame.h"
 #include "platform/machine.h"
 #include "platform/pc98.h"
 
@@ -142,12 +143,12 @@ TEST(Screen, ModeChangeClearsBothPlanesAndModeEightyTwoShowsTheFormsScreen) {
   pc98::FilledBox(0, 0, 639, 399, 4);
   pc98::Locate(1, 1);
   pc98::Print("A", false);
-  std::vector<uint8_t> frame(640 * 400);
+  std::vector<uint8_t> frame(pc98::kFramePixels);
   m.ComposeFrame(frame.data());
-  EXPECT_EQ(frame[639 + 399 * 640], 4);
+  EXPECT_EQ(frame.back(), 4);
   pc98::Screen(82);
   m.ComposeFrame(frame.data());
-  EXPECT_EQ(frame[639 + 399 * 640], 0) << "mode 82 hides the graphics plane";
+  EXPECT_EQ(frame.back(), 0) << "mode 82 hides the graphics plane";
   pc98::Screen(1);
   EXPECT_EQ(m.Graphics().At(639, 399), 0);
   EXPECT_EQ(m.Text().Cell(1, 1).ch, 0u);

@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.h"
 #include "replay_support.h"
+#include "screen_text.h"
 
 namespace {
 
+using tile9test::ColumnOf;
 using tile9test::JsonNumber;
 using tile9test::JsonStringList;
 using tile9test::RunReplay;
+using tile9test::Slice;
+using tile9test::TextColumns;
 
 // Outlines (cells from 0) of the three forms.
 struct Outline {
@@ -25,27 +28,6 @@ constexpr Outline kSpS = {3, 8};
 // 1-based screen row and column of a control's inner cell.
 int Row(Outline f, int r) { return f.row + 2 + r; }
 int Col(Outline f, int c) { return f.col + 2 + c; }
-
-// The 1-based screen column at which `needle` starts in a dumped row; 0 when it is not there.
-int ColumnOf(const std::string& row, const std::string& needle) {
-  const size_t at = row.find(needle);
-  if (at == std::string::npos) return 0;
-  int col = 1;
-  for (char32_t ch : pc98::DecodeUtf8(row.substr(0, at))) col += pc98::CharColumns(ch);
-  return col;
-}
-
-// The text in screen columns first..last of a dumped row, trailing blanks dropped.
-std::string Slice(const std::string& row, int first, int last) {
-  std::u32string out;
-  int col = 1;
-  for (char32_t ch : pc98::DecodeUtf8(row)) {
-    if (col >= first && col + pc98::CharColumns(ch) - 1 <= last) out.push_back(ch);
-    col += pc98::CharColumns(ch);
-  }
-  while (!out.empty() && out.back() == U' ') out.pop_back();
-  return pc98::EncodeUtf8(out);
-}
 
 // `line` (a script line with its newline) `n` times.
 std::string Repeat(const std::string& line, int n) {
@@ -67,9 +49,7 @@ void ExpectPlaced(const tile9test::ReplayRun& run, const std::string& shot, Outl
     const int col = ColumnOf(run.Row(shot, row), p.text);
     if (p.button) {
       EXPECT_GT(col, Col(form, p.col)) << p.text;
-      int width = 0;
-      for (char32_t ch : pc98::DecodeUtf8(p.text)) width += pc98::CharColumns(ch);
-      EXPECT_LE(col + width - 1, Col(form, p.col + p.width - 2)) << p.text;
+      EXPECT_LE(col + TextColumns(p.text) - 1, Col(form, p.col + p.width - 2)) << p.text;
     } else {
       EXPECT_EQ(col, Col(form, p.col)) << p.text;
     }

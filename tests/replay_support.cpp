@@ -115,15 +115,33 @@ std::string ReplayRun::State(const std::string& name) const {
 
 std::string ReplayRun::Log() const { return ReadFile(dir / "log.txt"); }
 
-std::vector<double> ReplayRun::EventTimes(const std::string& event) const {
-  std::vector<double> times;
+std::vector<LogEntry> ReplayRun::LogEntries() const {
+  std::vector<LogEntry> entries;
   std::istringstream in(Log());
   std::string line;
   while (std::getline(in, line)) {
-    size_t space = line.find(' ');
-    if (space == std::string::npos) continue;
-    std::string rest = line.substr(space + 1);
-    if (rest == event || rest.rfind(event + " ", 0) == 0) times.push_back(std::stod(line));
+    const size_t space = line.find(' ');
+    char* end = nullptr;
+    const double time = std::strtod(line.c_str(), &end);
+    if (space == std::string::npos || space == 0 || end != line.c_str() + space) {
+      ADD_FAILURE() << "log line without a time stamp: '" << line << "'";
+      continue;
+    }
+    entries.push_back({time, line.substr(space + 1)});
+  }
+  return entries;
+}
+
+std::vector<std::string> ReplayRun::LogEvents() const {
+  std::vector<std::string> events;
+  for (LogEntry& entry : LogEntries()) events.push_back(std::move(entry.event));
+  return events;
+}
+
+std::vector<double> ReplayRun::EventTimes(const std::string& event) const {
+  std::vector<double> times;
+  for (const LogEntry& entry : LogEntries()) {
+    if (entry.event == event || entry.event.starts_with(event + " ")) times.push_back(entry.time);
   }
   return times;
 }

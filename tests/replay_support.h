@@ -9,6 +9,12 @@
 
 namespace tile9test {
 
+// One line of log.txt: its virtual time in seconds and the event after it ("beep", "mode 2").
+struct LogEntry {
+  double time = 0;
+  std::string event;
+};
+
 struct ReplayRun {
   std::filesystem::path dir;
   int exitCode = 0;
@@ -24,8 +30,12 @@ struct ReplayRun {
   std::string State(const std::string& name) const;
   // log.txt.
   std::string Log() const;
-  // log.txt lines that start with `event` after their time stamp ("beep", "mode 2"), with
-  // their times in seconds.
+  // log.txt line by line, in order. A line without a time stamp fails the test.
+  std::vector<LogEntry> LogEntries() const;
+  // The events of log.txt without their times, in order.
+  std::vector<std::string> LogEvents() const;
+  // The times in seconds of the log's events that are `event` or start with `event` and a
+  // blank ("mode" finds "mode 2"; "mode 8" finds nothing).
   std::vector<double> EventTimes(const std::string& event) const;
 };
 

@@ -1,5 +1,6 @@
 // The headless harness: script language, outputs and error handling.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -7,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame.h"
+#include "platform/palette.h"
 #include "replay/replay.h"
 #include "replay_support.h"
 
@@ -104,7 +107,7 @@ TEST(ReplayOutputs, ShotWritesPictureGraphicsAndTextAndStateFollowsTheClock) {
   tile9test::ReplayRun run =
       RunReplay("state start\nwait 2.5\nshot menu\nstate later\n", "23:59:59");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_EQ(std::filesystem::file_size(run.dir / "menu.gfx"), 640u * 400u);
+  EXPECT_EQ(std::filesystem::file_size(run.dir / "menu.gfx"), size_t{pc98::kFramePixels});
   std::string png = ReadFile(run.dir / "menu.png");
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
@@ -120,6 +123,30 @@ TEST(ReplayOutputs, ShotWritesPictureGraphicsAndTextAndStateFollowsTheClock) {
   EXPECT_EQ(JsonNumber(start, "LoopsPerSecond"), 0);
   EXPECT_EQ(JsonNumber(start, "FallDelay"), 0);
   EXPECT_TRUE(tile9test::JsonIsNull(start, "exercise"));
+}
+
+TEST(ReplayOutputs, PictureShowsEveryColourNumberInItsPaletteColour) {
+  // Stripes of the sixteen colours, and numbers above 15, which the planes take modulo 16.
+  std::vector<uint8_t> frame(pc98::kFramePixels);
+  for (int i = 0; i < pc98::kFramePixels; ++i) {
+    frame[i] = static_cast<uint8_t>((i % pc98::kFrameWidth) / 8 % 16 + (i % 3 == 0 ? 16 : 0));
+  }
+  const std::string path = (tile9test::ScratchDir() / "colours.png").string();
+  ASSERT_TRUE(replay::WritePng(path, frame.data()));
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_NE(png_image_begin_read_from_file(&image, path.c_str()), 0) << image.message;
+  ASSERT_EQ(image.width, unsigned{pc98::kFrameWidth});
+  ASSERT_EQ(image.height, unsigned{pc98::kFrameHeight});
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_NE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr), 0) << image.message;
+  int wrong = 0;
+  for (int i = 0; i < pc98::kFramePixels; ++i) {
+    const pc98::Rgb want = pc98::ColourRgb(frame[i]);
+    wrong += rgb[3 * i] != want.r || rgb[3 * i + 1] != want.g || rgb[3 * i + 2] != want.b;
+  }
+  EXPECT_EQ(wrong, 0) << "pixels whose colour is not the palette's";
 }
 
 TEST(ReplayOutputs, StdinScriptAnswersEveryLineCommentsAndQuitIncluded) {
@@ -154,12 +181,7 @@ TEST(ReplayOutputs, LogRecordsPlatformEventsWithTheirTimes) {
   // the clock's seconds, the way back; then GRPH+E ends the program.
   tile9test::ReplayRun run = RunReplay("wait 1\ngrph 2\nwait 3\nkey Esc\nwait 1\ngrph E\nwait 1\n");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  std::vector<std::string> events;
-  std::istringstream in(run.Log());
-  for (std::string line; std::getline(in, line);) {
-    ASSERT_GT(line.find(' '), 0u) << line;
-    events.push_back(line.substr(line.find(' ') + 1));
-  }
+  const std::vector<std::string> events = run.LogEvents();
   const std::vector<std::string> expected = {"mode 1", "mode 2", "cls", "timer on", "timer off",
                                              "cls", "randomize 2", "mode 82", "end"};
   EXPECT_EQ(events, expected);

@@ -16,6 +16,8 @@
 #include "platform/machine.h"
 #include "platform/pc98.h"
 #include "replay_support.h"
+#include "screen_text.h"
+#include "scripted_host.h"
 #include "shell/exercises.h"
 #include "shell/timing.h"
 
@@ -28,19 +30,10 @@ using tile9test::JsonNumber;
 using tile9test::JsonString;
 using tile9test::ReplayRun;
 using tile9test::RunReplay;
+using tile9test::ShowsAt;
+using tile9test::StartsWith;
 
 constexpr double kStep = 1.0 / pc98::Machine::kStepsPerSecond;
-
-// Whether `row` shows `text` from column `col` on, with blanks before and after it.
-testing::AssertionResult ShowsAt(const std::string& row, int col, const std::string& text) {
-  const std::string blanks(col - 1, ' ');
-  if (row.compare(0, blanks.size(), blanks) != 0 ||
-      row.compare(blanks.size(), text.size(), text) != 0 ||
-      row.find_first_not_of(' ', blanks.size() + text.size()) != std::string::npos) {
-    return testing::AssertionFailure() << "row is '" << row << "'";
-  }
-  return testing::AssertionSuccess();
-}
 
 // Frames of the slide per class, half a second each.
 int SlideFrames(int a, int b) {
@@ -76,28 +69,16 @@ double Interval(const std::string& state, double seconds) {
 Frame KitPicture(int a, int b) {
   pc98::Machine machine;
   pc98::MachineScope scope(machine);
-  tile9::TileSize = 27;
-  tile9::TileRowRight = 350;
-  tile9::TileRowTop = 120;
+  tile9test::UseDrillTileRow();
   const tile9::LoadedDigitGlyphs glyphs = tile9::LoadDigitGlyphs(tile9::DigitGlyphVariantA);
   tile9::MinusSign();
   tile9::EqualsSign();
   tile9::DrawTileRow(a, true);
   tile9::DrawDigit(a, 100, 250, 2, 2);
   tile9::DrawDigit(b, 300, 250, 2, 2);
-  const uint8_t* px = machine.Graphics().Pixels();
   Frame f;
-  f.px.assign(px, px + f.px.size());
+  f.px = tile9test::PlaneCopy(machine.Graphics());
   return f;
-}
-
-// The lines of the log without their times, in order.
-std::vector<std::string> LogEvents(const ReplayRun& run) {
-  std::vector<std::string> events;
-  std::istringstream in(run.Log());
-  std::string line;
-  while (std::getline(in, line)) events.push_back(line.substr(line.find(' ') + 1));
-  return events;
 }
 
 // The question of NineMinusTwo at the fixed clock 10:00:00, with Return 5 seconds later.
@@ -147,7 +128,7 @@ TEST(SubtractionDrillFlow, OneQuestionFromTheProblemToTheNextQuestion) {
 
   // The drill selects its own screen mode 2 over the wrapper's 1, then clears.
   EXPECT_EQ(JsonNumber(question, "mode"), 2);
-  const std::vector<std::string> events = LogEvents(run);
+  const std::vector<std::string> events = run.LogEvents();
   const auto wrapper = std::find(events.begin(), events.end(), "mode 1");
   ASSERT_GE(events.end() - wrapper, 3);
   EXPECT_EQ(std::vector<std::string>(wrapper, wrapper + 3),
@@ -208,7 +189,7 @@ TEST_P(SpeedKeyFlow, PrintsTheNewIntervalAtTheTopLeftAndTheNextPauseUsesIt) {
   const std::string keyed = run.State("keyed");
   EXPECT_EQ(JsonNumber(keyed, "SpeedOffset"), c.offset);
   const std::string row = run.Row("keyed", 1);
-  EXPECT_EQ(row.substr(0, std::string(c.message).size()), c.message);
+  EXPECT_TRUE(StartsWith(row, c.message));
   EXPECT_NE(row.find("終了→[ESC]"), std::string::npos);
 
   const std::vector<double> beeps = run.EventTimes("beep");
@@ -283,26 +264,14 @@ TEST(SubtractionDrillFlow, EscAtTheWaitReturnsToTheMenuAsBeforeWithNoTrapOn) {
   EXPECT_EQ(JsonNumber(run.State("keys"), "SpeedOffset"), 0);
 }
 
-// A host that ends the program (as a closed window does) once virtual time passes `end`.
-class EndingHost final : public pc98::Host {
- public:
-  explicit EndingHost(double end) : end_(end) {}
-  void Sync(pc98::Machine& m) override {
-    if (m.Seconds() > end_) throw pc98::ProgramEnd{};
-    m.SetNextSync(m.Now() + pc98::Machine::kStepNanos * 100);
-  }
-
- private:
-  double end_;
-};
-
 // Ending the program anywhere in a drill unwinds through its guards without a second throw
 // (which would abort the test run) and leaves no trap, digit table or state report behind:
 // during calibration, at the Return wait, in the slide, in the fanfare and in the interval.
 TEST(SubtractionDrillUnwinding, ProgramEndAnywhereReleasesTrapsDigitsAndStateReport) {
   for (double end : {0.5, 3.0, 3.0 + 7 * kStep, 6.0, 12.0, 14.0}) {
     SCOPED_TRACE(end);
-    EndingHost host(end);
+    tile9test::ScriptedHost host;
+    host.EndAt(static_cast<int64_t>(end * pc98::Machine::kNanosPerSecond));
     pc98::Machine machine(&host);
     pc98::MachineScope scope(machine);
     machine.SetNextSync(0);

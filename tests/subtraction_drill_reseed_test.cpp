@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,39 +25,31 @@ using tile9test::ReplayRun;
 using tile9test::RunReplay;
 using Problem = std::pair<int, int>;
 
-struct LogLine {
-  double time;
-  std::string text;
-};
+using tile9test::LogEntry;
 
 // The "cls" and "randomize V" lines of each drill run, from its "mode 2" to the next "mode 82".
-std::vector<std::vector<LogLine>> DrillRuns(const ReplayRun& run) {
-  std::vector<std::vector<LogLine>> runs;
+std::vector<std::vector<LogEntry>> DrillRuns(const ReplayRun& run) {
+  std::vector<std::vector<LogEntry>> runs;
   bool inDrill = false;
-  std::istringstream in(run.Log());
-  std::string line;
-  while (std::getline(in, line)) {
-    const size_t space = line.find(' ');
-    if (space == std::string::npos) continue;
-    const LogLine entry{std::stod(line), line.substr(space + 1)};
-    if (entry.text == "mode 2") {
+  for (const LogEntry& entry : run.LogEntries()) {
+    if (entry.event == "mode 2") {
       runs.emplace_back();
       inDrill = true;
-    } else if (entry.text == "mode 82") {
+    } else if (entry.event == "mode 82") {
       inDrill = false;
-    } else if (inDrill && (entry.text == "cls" || entry.text.starts_with("randomize "))) {
+    } else if (inDrill && (entry.event == "cls" || entry.event.starts_with("randomize "))) {
       runs.back().push_back(entry);
     }
   }
   return runs;
 }
 
-int SeedOf(const LogLine& reseed) { return std::stoi(reseed.text.substr(10)); }
+int SeedOf(const LogEntry& reseed) { return std::stoi(reseed.event.substr(10)); }
 
-std::vector<int> Seeds(const std::vector<LogLine>& lines) {
+std::vector<int> Seeds(const std::vector<LogEntry>& lines) {
   std::vector<int> seeds;
-  for (const LogLine& l : lines) {
-    if (l.text.starts_with("randomize ")) seeds.push_back(SeedOf(l));
+  for (const LogEntry& l : lines) {
+    if (l.event.starts_with("randomize ")) seeds.push_back(SeedOf(l));
   }
   return seeds;
 }
@@ -118,19 +109,19 @@ TEST(SubtractionDrillReseed, EveryQuestionTopClearsThenReseedsFromTheClocksSecon
       "grph 4\nwait 2\nstate q1\nkey Return\nwait 16\nstate q2\nkey Return\nwait 16\nstate q3\n"
       "key Esc\nwait 1\n");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  const std::vector<std::vector<LogLine>> drills = DrillRuns(run);
+  const std::vector<std::vector<LogEntry>> drills = DrillRuns(run);
   ASSERT_EQ(drills.size(), 1u);
-  const std::vector<LogLine>& lines = drills[0];
+  const std::vector<LogEntry>& lines = drills[0];
 
   // The start's own clear, then for every top one clear and the reseed right after it, with
   // the clock's seconds (the clock starts at 10:00:00, so they are the run's whole seconds).
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0].text, "cls");
+  EXPECT_EQ(lines[0].event, "cls");
   for (size_t i = 1; i < lines.size(); i += 2) {
-    ASSERT_EQ(lines[i].text, "cls") << "a reseed without its clear at " << lines[i].time;
+    ASSERT_EQ(lines[i].event, "cls") << "a reseed without its clear at " << lines[i].time;
     ASSERT_LT(i + 1, lines.size()) << "the top cleared at " << lines[i].time << " never reseeded";
-    const LogLine& reseed = lines[i + 1];
-    ASSERT_TRUE(reseed.text.starts_with("randomize ")) << "a clear without its reseed at "
+    const LogEntry& reseed = lines[i + 1];
+    ASSERT_TRUE(reseed.event.starts_with("randomize ")) << "a clear without its reseed at "
                                                         << lines[i].time;
     EXPECT_LT(reseed.time - lines[i].time, 0.01) << "reseeded late at " << reseed.time;
     EXPECT_NEAR(reseed.time, SeedOf(reseed) + 0.5, 0.501)
@@ -156,7 +147,7 @@ TEST(SubtractionDrillReseed, ASecondRunMayOpenWithTheMinuendTheFirstRunAskedLast
   constexpr SubtractionDrillKind kKind = SubtractionDrillKind::NineMinusTwo;
   const ReplayRun probe = RunReplay(TwoRunsScript(1));
   ASSERT_EQ(probe.exitCode, 0) << probe.errors;
-  const std::vector<std::vector<LogLine>> probeRuns = DrillRuns(probe);
+  const std::vector<std::vector<LogEntry>> probeRuns = DrillRuns(probe);
   ASSERT_EQ(probeRuns.size(), 2u);
   const std::vector<int> firstSeeds = Seeds(probeRuns[0]);
   const std::string first = probe.State("first");
@@ -180,7 +171,7 @@ TEST(SubtractionDrillReseed, ASecondRunMayOpenWithTheMinuendTheFirstRunAskedLast
   // Each second longer at the menu moves the second run's top one second on.
   const ReplayRun run = RunReplay(TwoRunsScript(1 + (seed - probeSeed + 60) % 60));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  const std::vector<std::vector<LogLine>> runs = DrillRuns(run);
+  const std::vector<std::vector<LogEntry>> runs = DrillRuns(run);
   ASSERT_EQ(runs.size(), 2u);
   ASSERT_EQ(Seeds(runs[0]), firstSeeds) << "the first run went otherwise than the probe's";
   ASSERT_EQ(Shown(run.State("first")), Shown(first)) << "the first run went otherwise";

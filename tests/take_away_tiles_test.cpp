@@ -12,6 +12,7 @@
 #include "drawing_frames.h"
 #include "drills/subtraction_state.h"
 #include "platform/machine.h"
+#include "scripted_host.h"
 #include "shell/timing.h"
 
 namespace {
@@ -22,33 +23,10 @@ using tile9test::Join;
 using tile9test::Picture;
 using tile9test::Singles;
 
-// Copies the graphics plane whenever virtual time passes one of the given moments.
-class FrameCatcher final : public pc98::Host {
- public:
-  void CatchAt(pc98::Machine& m, std::vector<int64_t> moments) {
-    moments_ = std::move(moments);
-    m.SetNextSync(moments_.empty() ? pc98::Machine::kNever : moments_[0]);
-  }
-  void Sync(pc98::Machine& m) override {
-    while (frames.size() < moments_.size() && m.Now() >= moments_[frames.size()]) {
-      const uint8_t* px = m.Graphics().Pixels();
-      frames.emplace_back(px, px + tile9test::kFrameW * tile9test::kFrameH);
-    }
-    m.SetNextSync(frames.size() < moments_.size() ? moments_[frames.size()]
-                                                  : pc98::Machine::kNever);
-  }
-  std::vector<std::vector<uint8_t>> frames;
-
- private:
-  std::vector<int64_t> moments_;
-};
-
 class TakeAwayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TileSize = 27;
-    TileRowRight = 350;
-    TileRowTop = 120;
+    tile9test::UseDrillTileRow();
     LoopsPerSecond = pc98::Machine::kStepsPerSecond;
   }
   void TearDown() override { ResetTiming(); }
@@ -59,8 +37,8 @@ class TakeAwayTest : public ::testing::Test {
     DrawTileRow(a, true);
   }
 
-  FrameCatcher catcher;
-  pc98::Machine machine{&catcher};
+  tile9test::ScriptedHost host;
+  pc98::Machine machine{&host};
   pc98::MachineScope scope{machine};
 };
 
@@ -111,10 +89,14 @@ class SlideFrameTest : public TakeAwayTest, public ::testing::WithParamInterface
 TEST_P(SlideFrameTest, ShowsTheFrameOfItsHalfSecond) {
   const FrameCase& c = GetParam();
   ShowQuestion(c.a, c.b);
-  catcher.CatchAt(machine, {machine.Now() + static_cast<int64_t>(c.at * 1e9)});
+  // Copies the graphics plane once virtual time passes the moment.
+  std::vector<std::vector<uint8_t>> frames;
+  host.At(machine.Now() + static_cast<int64_t>(c.at * 1e9),
+          [&](pc98::Machine& m) { frames.push_back(tile9test::PlaneCopy(m.Graphics())); });
+  machine.SetNextSync(0);
   TakeAwayTiles();
-  ASSERT_EQ(catcher.frames.size(), 1u);
-  EXPECT_TRUE(tile9test::SameFrame(catcher.frames[0], Picture(c.shown)));
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_TRUE(tile9test::SameFrame(frames[0], Picture(c.shown)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/font_data.h"
+#include "platform/frame.h"
 #include "platform/text.h"
 
 namespace pc98 {
@@ -301,7 +302,7 @@ TEST_F(TextPlaneTest, PutTextClipsAndLeavesCursor) {
 
 class TextComposeTest : public TextPlaneTest {
  protected:
-  static constexpr int kW = 640, kH = 400;
+  static constexpr int kW = pc98::kFrameWidth, kH = pc98::kFrameHeight;
   static constexpr uint8_t kUnder = 0xEE;  // what the graphics plane holds
 
   TextComposeTest() : frame(kW * kH, kUnder) {}

@@ -26,11 +26,7 @@ using tile9test::Singles;
 
 class TilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    TileSize = 27;
-    TileRowRight = 350;
-    TileRowTop = 120;
-  }
+  void SetUp() override { tile9test::UseDrillTileRow(); }
   void TearDown() override { ResetTiming(); }
   const uint8_t* Pixels() const { return machine.Graphics().Pixels(); }
 
@@ -127,7 +123,7 @@ TEST_F(PraiseTest, RingOverTheScreenAndFourBeeps) {
   EXPECT_EQ(ExtentOf(Pixels(), 4), (Extent{344, 556, 4, 216}));
   EXPECT_EQ(ExtentOf(Pixels(), 9), (Extent{440, 460, 100, 120}));
   for (const auto& [x, y] : {std::pair{450, 10}, {450, 210}, {350, 110}, {550, 110}}) {
-    EXPECT_EQ(Pixels()[y * 640 + x], 4) << "ring missing at (" << x << ", " << y << ")";
+    EXPECT_EQ(machine.Graphics().At(x, y), 4) << "ring missing at (" << x << ", " << y << ")";
   }
   ASSERT_EQ(beeps.size(), 4u);
   EXPECT_EQ(ringAtFirstBeep, (Extent{344, 556, 4, 216})) << "the ring came after the beeps";

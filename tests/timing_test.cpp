@@ -7,6 +7,8 @@
 
 #include "platform/machine.h"
 #include "platform/pc98.h"
+#include "screen_text.h"
+#include "scripted_host.h"
 #include "shell/exercise_kit.h"
 #include "shell/timing.h"
 
@@ -14,26 +16,6 @@ namespace {
 
 using pc98::Machine;
 using tile9::SpeedOffset;
-
-// A host that presses keys at given virtual times.
-class KeyAtHost : public pc98::Host {
- public:
-  struct Press {
-    int64_t at;
-    int key;
-  };
-  explicit KeyAtHost(std::vector<Press> presses) : presses_(std::move(presses)) {}
-  void Sync(Machine& m) override {
-    while (next_ < presses_.size() && presses_[next_].at <= m.Now()) {
-      m.PushKey({presses_[next_++].key});
-    }
-    m.SetNextSync(next_ < presses_.size() ? presses_[next_].at : Machine::kNever);
-  }
-
- private:
-  std::vector<Press> presses_;
-  size_t next_ = 0;
-};
 
 class TimingTest : public ::testing::Test {
  protected:
@@ -108,22 +90,22 @@ TEST_F(TimingTest, SpeedUpStopsAtZeroSecondsAndPrintsTheZeroLineAgain) {
   ArmSpeedKeys();
   for (int i = 0; i < 5; ++i) Press(pc98::FunctionKey(6));
   EXPECT_EQ(SpeedOffset, -5);
-  EXPECT_EQ(machine_.Text().RowText(1).rfind(" 0 秒間隔に修正   ", 0), 0u);
+  EXPECT_TRUE(tile9test::StartsWith(machine_.Text().RowText(1), " 0 秒間隔に修正   "));
   machine_.Text().Clear();
   Press(pc98::FunctionKey(6));
   EXPECT_EQ(SpeedOffset, -5);
-  EXPECT_EQ(machine_.Text().RowText(1).rfind(" 0 秒間隔に修正   ", 0), 0u);
+  EXPECT_TRUE(tile9test::StartsWith(machine_.Text().RowText(1), " 0 秒間隔に修正   "));
   EXPECT_EQ(machine_.Text().Row(), 2) << "the message ends with a line feed";
 }
 
 TEST_F(TimingTest, SlowDownHasNoUpperLimitAndClearsAShorterNumber) {
   ArmSpeedKeys();
   Press(pc98::FunctionKey(1));
-  EXPECT_EQ(machine_.Text().RowText(1).rfind(" 6 秒間隔に修正  ", 0), 0u);
+  EXPECT_TRUE(tile9test::StartsWith(machine_.Text().RowText(1), " 6 秒間隔に修正  "));
   for (int i = 0; i < 9; ++i) Press(pc98::FunctionKey(1));
   EXPECT_EQ(SpeedOffset, 10);
   EXPECT_EQ(tile9::QuestionInterval(), 15.0f);
-  EXPECT_EQ(machine_.Text().RowText(1).rfind(" 15 秒間隔に修正  ", 0), 0u);
+  EXPECT_TRUE(tile9test::StartsWith(machine_.Text().RowText(1), " 15 秒間隔に修正  "));
 }
 
 TEST_F(TimingTest, IntervalSaturatesAtTheTopOfItsRange) {
@@ -135,7 +117,8 @@ TEST_F(TimingTest, IntervalSaturatesAtTheTopOfItsRange) {
 
 TEST(TimingWithHost, SpeedKeyDuringAWaitChangesOnlyTheNextWait) {
   tile9::ResetTiming();
-  KeyAtHost host({{2 * Machine::kNanosPerSecond, pc98::FunctionKey(1)}});
+  tile9test::ScriptedHost host;
+  host.KeyAt(2 * Machine::kNanosPerSecond, {pc98::FunctionKey(1)});
   Machine m(&host);
   pc98::MachineScope scope(m);
   m.SetNextSync(0);

@@ -29,12 +29,14 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/frame.h"
+
 namespace pc98 {
 
 class GraphicsPlane {
  public:
-  static constexpr int kWidth = 640;
-  static constexpr int kHeight = 400;
+  static constexpr int kWidth = kFrameWidth;
+  static constexpr int kHeight = kFrameHeight;
 
   GraphicsPlane() { Clear(); }
 

@@ -20,6 +20,7 @@ class Host {
 
   // A beep (a short high tone) and a tone of `hz` for `ticks` clock ticks (1/18.2 s each),
   // starting at the current virtual time. Queued: sounds play in order, none cuts another off.
+  // sound.h has them as square waves (kBeepWave, ToneWave) and the queue's timeline.
   virtual void Beep(Machine&) {}
   virtual void Tone(Machine&, double /*hz*/, double /*ticks*/) {}
 };

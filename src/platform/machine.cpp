@@ -86,7 +86,7 @@ FormsLayer& Machine::Forms() {
 }
 
 void Machine::ComposeFrame(uint8_t* frame) const {
-  constexpr size_t kSize = GraphicsPlane::kWidth * GraphicsPlane::kHeight;
+  constexpr size_t kSize = kFramePixels;
   if (mode_ == kScreenForms) {
     std::memset(frame, 0, kSize);
     formsScreen_.ComposeOnto(frame);

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/frame.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/keys.h"
@@ -87,7 +88,7 @@ class Machine {
   void SetOverlayVisible(bool visible);
   bool OverlayVisible() const { return overlayVisible_; }
   FormsLayer& Forms();
-  // Composes the picture a person sees: 640x400 colour numbers.
+  // Composes the picture a person sees into `frame` (kFramePixels bytes, frame.h).
   void ComposeFrame(uint8_t* frame) const;
   // The text a person sees: the text plane, or the forms screen in mode 82, with the overlay.
   std::string DumpText() const;

@@ -31,4 +31,7 @@ inline constexpr std::array<Rgb, 16> kPalette = {{
     {0xC0, 0xC0, 0xC0},  // 15 light grey
 }};
 
+// The colour a person sees for a colour number, taken modulo 16 as the planes take it.
+constexpr Rgb ColourRgb(int colour) { return kPalette[colour & 15]; }
+
 }  // namespace pc98

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/font_data.h"
+#include "platform/frame.h"
 
 namespace pc98 {
 
@@ -225,7 +226,8 @@ std::string TextPlane::Dump() const {
 }
 
 void TextPlane::ComposeOnto(uint8_t* frame) const {
-  constexpr int kWidth = kCols * 8;
+  static_assert(kCols * 8 == kFrameWidth && kRows * 16 == kFrameHeight, "cells cover the frame");
+  constexpr int kWidth = kFrameWidth;
   for (int r = 1; r <= kRows; ++r) {
     for (int c = 1; c <= kCols; ++c) {
       const TextCell& cell = Cell(r, c);

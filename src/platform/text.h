@@ -79,8 +79,8 @@ class TextPlane {
   // Row `row` as text (no newline), the same way.
   std::string RowText(int row) const;
 
-  // Draws the plane's glyphs (and backgrounds) over an indexed 640x400 frame (one byte per
-  // pixel, rows of 640). A character without a glyph draws only its background.
+  // Draws the plane's glyphs (and backgrounds) over a frame (frame.h). A character without a
+  // glyph draws only its background.
   void ComposeOnto(uint8_t* frame) const;
 
  private:

@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/frame.h"
 #include "platform/palette.h"
 #include "replay/replay.h"
 
 namespace replay {
 
 bool WritePng(const std::string& path, const uint8_t* frame) {
-  constexpr int kW = pc98::GraphicsPlane::kWidth;
-  constexpr int kH = pc98::GraphicsPlane::kHeight;
+  constexpr int kW = pc98::kFrameWidth;
+  constexpr int kH = pc98::kFrameHeight;
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -28,7 +28,7 @@ bool WritePng(const std::string& path, const uint8_t* frame) {
   std::vector<png_byte> row(kW * 3);
   for (int y = 0; y < kH; ++y) {
     for (int x = 0; x < kW; ++x) {
-      const pc98::Rgb& c = pc98::kPalette[frame[y * kW + x] & 15];
+      const pc98::Rgb c = pc98::ColourRgb(frame[y * kW + x]);
       row[x * 3] = c.r;
       row[x * 3 + 1] = c.g;
       row[x * 3 + 2] = c.b;

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/frame.h"
+
 namespace window {
 
-inline constexpr int kPictureWidth = 640;
-inline constexpr int kPictureHeight = 400;
+inline constexpr int kPictureWidth = pc98::kFrameWidth;
+inline constexpr int kPictureHeight = pc98::kFrameHeight;
 // The original monitors showed the 640x400 picture at 4:3: pixels 1.2 times as tall as wide.
 inline constexpr double kTallPixel = 1.2;
 

@@ -68,7 +68,7 @@ void ScreenWindow::Show(const uint8_t* frame) {
   static const auto kArgb = [] {
     std::array<uint32_t, 16> argb{};
     for (size_t i = 0; i < argb.size(); ++i) {
-      const pc98::Rgb& c = pc98::kPalette[i];
+      const pc98::Rgb c = pc98::ColourRgb(static_cast<int>(i));
       argb[i] = 0xFF000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
     }
     return argb;

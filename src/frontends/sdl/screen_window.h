@@ -22,7 +22,7 @@ class ScreenWindow {
   // SDL video must be initialised. False with `error` set when no window can be made.
   bool Open(const char* title, int scale, std::string& error);
 
-  // Takes a new picture (640x400 colour numbers) and shows it.
+  // Takes a new picture (a frame of colour numbers, platform/frame.h) and shows it.
   void Show(const uint8_t* frame);
   // Draws the last picture again (after the window was uncovered or resized).
   void Redraw();

@@ -58,15 +58,16 @@ SoundOutput::~SoundOutput() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SoundOutput::Play(int64_t now, double hz, double seconds) {
+void SoundOutput::Play(int64_t now, const pc98::SquareWave& wave) {
   if (device_ == 0) return;
   const uint32_t queued = SDL_GetQueuedAudioSize(device_);
   if (queued / sizeof(int16_t) > kMaxQueuedSeconds * rate_) return;
-  const int64_t duration = static_cast<int64_t>(seconds * 1e9);
+  const int64_t duration = static_cast<int64_t>(wave.seconds * 1e9);
   const int64_t silence = timeline_.Add(now, duration, queued == 0);
   std::vector<int16_t> samples;
-  AppendSquareWave(samples, rate_, 0, SampleCount(rate_, silence / 1e9), 0);
-  AppendSquareWave(samples, rate_, hz, SampleCount(rate_, seconds), kAmplitude);
+  pc98::AppendSquareWave(samples, rate_, 0, pc98::SampleCount(rate_, silence / 1e9), 0);
+  pc98::AppendSquareWave(samples, rate_, wave.hz, pc98::SampleCount(rate_, wave.seconds),
+                         kAmplitude);
   if (samples.empty()) return;
   SDL_QueueAudio(device_, samples.data(), static_cast<uint32_t>(samples.size() * sizeof(int16_t)));
   if (paused_) {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "frontends/sdl/square_wave.h"
+#include "platform/sound.h"
 
 namespace window {
 
@@ -17,8 +17,8 @@ class SoundOutput {
   SoundOutput(const SoundOutput&) = delete;
   SoundOutput& operator=(const SoundOutput&) = delete;
 
-  // A square wave of `hz` for `seconds`, asked for at virtual time `now`.
-  void Play(int64_t now, double hz, double seconds);
+  // A sound asked for at virtual time `now`.
+  void Play(int64_t now, const pc98::SquareWave& wave);
   // Pauses the device once everything has played, so a silent program costs no audio work.
   // Call now and then (each host sync).
   void Idle(int64_t now);
@@ -27,7 +27,7 @@ class SoundOutput {
   SDL_AudioDeviceID device_ = 0;
   int rate_ = 0;
   bool paused_ = true;
-  SoundTimeline timeline_;
+  pc98::SoundTimeline timeline_;
 };
 
 }  // namespace window

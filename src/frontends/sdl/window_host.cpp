@@ -14,8 +14,8 @@ WindowHost::WindowHost(ScreenWindow& screen, SoundOutput& sound)
     : screen_(screen),
       sound_(sound),
       refreshNanos_(screen.RefreshNanos()),
-      frame_(kPictureWidth * kPictureHeight),
-      shown_(kPictureWidth * kPictureHeight, 0xFF) {}  // no picture: the first always differs
+      frame_(pc98::kFramePixels),
+      shown_(pc98::kFramePixels, 0xFF) {}  // no picture: the first always differs
 
 int64_t WindowHost::RealNanos() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -40,11 +40,11 @@ void WindowHost::Sync(pc98::Machine& machine) {
 }
 
 void WindowHost::Beep(pc98::Machine& machine) {
-  sound_.Play(machine.Now(), kBeepHz, kBeepSeconds);
+  sound_.Play(machine.Now(), pc98::kBeepWave);
 }
 
 void WindowHost::Tone(pc98::Machine& machine, double hz, double ticks) {
-  sound_.Play(machine.Now(), hz, ticks / kTicksPerSecond);
+  sound_.Play(machine.Now(), pc98::ToneWave(hz, ticks));
 }
 
 bool WindowHost::Handle(pc98::Machine& machine, const SDL_Event& event) {

@@ -1,11 +1,12 @@
-// The window front end's sounds: square-wave samples and the order of queued sounds.
+// The sounds as front ends play them: the beep and tones, square-wave samples and the order of
+// queued sounds.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "frontends/sdl/square_wave.h"
+#include "platform/sound.h"
 
 namespace {
 
@@ -19,16 +20,16 @@ int RisingEdges(const std::vector<int16_t>& s) {
 }
 
 TEST(SquareWave, SampleCounts) {
-  EXPECT_EQ(window::SampleCount(48000, 0.1), 4800);
-  EXPECT_EQ(window::SampleCount(44100, 7 / window::kTicksPerSecond), 16962);  // 98 Hz tone, 7 ticks
-  EXPECT_EQ(window::SampleCount(48000, 0), 0);
-  EXPECT_EQ(window::SampleCount(48000, -1), 0);
-  EXPECT_EQ(window::SampleCount(48000, NAN), 0);
+  EXPECT_EQ(pc98::SampleCount(48000, 0.1), 4800);
+  EXPECT_EQ(pc98::SampleCount(44100, pc98::ToneWave(98, 7).seconds), 16962);
+  EXPECT_EQ(pc98::SampleCount(48000, 0), 0);
+  EXPECT_EQ(pc98::SampleCount(48000, -1), 0);
+  EXPECT_EQ(pc98::SampleCount(48000, NAN), 0);
 }
 
 TEST(SquareWave, BeepIsHalfHighHalfLowAtItsFrequency) {
   std::vector<int16_t> s;
-  window::AppendSquareWave(s, 48000, 2000, 4800, kPeak);
+  pc98::AppendSquareWave(s, 48000, 2000, 4800, kPeak);
   ASSERT_EQ(s.size(), 4800u);
   for (int i = 0; i < 24; ++i) EXPECT_EQ(s[i], i < 12 ? kPeak : -kPeak) << i;
   EXPECT_EQ(RisingEdges(s), 199);  // 200 cycles in 0.1 s
@@ -36,7 +37,7 @@ TEST(SquareWave, BeepIsHalfHighHalfLowAtItsFrequency) {
 
 TEST(SquareWave, FractionalPeriodKeepsItsFrequency) {
   std::vector<int16_t> s;
-  window::AppendSquareWave(s, 44100, 98, 44100, kPeak);
+  pc98::AppendSquareWave(s, 44100, 98, 44100, kPeak);
   EXPECT_EQ(RisingEdges(s), 97);  // 98 cycles in one second
   long sum = 0;
   for (int16_t v : s) sum += v;
@@ -46,7 +47,7 @@ TEST(SquareWave, FractionalPeriodKeepsItsFrequency) {
 TEST(SquareWave, UnplayableFrequencyIsSilence) {
   for (double hz : {0.0, -5.0, 30000.0, static_cast<double>(NAN)}) {
     std::vector<int16_t> s = {7};
-    window::AppendSquareWave(s, 48000, hz, 100, kPeak);
+    pc98::AppendSquareWave(s, 48000, hz, 100, kPeak);
     ASSERT_EQ(s.size(), 101u) << hz;
     for (size_t i = 1; i < s.size(); ++i) EXPECT_EQ(s[i], 0) << hz;
     EXPECT_EQ(s[0], 7);  // appends, keeps what was there
@@ -66,11 +67,11 @@ TEST(SoundTimeline, SoundsQueueInOrderWithoutCuttingEachOtherOff) {
   const TimelineStep fanfare[] = {
       {0, 100 * kMs, true, 0, 100 * kMs},
       {125 * kMs, 100 * kMs, false, 25 * kMs, 225 * kMs},          // after a pause of its own
-      {200 * kMs, 100 * kMs, false, window::kSoundGapNanos, 345 * kMs},  // behind the second
-      {325 * kMs, 100 * kMs, false, window::kSoundGapNanos, 465 * kMs},  // still behind
-      {465 * kMs, 50 * kMs, false, window::kSoundGapNanos, 535 * kMs},   // would touch: gap
+      {200 * kMs, 100 * kMs, false, pc98::kSoundGapNanos, 345 * kMs},  // behind the second
+      {325 * kMs, 100 * kMs, false, pc98::kSoundGapNanos, 465 * kMs},  // still behind
+      {465 * kMs, 50 * kMs, false, pc98::kSoundGapNanos, 535 * kMs},   // would touch: gap
   };
-  window::SoundTimeline timeline;
+  pc98::SoundTimeline timeline;
   for (const TimelineStep& s : fanfare) {
     EXPECT_EQ(timeline.Add(s.now, s.duration, s.queue_empty), s.silence) << s.now;
     EXPECT_EQ(timeline.End(), s.end) << s.now;

@@ -1,5 +1,7 @@
-// The sounds of the window front end as samples: square waves, and where each new sound goes in
-// the queue of sounds still to play. No SDL here, so it can be tested on its own.
+// The machine's sounds as a front end plays them: the clock tick a tone's length is counted in,
+// the beep, square-wave samples, and where each new sound goes in the queue of sounds still to
+// play. Every front end that makes sound (the window, a browser host) plays them from here, so
+// the beep is defined once; no front end's types here, so it can be tested on its own.
 #pragma once
 
 #include <algorithm>
@@ -7,11 +9,23 @@
 #include <cstdint>
 #include <vector>
 
-namespace window {
+namespace pc98 {
 
-inline constexpr double kTicksPerSecond = 18.2;  // the sound operation's duration unit
-inline constexpr double kBeepHz = 2000;
-inline constexpr double kBeepSeconds = 0.1;
+// Tones are as long as a number of clock ticks, 18.2 to the second.
+inline constexpr double kTicksPerSecond = 18.2;
+
+// A sound as it is played: a square wave of `hz` for `seconds`.
+struct SquareWave {
+  double hz;
+  double seconds;
+};
+
+// The beep: a short high tone.
+inline constexpr SquareWave kBeepWave = {2000, 0.1};
+
+// A tone of `hz` for `ticks` clock ticks.
+constexpr SquareWave ToneWave(double hz, double ticks) { return {hz, ticks / kTicksPerSecond}; }
+
 // Silence between a sound and one queued right behind it, so that repeated beeps stay countable.
 inline constexpr int64_t kSoundGapNanos = 20'000'000;
 
@@ -60,4 +74,4 @@ class SoundTimeline {
   int64_t end_ = 0;
 };
 
-}  // namespace window
+}  // namespace pc98
