@@ -217,6 +217,12 @@ std::vector<std::string> FormsLayer::VisibleForms() const {
   return names;
 }
 
+std::vector<std::string> FormsLayer::LayerForms() const {
+  std::vector<std::string> names;
+  for (const FormInstance* f : zorder_) names.push_back(f->name);
+  return names;
+}
+
 std::string FormsLayer::FocusedControl() const {
   const FormInstance* form =
       messageBox_ != nullptr ? messageBox_ : (layerVisible_ ? Active() : nullptr);

@@ -1,16 +1,25 @@
 // tile9-replay SCRIPT --out DIR [--clock HH:MM:SS]
+// tile9-replay --monkey SEED --hours H --out DIR [--max-real-per-hour S] [--stall S]
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "replay/monkey.h"
 #include "replay/replay.h"
 
 namespace {
 
 int Usage() {
   std::cerr << "usage: tile9-replay SCRIPT --out DIR [--clock HH:MM:SS]   (SCRIPT '-' reads "
-               "standard input line by line)\n";
+               "standard input line by line)\n"
+               "       tile9-replay --monkey SEED --hours H --out DIR [--max-real-per-hour S] "
+               "[--stall S]\n";
+  return 2;
+}
+
+int BadValue(const std::string& option, const char* value, const char* what) {
+  std::cerr << "tile9-replay: " << option << " takes " << what << ", got '" << value << "'\n";
   return 2;
 }
 
@@ -19,10 +28,29 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string scriptPath;
   replay::Options options;
+  replay::MonkeyOptions monkey;
+  bool monkeyRun = false, hoursGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    double number = 0;
     if (arg == "--out" && i + 1 < argc) {
       options.outDir = argv[++i];
+    } else if (arg == "--monkey" && i + 1 < argc) {
+      if (!replay::ParseWhole(argv[++i], monkey.seed)) {
+        return BadValue(arg, argv[i], "a whole number as the seed");
+      }
+      monkeyRun = true;
+    } else if (arg == "--hours" && i + 1 < argc) {
+      if (!replay::ParseDecimal(argv[++i], monkey.hours) || monkey.hours <= 0 ||
+          monkey.hours > 1e4) {
+        return BadValue(arg, argv[i], "a number of virtual hours above 0");
+      }
+      hoursGiven = true;
+    } else if ((arg == "--max-real-per-hour" || arg == "--stall") && i + 1 < argc) {
+      if (!replay::ParseDecimal(argv[++i], number) || number <= 0) {
+        return BadValue(arg, argv[i], "a number of seconds above 0");
+      }
+      (arg == "--stall" ? monkey.stallSeconds : monkey.maxRealPerHour) = number;
     } else if (arg == "--clock" && i + 1 < argc) {
       options.clockStart = replay::ParseClock(argv[++i]);
       if (options.clockStart < 0) {
@@ -35,7 +63,12 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (scriptPath.empty() || options.outDir.empty()) return Usage();
+  if (monkeyRun) {
+    if (!scriptPath.empty() || !hoursGiven || options.outDir.empty()) return Usage();
+    monkey.outDir = options.outDir;
+    return replay::RunMonkey(monkey, std::cout, std::cerr);
+  }
+  if (scriptPath.empty() || options.outDir.empty() || hoursGiven) return Usage();
 
   if (scriptPath == "-") {
     options.interactive = true;

@@ -1,0 +1,90 @@
+#include "replay/monkey_screens.h"
+
+#include "platform/state.h"
+
+namespace replay {
+
+namespace {
+
+constexpr Target kTargets[] = {
+    {"RunSubtractionDrill/NineMinusTwo", kMainForm, '2'},
+    {"RunSubtractionDrill/NineMinusSeven", kMainForm, '3'},
+    {"RunSubtractionDrill/SevenMinusThree", kMainForm, '4'},
+    {"RunSubtractionDrill/AllTypes", kMainForm, '5'},
+    {"RunSubtractionDrill/UpTo9", kMainForm, '6'},
+    {"FallingTileGame", kMainForm, '7'},
+    {"RunRaceGame", kMainForm, '8'},
+    {"ShowExplanationPages", kMainForm, 'P'},
+    {"ComplementWithTiles", "Hiki5", '1'},
+    {"ComplementWithNumbers", "Hiki5", '2'},
+};
+
+constexpr SubForm kSubForms[] = {
+    {"Hiki5", '1', '3'},
+    {"Sp_s", 'S', '3'},
+};
+
+constexpr std::string_view kDrillKeys[] = {"key Return", "key Return", "key F1", "key F6",
+                                           "key F6"};
+constexpr std::string_view kDigitKeys[] = {"key 0", "key 1", "key 2", "key 3", "key 4",
+                                           "key 5", "key 6", "key 7", "key 8", "key 9",
+                                           "key Return", "key F6"};
+constexpr std::string_view kFallKeys[] = {"key Left", "key Left", "key Right", "key Right",
+                                          "key F10",  "key F10",  "key F5",    "key F4",
+                                          "key F1",   "key F6",   "key F6",    "key Return"};
+constexpr std::string_view kPageKeys[] = {"key Return", "key Space"};
+constexpr std::string_view kBoxKeys[] = {"key Left", "key Right", "key Return", "grph R",
+                                         "grph I"};
+
+// The drills and the complement exercises: each key waiting ahead of ESC may start a question
+// (slide, fanfare, praise ring and the question interval) before ESC is read.
+constexpr WayHome kWays[] = {
+    {"RunSubtractionDrill", "key Esc", 2, 17 * 20 + 30, 17, 0, kDrillKeys},
+    {"ComplementWithTiles", "key Esc", 2, 17 * 20 + 30, 17, 0, kDrillKeys},
+    {"ComplementWithNumbers", "key Esc", 2, 17 * 20 + 30, 17, 0, kDigitKeys},
+    // ESC is read at every fall step: at most a fall pause, a landing with its interval and,
+    // after the 16th hit, the fireworks.
+    {"FallingTileGame", "key Esc", 2, 240, 2, 2, kFallKeys},
+    // Each waiting key may be a right answer with its fanfare; the computer wins in 160 s.
+    {"RunRaceGame", "key Esc", 2, 17 * 10 + 200, 0, 0, kDigitKeys},
+    {"MsgBox", "grph A", 2, 30, 0, 0, kBoxKeys},
+    // Every key turns one of the eleven pages; some pages pause before their prompt.
+    {"ShowExplanationPages", "key Esc", 1, 180, 0, 0, kPageKeys},
+};
+
+// A string member of a flat JSON object, "" when missing.
+std::string JsonMember(const std::string& json, std::string_view key) {
+  const std::string needle = "\"" + std::string(key) + "\":\"";
+  const size_t at = json.find(needle);
+  if (at == std::string::npos) return {};
+  const size_t start = at + needle.size();
+  return json.substr(start, json.find('"', start) - start);
+}
+
+}  // namespace
+
+std::string ScreenOf(const pc98::Machine& machine) {
+  if (machine.OverlayVisible()) return "MsgBox";
+  const std::string& exercise = machine.Exercise();
+  if (exercise.empty()) return "menu";
+  if (exercise != "RunSubtractionDrill") return exercise;
+  pc98::StateWriter state;
+  machine.WriteState(state);
+  const std::string kind = JsonMember(state.Json(), "SubtractionDrillKind");
+  return kind.empty() ? exercise : exercise + "/" + kind;
+}
+
+std::string_view ExerciseOf(std::string_view screen) { return screen.substr(0, screen.find('/')); }
+
+std::span<const Target> Targets() { return kTargets; }
+std::span<const SubForm> SubForms() { return kSubForms; }
+
+const WayHome* WayHomeOf(std::string_view screen) {
+  const std::string_view exercise = ExerciseOf(screen);
+  for (const WayHome& way : kWays) {
+    if (way.exercise == exercise) return &way;
+  }
+  return nullptr;
+}
+
+}  // namespace replay

@@ -1,0 +1,58 @@
+// What the random-input driver knows about the program's screens, as data: how to tell which
+// screen is up, how to reach each exercise from the menus, which keys each screen favours, and
+// each screen's way back to the menu with the virtual time it may take.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+
+namespace replay {
+
+// The screen now up: "menu" (the forms), "MsgBox" (a message box over an exercise), or the
+// running exercise by name, a subtraction drill with its kind ("RunSubtractionDrill/UpTo9").
+std::string ScreenOf(const pc98::Machine& machine);
+
+// The exercise part of a screen name ("RunSubtractionDrill" for every drill).
+std::string_view ExerciseOf(std::string_view screen);
+
+// An exercise the driver steers to: the form whose button starts it and that button's access
+// key (GRPH plus the key).
+struct Target {
+  std::string_view screen;
+  std::string_view form;
+  char accessKey;
+};
+std::span<const Target> Targets();
+
+// A sub-form of the main form: the main-form button that shows it and its own back button.
+struct SubForm {
+  std::string_view form;
+  char openKey;  // on the main form
+  char backKey;  // on the sub-form
+};
+std::span<const SubForm> SubForms();
+inline constexpr std::string_view kMainForm = "T_sum_1";
+inline constexpr char kEndKey = 'E';  // ComEND
+
+// A screen's way back to the menu: the script line that leaves it, sent again every `gap`
+// seconds while the screen stays and no key waits, and the most virtual time the way may take:
+// `fixed` seconds, plus `perInterval` question intervals (SpeedOffset + 5 s) and `perFallPause`
+// fall pauses of the falling-tile game (FallDelay + 501 steps), for the keys that may still
+// wait ahead of the leaving key (the buffer holds 16) and the waits they start.
+struct WayHome {
+  std::string_view exercise;  // as ExerciseOf, or "MsgBox"
+  std::string_view line;
+  double gap;
+  double fixed;
+  double perInterval;
+  double perFallPause;
+  // Keys the screen reads, favoured among the random ones: script lines.
+  std::span<const std::string_view> favourites;
+};
+// The way home from `screen`; nullptr for the menu or a screen the table lacks.
+const WayHome* WayHomeOf(std::string_view screen);
+
+}  // namespace replay
