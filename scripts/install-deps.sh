@@ -4,9 +4,10 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libpng-dev unifont
+  libsdl2-dev libpng-dev unifont xfonts-shinonome pcf2bdf
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick
+  emscripten node-acorn
 )
 
 missing=()

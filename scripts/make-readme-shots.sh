@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's pictures with the headless harness: docs/menu.png (the main menu),
 # docs/drill-question.png (a 9-2 type question, waiting for Return) and docs/drill-answer.png
-# (the same question answered, with the praise ring). The clock is fixed, so the pictures come
+# (the same question answered, with the praise ring) and docs/explanation.png (the sixth
+# explanation page with its worked example). The clock is fixed, so the pictures come
 # out the same on every run. Usage: scripts/make-readme-shots.sh [BUILD_DIR] (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +26,15 @@ shot question
 key Return
 wait 11
 shot answer
+# ESC back to the menu; GRPH+P opens the explanation pages; five keys lead to page 6, whose
+# worked example is complete after its three pauses.
+key Esc
+wait 0.5
+grph P
+wait 0.5
+type 12345
+wait 12
+shot explanation
 quit
 SCRIPT
 "$build/tile9-replay" "$out/script.txt" --out "$out" --clock 10:00:00
@@ -33,4 +43,5 @@ mkdir -p docs
 cp "$out/menu.png" docs/menu.png
 cp "$out/question.png" docs/drill-question.png
 cp "$out/answer.png" docs/drill-answer.png
-echo "wrote docs/menu.png, docs/drill-question.png and docs/drill-answer.png"
+cp "$out/explanation.png" docs/explanation.png
+echo "wrote docs/menu.png, docs/drill-question.png, docs/drill-answer.png and docs/explanation.png"

@@ -8,9 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/frame.h"
+#include "platform/palette.h"
 #include "replay/replay.h"
 
 namespace tile9test {
@@ -107,6 +110,34 @@ std::string ReplayRun::Row(const std::string& shot, int row) const {
 std::vector<uint8_t> ReplayRun::Gfx(const std::string& shot) const {
   std::string bytes = ReadFile(dir / (shot + ".gfx"));
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+std::vector<uint8_t> ReplayRun::Screen(const std::string& shot) const {
+  const std::string path = (dir / (shot + ".png")).string();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<uint8_t> rgb;
+  if (png_image_begin_read_from_file(&image, path.c_str())) {
+    image.format = PNG_FORMAT_RGB;
+    rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
+  }
+  if (rgb.empty() || image.width != pc98::kFrameWidth || image.height != pc98::kFrameHeight) {
+    ADD_FAILURE() << "cannot read a 640x400 picture from " << path << ": " << image.message;
+    png_image_free(&image);
+    return std::vector<uint8_t>(pc98::kFramePixels, 255);
+  }
+  std::vector<uint8_t> colours(pc98::kFramePixels, 255);
+  for (size_t i = 0; i < colours.size(); ++i) {
+    for (int c = 0; c < 16; ++c) {
+      const pc98::Rgb p = pc98::ColourRgb(c);
+      if (rgb[3 * i] == p.r && rgb[3 * i + 1] == p.g && rgb[3 * i + 2] == p.b) {
+        colours[i] = static_cast<uint8_t>(c);
+        break;
+      }
+    }
+  }
+  return colours;
 }
 
 std::string ReplayRun::State(const std::string& name) const {

@@ -26,6 +26,9 @@ struct ReplayRun {
   std::string Row(const std::string& shot, int row) const;
   // NAME.gfx of a shot: 640x400 colour numbers.
   std::vector<uint8_t> Gfx(const std::string& shot) const;
+  // NAME.png of a shot, the screen as seen, read back as 640x400 colour numbers (255 for a
+  // pixel of no screen colour).
+  std::vector<uint8_t> Screen(const std::string& shot) const;
   // NAME.json of a state.
   std::string State(const std::string& name) const;
   // log.txt.

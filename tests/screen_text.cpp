@@ -37,6 +37,13 @@ testing::AssertionResult ShowsAt(const std::string& row, int col, const std::str
   return testing::AssertionSuccess();
 }
 
+testing::AssertionResult HasAt(const std::string& row, int col, const std::string& text) {
+  if (Slice(row, col, col + TextColumns(text) - 1) != text) {
+    return testing::AssertionFailure() << "'" << text << "' not at column " << col << " of '" << row << "'";
+  }
+  return testing::AssertionSuccess();
+}
+
 testing::AssertionResult StartsWith(const std::string& row, const std::string& text) {
   if (row.compare(0, text.size(), text) != 0) {
     return testing::AssertionFailure() << "row is '" << row << "'";

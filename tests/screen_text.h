@@ -21,6 +21,9 @@ std::string Slice(const std::string& row, int first, int last);
 // Whether `row` shows `text` from column `col` on and nothing else: blanks before and after it.
 testing::AssertionResult ShowsAt(const std::string& row, int col, const std::string& text);
 
+// Whether `row` shows `text` from column `col` on, whatever stands before and after it.
+testing::AssertionResult HasAt(const std::string& row, int col, const std::string& text);
+
 // Whether `row` starts with `text` (at column 1), whatever follows.
 testing::AssertionResult StartsWith(const std::string& row, const std::string& text);
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/font_data.h"
@@ -69,15 +71,77 @@ TEST(TextFont, CharacterSetBounds) {
   for (char32_t ch : absent) EXPECT_EQ(FindGlyph(ch), nullptr) << Code(ch);
 }
 
-TEST(TextFont, NarrowSourceGlyphIsCentredInTwoColumns) {
-  for (const char* text : {"◆", "←", "↓"}) {
+// Where the glyph's pixels lie: the leftmost and rightmost lit pixel columns (0-15) and the
+// first and last lit rows.
+struct Ink {
+  int left = 16, right = -1, top = 16, bottom = -1;
+};
+
+Ink InkOf(const uint16_t* g) {
+  Ink ink;
+  for (int r = 0; r < 16; ++r) {
+    for (int x = 0; x < 16; ++x) {
+      if (!(g[r] & (0x8000 >> x))) continue;
+      ink.left = std::min(ink.left, x);
+      ink.right = std::max(ink.right, x);
+      ink.top = std::min(ink.top, r);
+      ink.bottom = std::max(ink.bottom, r);
+    }
+  }
+  return ink;
+}
+
+// The JIS arrows and diamonds are drawn across the whole two-column cell, as on the PC-98.
+TEST(TextFont, FullWidthArrowsAndDiamondsFillTheirCell) {
+  struct Case {
+    const char* text;
+    bool fullWidth;   // the ink spans all 16 pixel columns
+    bool fullHeight;  // the ink spans all 16 rows
+  };
+  const Case cases[] = {{"←", true, false}, {"→", true, false}, {"↑", false, true},
+                        {"↓", false, true}, {"◆", true, true},  {"◇", true, true}};
+  for (const Case& c : cases) {
+    const uint16_t* g = FindGlyph(DecodeUtf8(c.text)[0]);
+    ASSERT_NE(g, nullptr) << c.text;
+    const Ink ink = InkOf(g);
+    if (c.fullWidth) {
+      EXPECT_EQ(ink.right - ink.left + 1, 16) << c.text;
+    } else {
+      EXPECT_LT(ink.left, 8) << c.text << ": nothing in the left column";
+      EXPECT_GE(ink.right, 8) << c.text << ": nothing in the right column";
+    }
+    if (c.fullHeight) {
+      EXPECT_EQ(ink.bottom - ink.top + 1, 16) << c.text;
+    }
+  }
+}
+
+// A fallback glyph only 8 pixels wide (the NEC special row's Roman numerals) comes centred.
+TEST(TextFont, NarrowFallbackGlyphIsCentredInTwoColumns) {
+  for (const char* text : {"Ⅰ", "Ⅲ", "∑"}) {
     const uint16_t* g = FindGlyph(DecodeUtf8(text)[0]);
     ASSERT_NE(g, nullptr) << text;
-    uint16_t all = 0;
-    for (int r = 0; r < 16; ++r) all |= g[r];
-    EXPECT_EQ(all & 0xF00F, 0) << text << ": pixels outside the middle 8";
-    EXPECT_NE(all & 0xFF00, 0) << text << ": nothing in the left column";
-    EXPECT_NE(all & 0x00FF, 0) << text << ": nothing in the right column";
+    const Ink ink = InkOf(g);
+    EXPECT_GE(ink.left, 4) << text << ": pixels outside the middle 8";
+    EXPECT_LE(ink.right, 11) << text << ": pixels outside the middle 8";
+    EXPECT_LT(ink.left, 8) << text << ": nothing in the left column";
+    EXPECT_GE(ink.right, 8) << text << ": nothing in the right column";
+  }
+}
+
+// Each JIS X 0208 code carries one glyph under both Unicode spellings that code pages give it.
+TEST(TextFont, BothUnicodeSpellingsOfAJisCodeShareItsGlyph) {
+  const std::pair<char32_t, char32_t> pairs[] = {
+      {U'\u2212', U'\uFF0D'},  // − and －
+      {U'\u301C', U'\uFF5E'},  // 〜 and ～
+      {U'\u00AC', U'\uFFE2'},  // ¬ and ￢
+  };
+  for (const auto& [a, b] : pairs) {
+    const uint16_t* ga = FindGlyph(a);
+    const uint16_t* gb = FindGlyph(b);
+    ASSERT_NE(ga, nullptr) << Code(a);
+    ASSERT_NE(gb, nullptr) << Code(b);
+    EXPECT_TRUE(std::equal(ga, ga + 16, gb)) << Code(a) << " " << Code(b);
   }
 }
 

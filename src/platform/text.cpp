@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/font_data.h"
 #include "platform/frame.h"
@@ -96,19 +97,28 @@ std::string EncodeUtf8(std::u32string_view text) {
   return out;
 }
 
+namespace {
+
+// `magnitude` in the printf `format` ("%.*f" or "%.*e") with the fewest digits after the point
+// that read back as the same number: the shortest round trip. (printf rather than
+// std::to_chars, whose floating-point form not every C++ library has.)
+std::string ShortestDigits(double magnitude, const char* format) {
+  char buf[64];
+  for (int precision = 0;; ++precision) {
+    std::snprintf(buf, sizeof buf, format, precision, magnitude);
+    // 17 significant digits always read back; in the fixed form below 1 the zeros after the
+    // point come on top (at most four, from 1e-4).
+    if (std::strtod(buf, nullptr) == magnitude || precision >= 24) return buf;
+  }
+}
+
+}  // namespace
+
 std::string PrintForm(double value, bool trailing) {
   assert(std::isfinite(value) && "PrintForm needs a finite number");
   const double magnitude = std::fabs(value);
-  char buf[64];
-  std::to_chars_result res;
-  if (magnitude == std::floor(magnitude) && magnitude < 1e16) {
-    res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, 0);
-  } else if (magnitude >= 1e-4 && magnitude < 1e16) {
-    res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed);
-  } else {
-    res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
-  }
-  std::string digits(buf, res.ptr);
+  const bool fixed = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e16);
+  std::string digits = ShortestDigits(magnitude, fixed ? "%.*f" : "%.*e");
   if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.erase(0, 1);  // ".5"
   for (char& c : digits) {
     if (c == 'e') c = 'E';

@@ -20,6 +20,13 @@ bool WaitForReturn() {
   }
 }
 
+int WaitForAnyKey() {
+  for (;;) {
+    const int key = pc98::InKey();
+    if (key != pc98::kKeyNone) return key;
+  }
+}
+
 ScopedStateReport::ScopedStateReport(std::string name, pc98::StateProvider provider)
     : name_(std::move(name)) {
   pc98::M().SetStateProvider(name_, std::move(provider));

@@ -1,5 +1,5 @@
-// What every timed exercise shares: the reseed from the clock, the wait for Return, the f·1/f·6
-// speed keys and the state report the harness shows while the exercise runs.
+// What every timed exercise shares: the reseed from the clock, the waits for Return and for any
+// key, the f·1/f·6 speed keys and the state report the harness shows while the exercise runs.
 //
 // The guards below clean up in their destructors without costing a platform step, so that a
 // pc98::ProgramEnd may unwind through them (see pc98.h).
@@ -17,6 +17,10 @@ void ReseedFromClock();
 // Reads keys without waiting until Return (true) or ESC (false); every other key is consumed
 // and ignored.
 bool WaitForReturn();
+
+// Reads keys without waiting until one comes, ESC included; returns it. Keys typed ahead are
+// read in turn, one per call.
+int WaitForAnyKey();
 
 // Shows an exercise's variables under `name` in the harness's state dumps for the guard's
 // lifetime, unwinding included.
