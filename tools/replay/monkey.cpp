@@ -21,6 +21,7 @@
 #include "fallgame/fall_delay.h"
 #include "platform/forms.h"
 #include "platform/machine.h"
+#include "platform/state.h"
 #include "replay/monkey_screens.h"
 #include "replay/replay.h"
 #include "shell/timing.h"
@@ -47,6 +48,7 @@ constexpr double kLongestWait = 60;
 // Thrown out of the program when a check fails; the run's script is kept.
 struct Failure {
   std::string reason;
+  std::string state;  // the state JSON at the failure, when there is a machine
 };
 
 // splitmix64: small, fast and the same on every platform.
@@ -203,12 +205,19 @@ class Monkey final : public LineSource {
   }
 
   // Keeps the failed run's script with the reason, and a state and a shot of the moment.
-  void KeepFailedRun(const std::string& reason) {
-    std::fprintf(run_, "# FAILED: %s\nstate failure\nshot failure\n", reason.c_str());
+  void KeepFailedRun(const Failure& failure) {
+    std::fprintf(run_, "# FAILED: %s\nstate failure\nshot failure\n", failure.reason.c_str());
     std::fclose(run_);
     run_ = nullptr;
     g_crash.runFd = -1;
     std::rename(runPath_.c_str(), failurePath_.c_str());
+    if (!failure.state.empty()) {
+      const std::string path = (std::filesystem::path(options_.outDir) / "failure-seen.json").string();
+      if (std::FILE* seen = std::fopen(path.c_str(), "w")) {
+        std::fprintf(seen, "%s\n", failure.state.c_str());
+        std::fclose(seen);
+      }
+    }
   }
   const std::string& FailurePath() const { return failurePath_; }
 
@@ -248,7 +257,13 @@ class Monkey final : public LineSource {
     Emit("wait " + Seconds(std::max(seconds, 0.001)));
   }
 
-  [[noreturn]] void Fail(const std::string& reason) { throw Failure{reason}; }
+  // Stops the run; the state as the driver saw it goes with the reason, for comparing with the
+  // state that the failure's script reaches.
+  [[noreturn]] void Fail(const std::string& reason) {
+    pc98::StateWriter state;
+    pc98::M().WriteState(state);
+    throw Failure{reason, state.Json()};
+  }
 
   void Decide(pc98::Machine& m) {
     Observe(m);
@@ -265,7 +280,7 @@ class Monkey final : public LineSource {
       if (phase_ == Phase::kEnding) {
         SteerToEnd(m);
       } else if (random_.Chance(0.7)) {
-        SteerTo(m, LeastEntered());
+        SteerTo(m, LeastTried());
       } else {
         RandomInput(nullptr);
       }
@@ -388,12 +403,13 @@ class Monkey final : public LineSource {
 
   // --- Steering through the menus ---
 
-  const Target& LeastEntered() {
+  // The target steered to least often (ties at random): steering counts, not entries, so that
+  // an exercise that leaves at once (keys waiting for it) cannot draw every turn to itself.
+  const Target& LeastTried() {
     std::vector<const Target*> least;
     long fewest = std::numeric_limits<long>::max();
     for (const Target& t : Targets()) {
-      auto it = entries_.find(std::string(t.screen));
-      const long n = it == entries_.end() ? 0 : it->second;
+      const long n = tries_[t.screen];
       if (n < fewest) least.clear();
       if (n <= fewest) {
         fewest = n;
@@ -424,7 +440,10 @@ class Monkey final : public LineSource {
   }
 
   void SteerTo(pc98::Machine& m, const Target& target) {
-    if (!BringUp(m, target.form)) Emit(std::string("grph ") + target.accessKey);
+    if (!BringUp(m, target.form)) {
+      Emit(std::string("grph ") + target.accessKey);
+      ++tries_[target.screen];
+    }
     Wait(0.2 + random_.Uniform());
   }
 
@@ -497,6 +516,7 @@ class Monkey final : public LineSource {
   double lastNow_ = 0;
   std::deque<std::string> pending_;
   std::map<std::string, long> entries_;
+  std::map<std::string_view, long> tries_;
 
   Phase phase_ = Phase::kFree;
   std::string screen_ = "menu";
@@ -577,11 +597,11 @@ int RunMonkey(const MonkeyOptions& options, std::ostream& out, std::ostream& err
     try {
       std::ostringstream errors;
       const int result = RunLines(monkey, run, answers, errors, nullptr);
-      if (result != 0) throw Failure{"the harness stopped: " + errors.str()};
+      if (result != 0) throw Failure{"the harness stopped: " + errors.str(), ""};
       monkey.EndRun();
     } catch (const Failure& failure) {
       std::lock_guard<std::mutex> hold(monkey.Lock());
-      monkey.KeepFailedRun(failure.reason);
+      monkey.KeepFailedRun(failure);
       err << "tile9-replay: monkey " << options.seed << ", run " << monkey.Runs() << ": "
           << failure.reason << "\n  the run's inputs: " << monkey.FailurePath() << '\n';
       code = 1;
