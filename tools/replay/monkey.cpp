@@ -168,6 +168,7 @@ class Monkey final : public LineSource {
   bool Done() const { return done_; }
   int Runs() const { return runs_; }
   long Inputs() const { return inputs_; }
+  int MostRunInputs() const { return mostRunInputs_; }
   double VirtualHours() const { return (virtualBase_ + lastNow_) / 3600; }
   double WorstPace() const { return worstPace_; }
   const std::map<std::string, long>& Entries() const { return entries_; }
@@ -233,7 +234,7 @@ class Monkey final : public LineSource {
     std::fprintf(run_, "%s\n", line.c_str());
     if (IsInput(line)) {
       ++inputs_;
-      ++runInputs_;
+      mostRunInputs_ = std::max(mostRunInputs_, ++runInputs_);
     }
     return true;
   }
@@ -387,15 +388,18 @@ class Monkey final : public LineSource {
       homeStart_ = lastNow_;
       homeBound_ = BoundOf(*way);
       lastHomeKey_ = -1e9;
+      homeGap_ = 0;
     }
     if (lastNow_ - homeStart_ > homeBound_) {
       Fail("stopped responding: still at " + screen_ + " " + Seconds(lastNow_ - homeStart_) +
            " virtual seconds after its way back to the menu (" + std::string(way->line) +
            ") began, bound " + Seconds(homeBound_) + " s");
     }
-    // The leaving key again only when every key sent before has been read.
-    if (m.BufferedKeys() == 0 && lastNow_ - lastHomeKey_ >= way->gap) {
+    // The leaving key again only when every key sent before has been read, and at growing
+    // gaps, so that a screen that ignores it does not fill its run's script.
+    if (m.BufferedKeys() == 0 && lastNow_ - lastHomeKey_ >= homeGap_) {
       Emit(std::string(way->line));
+      homeGap_ = lastHomeKey_ < -1e8 ? way->gap : homeGap_ * way->growth;
       lastHomeKey_ = lastNow_;
     }
     Wait(0.5);
@@ -495,7 +499,9 @@ class Monkey final : public LineSource {
 
   // A held key: the keyboard repeats it 20 times a second.
   void Held(const std::string& line) {
-    for (int i = 5 + random_.Below(36); i > 0; --i) {
+    // Within the run's budget of inputs, so that its script stays short.
+    const int count = std::min(5 + random_.Below(36), std::max(1, kRunInputs - runInputs_));
+    for (int i = count; i > 0; --i) {
       Emit(line);
       Wait(0.05);
     }
@@ -512,6 +518,7 @@ class Monkey final : public LineSource {
   int runs_ = 0;
   long inputs_ = 0;
   int runInputs_ = 0;
+  int mostRunInputs_ = 0;
   double virtualBase_ = 0;
   double lastNow_ = 0;
   std::deque<std::string> pending_;
@@ -528,6 +535,7 @@ class Monkey final : public LineSource {
   double homeStart_ = 0;
   double homeBound_ = 0;
   double lastHomeKey_ = 0;
+  double homeGap_ = 0;
   int homeChanges_ = 0;
 
   bool paceStarted_ = false;
@@ -539,10 +547,10 @@ class Monkey final : public LineSource {
 void PrintSummary(const Monkey& monkey, double realSeconds, std::ostream& out) {
   char line[256];
   std::snprintf(line, sizeof line,
-                "%.2f virtual hours in %.1f s, %d program runs, %ld inputs; at most %.1f s of "
-                "real time per virtual hour\n",
+                "%.2f virtual hours in %.1f s, %d program runs, %ld inputs (at most %d in a "
+                "run); at most %.1f s of real time per virtual hour\n",
                 monkey.VirtualHours(), realSeconds, monkey.Runs(), monkey.Inputs(),
-                monkey.WorstPace());
+                monkey.MostRunInputs(), monkey.WorstPace());
   out << line << "screens reached (times entered):\n";
   for (const auto& [screen, count] : monkey.Entries()) {
     out << "  " << screen << " " << count << '\n';

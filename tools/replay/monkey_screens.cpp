@@ -39,17 +39,17 @@ constexpr std::string_view kBoxKeys[] = {"key Left", "key Right", "key Return", 
 // The drills and the complement exercises: each key waiting ahead of ESC may start a question
 // (slide, fanfare, praise ring and the question interval) before ESC is read.
 constexpr WayHome kWays[] = {
-    {"RunSubtractionDrill", "key Esc", 2, 17 * 20 + 30, 17, 0, kDrillKeys},
-    {"ComplementWithTiles", "key Esc", 2, 17 * 20 + 30, 17, 0, kDrillKeys},
-    {"ComplementWithNumbers", "key Esc", 2, 17 * 20 + 30, 17, 0, kDigitKeys},
+    {"RunSubtractionDrill", "key Esc", 2, 1.5, 17 * 20 + 30, 17, 0, kDrillKeys},
+    {"ComplementWithTiles", "key Esc", 2, 1.5, 17 * 20 + 30, 17, 0, kDrillKeys},
+    {"ComplementWithNumbers", "key Esc", 2, 1.5, 17 * 20 + 30, 17, 0, kDigitKeys},
     // ESC is read at every fall step: at most a fall pause, a landing with its interval and,
     // after the 16th hit, the fireworks.
-    {"FallingTileGame", "key Esc", 2, 240, 2, 2, kFallKeys},
+    {"FallingTileGame", "key Esc", 2, 1.5, 240, 2, 2, kFallKeys},
     // Each waiting key may be a right answer with its fanfare; the computer wins in 160 s.
-    {"RunRaceGame", "key Esc", 2, 17 * 10 + 200, 0, 0, kDigitKeys},
-    {"MsgBox", "grph A", 2, 30, 0, 0, kBoxKeys},
+    {"RunRaceGame", "key Esc", 2, 1.5, 17 * 10 + 200, 0, 0, kDigitKeys},
+    {"MsgBox", "grph A", 2, 1.5, 30, 0, 0, kBoxKeys},
     // Every key turns one of the eleven pages; some pages pause before their prompt.
-    {"ShowExplanationPages", "key Esc", 1, 180, 0, 0, kPageKeys},
+    {"ShowExplanationPages", "key Esc", 1, 1, 180, 0, 0, kPageKeys},
 };
 
 // A string member of a flat JSON object, "" when missing.

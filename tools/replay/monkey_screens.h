@@ -37,8 +37,9 @@ std::span<const SubForm> SubForms();
 inline constexpr std::string_view kMainForm = "T_sum_1";
 inline constexpr char kEndKey = 'E';  // ComEND
 
-// A screen's way back to the menu: the script line that leaves it, sent again every `gap`
-// seconds while the screen stays and no key waits, and the most virtual time the way may take:
+// A screen's way back to the menu: the script line that leaves it, sent again while the screen
+// stays and no key waits, first after `gap` seconds and then at gaps `growth` times longer
+// each (1 for a screen that takes one key per page), and the most virtual time the way may take:
 // `fixed` seconds, plus `perInterval` question intervals (SpeedOffset + 5 s) and `perFallPause`
 // fall pauses of the falling-tile game (FallDelay + 501 steps), for the keys that may still
 // wait ahead of the leaving key (the buffer holds 16) and the waits they start.
@@ -46,6 +47,7 @@ struct WayHome {
   std::string_view exercise;  // as ExerciseOf, or "MsgBox"
   std::string_view line;
   double gap;
+  double growth;
   double fixed;
   double perInterval;
   double perFallPause;
