@@ -1,6 +1,8 @@
 // Key codes of the virtual keyboard, as the program reads them from the key buffer.
 #pragma once
 
+#include <string_view>
+
 namespace pc98 {
 
 // Printable keys are their ASCII code. The cursor keys use the PC-98's control codes; the
@@ -27,7 +29,10 @@ struct KeyEvent {
   bool grph = false;  // GRPH held (the forms layer's access keys)
 };
 
-// Name used in replay scripts and logs ("Return", "F6", "a"); empty for an unnamed code.
+// The one table of key names, used by replay scripts and logs ("Return", "Esc", "Space", "Tab",
+// "BackSpace", "Up", "Down", "Left", "Right", "F1" to "F10", or a printable key's character).
+// KeyName gives "" for a code without a name; KeyCode gives -1 for a name of no key.
 const char* KeyName(int code);
+int KeyCode(std::string_view name);
 
 }  // namespace pc98

@@ -62,7 +62,4 @@ class LineSource {
 int RunLines(LineSource& lines, const Options& options, std::ostream& answers, std::ostream& err,
              std::ostream* log);
 
-// Writes the composed screen as an RGB PNG; false on failure.
-bool WritePng(const std::string& path, const uint8_t* frame);
-
 }  // namespace replay
