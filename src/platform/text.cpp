@@ -114,6 +114,17 @@ std::string ShortestDigits(double magnitude, const char* format) {
 
 }  // namespace
 
+std::string FitColumns(std::string_view utf8, int columns) {
+  std::u32string text = DecodeUtf8(utf8);
+  size_t end = 0;
+  for (int used = 0; end < text.size(); ++end) {
+    used += CharColumns(text[end]);
+    if (used > columns) break;
+  }
+  text.resize(end);
+  return EncodeUtf8(text);
+}
+
 std::string PrintForm(double value, bool trailing) {
   assert(std::isfinite(value) && "PrintForm needs a finite number");
   const double magnitude = std::fabs(value);

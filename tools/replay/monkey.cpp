@@ -169,6 +169,7 @@ class Monkey final : public LineSource {
   int Runs() const { return runs_; }
   long Inputs() const { return inputs_; }
   int MostRunInputs() const { return mostRunInputs_; }
+  long ReturnsChecked() const { return returnsChecked_; }
   double VirtualHours() const { return (virtualBase_ + lastNow_) / 3600; }
   double WorstPace() const { return worstPace_; }
   const std::map<std::string, long>& Entries() const { return entries_; }
@@ -269,6 +270,21 @@ class Monkey final : public LineSource {
   void Decide(pc98::Machine& m) {
     Observe(m);
     CheckPace();
+    // Back at the menu by its way home, with no key left for the menu: a moment later (the
+    // switch back takes a few steps), the forms must be as they were.
+    if (!returnedFrom_.empty()) {
+      if (screen_ != "menu") {
+        returnedFrom_.clear();
+      } else if (!settled_) {
+        settled_ = true;
+        Wait(0.2);
+        return;
+      } else {
+        CheckBackAtTheMenu(m, returnedFrom_);
+        ++returnsChecked_;
+        returnedFrom_.clear();
+      }
+    }
     if (virtualBase_ + lastNow_ >= options_.hours * 3600) {
       done_ = true;
       return;
@@ -280,16 +296,20 @@ class Monkey final : public LineSource {
       if (runInputs_ >= kRunInputs) phase_ = Phase::kEnding;
       if (phase_ == Phase::kEnding) {
         SteerToEnd(m);
+      } else if (formDwell_ > 0) {
+        --formDwell_;
+        RandomInput(FormKeysOf(TopForm(m)));
       } else if (random_.Chance(0.7)) {
         SteerTo(m, LeastTried());
       } else {
-        RandomInput(nullptr);
+        RandomInput({});
       }
     } else if (lastNow_ >= dwellEnd_ || runInputs_ >= kRunInputs) {
       StartHome(m);
       HomeStep(m);
     } else {
-      RandomInput(WayHomeOf(screen_));
+      const WayHome* way = WayHomeOf(screen_);
+      RandomInput(way != nullptr ? way->favourites : std::span<const std::string_view>());
     }
   }
 
@@ -299,12 +319,17 @@ class Monkey final : public LineSource {
     CheckGlobals();
     const std::string screen = ScreenOf(m);
     const std::vector<std::string> forms = m.Forms().VisibleForms();
+    // While an exercise runs the forms get no input: those the layer will show again are the
+    // ones it showed when the exercise began.
+    if (screen != "menu") formsBefore_ = m.Forms().LayerForms();
     if (screen != screen_) {
-      if (screen_ == "menu") {
-        formsBefore_ = m.Forms().LayerForms();
-        dwellEnd_ = lastNow_ + 20 + 600 * random_.Uniform() * random_.Uniform();
+      if (screen_ == "menu") dwellEnd_ = lastNow_ + 20 + 600 * random_.Uniform() * random_.Uniform();
+      // Only a return by the leaving key, sent into an empty buffer with nothing after it,
+      // leaves the menu no key of its own that could change the forms before the check.
+      if (screen == "menu" && phase_ != Phase::kFree && homeKeySent_) {
+        returnedFrom_ = screen_;
+        settled_ = false;
       }
-      if (screen == "menu") CheckBackAtTheMenu(m, screen_);
       if (screen_ == "menu" || screen == "MsgBox") ++entries_[screen];
       screen_ = screen;
     }
@@ -371,6 +396,7 @@ class Monkey final : public LineSource {
     if (phase_ != Phase::kEnding) phase_ = Phase::kHome;
     homeScreen_.clear();
     homeChanges_ = 0;
+    homeKeySent_ = false;
   }
 
   void HomeStep(pc98::Machine& m) {
@@ -399,6 +425,7 @@ class Monkey final : public LineSource {
     // gaps, so that a screen that ignores it does not fill its run's script.
     if (m.BufferedKeys() == 0 && lastNow_ - lastHomeKey_ >= homeGap_) {
       Emit(std::string(way->line));
+      homeKeySent_ = true;
       homeGap_ = lastHomeKey_ < -1e8 ? way->gap : homeGap_ * way->growth;
       lastHomeKey_ = lastNow_;
     }
@@ -443,10 +470,17 @@ class Monkey final : public LineSource {
     Fail("the menu shows no form the driver knows: " + top);
   }
 
+  static std::string TopForm(pc98::Machine& m) {
+    const std::vector<std::string> forms = m.Forms().VisibleForms();
+    return forms.empty() ? "" : forms.back();
+  }
+
   void SteerTo(pc98::Machine& m, const Target& target) {
     if (!BringUp(m, target.form)) {
       Emit(std::string("grph ") + target.accessKey);
       ++tries_[target.screen];
+      // A form, not an exercise: stay on it for a while, typing and pressing its buttons.
+      if (target.isForm) formDwell_ = 5 + random_.Below(40);
     }
     Wait(0.2 + random_.Uniform());
   }
@@ -463,10 +497,11 @@ class Monkey final : public LineSource {
     return "key " + Printable(random_);
   }
 
-  void RandomInput(const WayHome* screen) {
+  // One random input, a favourite of the screen (its keys: script lines) about half the time.
+  void RandomInput(std::span<const std::string_view> favourites) {
     const double r = random_.Uniform();
-    if (screen != nullptr && r < 0.45) {
-      const std::string line(random_.Pick(screen->favourites));
+    if (!favourites.empty() && r < 0.45) {
+      const std::string line(random_.Pick(favourites));
       if (random_.Chance(0.1)) {
         Held(line);
       } else {
@@ -519,16 +554,20 @@ class Monkey final : public LineSource {
   long inputs_ = 0;
   int runInputs_ = 0;
   int mostRunInputs_ = 0;
+  long returnsChecked_ = 0;
   double virtualBase_ = 0;
   double lastNow_ = 0;
   std::deque<std::string> pending_;
   std::map<std::string, long> entries_;
   std::map<std::string_view, long> tries_;
+  int formDwell_ = 0;
 
   Phase phase_ = Phase::kFree;
   std::string screen_ = "menu";
   std::vector<std::string> menuForms_;
   std::vector<std::string> formsBefore_;
+  std::string returnedFrom_;  // the screen left by its way home, until checked
+  bool settled_ = false;
   double dwellEnd_ = 0;
 
   std::string homeScreen_;
@@ -537,6 +576,7 @@ class Monkey final : public LineSource {
   double lastHomeKey_ = 0;
   double homeGap_ = 0;
   int homeChanges_ = 0;
+  bool homeKeySent_ = false;
 
   bool paceStarted_ = false;
   double paceVirtual_ = 0;
@@ -551,7 +591,8 @@ void PrintSummary(const Monkey& monkey, double realSeconds, std::ostream& out) {
                 "run); at most %.1f s of real time per virtual hour\n",
                 monkey.VirtualHours(), realSeconds, monkey.Runs(), monkey.Inputs(),
                 monkey.MostRunInputs(), monkey.WorstPace());
-  out << line << "screens reached (times entered):\n";
+  out << line << monkey.ReturnsChecked() << " returns to the menu checked\n"
+      << "screens reached (times entered):\n";
   for (const auto& [screen, count] : monkey.Entries()) {
     out << "  " << screen << " " << count << '\n';
   }

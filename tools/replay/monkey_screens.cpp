@@ -17,7 +17,20 @@ constexpr Target kTargets[] = {
     {"ShowExplanationPages", kMainForm, 'P'},
     {"ComplementWithTiles", "Hiki5", '1'},
     {"ComplementWithNumbers", "Hiki5", '2'},
+    {"Sp_s", kMainForm, 'S', true},
 };
+
+// The speed form: its buttons, and the text box (three Tabs from the first button) typed into.
+constexpr std::string_view kSpeedFormKeys[] = {
+    "grph 1", "grph 2", "key Tab", "key Tab", "key Tab", "key BackSpace",
+    "type 0123456789abcdefghijklmnopqrstuvwxyz", "key a", "key Return",
+};
+
+struct FormKeys {
+  std::string_view form;
+  std::span<const std::string_view> keys;
+};
+constexpr FormKeys kFormKeys[] = {{"Sp_s", kSpeedFormKeys}};
 
 constexpr SubForm kSubForms[] = {
     {"Hiki5", '1', '3'},
@@ -42,9 +55,10 @@ constexpr WayHome kWays[] = {
     {"RunSubtractionDrill", "key Esc", 2, 1.5, 17 * 20 + 30, 17, 0, kDrillKeys},
     {"ComplementWithTiles", "key Esc", 2, 1.5, 17 * 20 + 30, 17, 0, kDrillKeys},
     {"ComplementWithNumbers", "key Esc", 2, 1.5, 17 * 20 + 30, 17, 0, kDigitKeys},
-    // ESC is read at every fall step: at most a fall pause, a landing with its interval and,
-    // after the 16th hit, the fireworks.
-    {"FallingTileGame", "key Esc", 2, 1.5, 240, 2, 2, kFallKeys},
+    // Keys are read one for each tile drawn in a fall step: the 16 waiting keys may take 16
+    // steps with a one-tile bar, each with its fall pause; then a landing with its interval
+    // and, after the 16th hit, the fireworks.
+    {"FallingTileGame", "key Esc", 2, 1.5, 240, 2, 18, kFallKeys},
     // Each waiting key may be a right answer with its fanfare; the computer wins in 160 s.
     {"RunRaceGame", "key Esc", 2, 1.5, 17 * 10 + 200, 0, 0, kDigitKeys},
     {"MsgBox", "grph A", 2, 1.5, 30, 0, 0, kBoxKeys},
@@ -78,6 +92,13 @@ std::string_view ExerciseOf(std::string_view screen) { return screen.substr(0, s
 
 std::span<const Target> Targets() { return kTargets; }
 std::span<const SubForm> SubForms() { return kSubForms; }
+
+std::span<const std::string_view> FormKeysOf(std::string_view form) {
+  for (const FormKeys& f : kFormKeys) {
+    if (f.form == form) return f.keys;
+  }
+  return {};
+}
 
 const WayHome* WayHomeOf(std::string_view screen) {
   const std::string_view exercise = ExerciseOf(screen);

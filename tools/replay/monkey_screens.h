@@ -18,12 +18,13 @@ std::string ScreenOf(const pc98::Machine& machine);
 // The exercise part of a screen name ("RunSubtractionDrill" for every drill).
 std::string_view ExerciseOf(std::string_view screen);
 
-// An exercise the driver steers to: the form whose button starts it and that button's access
-// key (GRPH plus the key).
+// A screen the driver steers to: the form whose button starts or shows it and that button's
+// access key (GRPH plus the key). A form (the speed form) is stayed on for a while.
 struct Target {
   std::string_view screen;
   std::string_view form;
   char accessKey;
+  bool isForm = false;
 };
 std::span<const Target> Targets();
 
@@ -36,6 +37,9 @@ struct SubForm {
 std::span<const SubForm> SubForms();
 inline constexpr std::string_view kMainForm = "T_sum_1";
 inline constexpr char kEndKey = 'E';  // ComEND
+
+// The keys a form favours (script lines); empty for a form without any.
+std::span<const std::string_view> FormKeysOf(std::string_view form);
 
 // A screen's way back to the menu: the script line that leaves it, sent again while the screen
 // stays and no key waits, first after `gap` seconds and then at gaps `growth` times longer
