@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds tile9 with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs
 # there: every test (unit, end-to-end and window tests), random input over several seeds
-# (TILE9_MONKEY_SEEDS seeds of TILE9_MONKEY_HOURS virtual hours each, 4 x 5 by default), and a
+# (TILE9_MONKEY_SEEDS seeds of TILE9_MONKEY_HOURS virtual hours each, 4 x 25 by default), and a
 # leak check of a full run (among the tests: tests/full_run.sh). Any sanitizer report fails it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +24,7 @@ ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
 echo "sanitized tests: $((SECONDS - start)) s"
 
 start=$SECONDS
-hours=${TILE9_MONKEY_HOURS:-5}
+hours=${TILE9_MONKEY_HOURS:-25}
 seeds=${TILE9_MONKEY_SEEDS:-4}
 rm -rf build-asan/monkey
 pids=()
