@@ -114,15 +114,18 @@ std::string ShortestDigits(double magnitude, const char* format) {
 
 }  // namespace
 
-std::string FitColumns(std::string_view utf8, int columns) {
-  std::u32string text = DecodeUtf8(utf8);
+size_t FittingLength(std::u32string_view text, int columns) {
   size_t end = 0;
   for (int used = 0; end < text.size(); ++end) {
     used += CharColumns(text[end]);
     if (used > columns) break;
   }
-  text.resize(end);
-  return EncodeUtf8(text);
+  return end;
+}
+
+std::string FitColumns(std::string_view utf8, int columns) {
+  const std::u32string text = DecodeUtf8(utf8);
+  return EncodeUtf8(std::u32string_view(text).substr(0, FittingLength(text, columns)));
 }
 
 std::string PrintForm(double value, bool trailing) {

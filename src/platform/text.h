@@ -21,6 +21,8 @@ int CharColumns(char32_t ch);
 // source glyph is only 8 wide comes centred in its 16 pixels. nullptr when the font has none.
 const uint16_t* FindGlyph(char32_t ch);
 
+// How many characters from the start of `text` take at most `columns` screen columns.
+size_t FittingLength(std::u32string_view text, int columns);
 // The longest start of a UTF-8 text that takes at most `columns` screen columns.
 std::string FitColumns(std::string_view utf8, int columns);
 
