@@ -45,6 +45,9 @@ constexpr double kPaceWindow = 600;
 // it sees the program, and the stall watch sees progress, at least this often.
 constexpr double kLongestWait = 60;
 
+// Virtual seconds the switch between the forms and an exercise may take.
+constexpr double kLongestSwitch = 5;
+
 // Thrown out of the program when a check fails; the run's script is kept.
 struct Failure {
   std::string reason;
@@ -191,6 +194,7 @@ class Monkey final : public LineSource {
     virtualBase_ += lastNow_;
     lastNow_ = 0;
     runInputs_ = 0;
+    switchingSince_ = -1;
     phase_ = Phase::kFree;
     pending_.clear();
     screen_ = "menu";
@@ -268,7 +272,17 @@ class Monkey final : public LineSource {
   }
 
   void Decide(pc98::Machine& m) {
-    Observe(m);
+    if (!Observe(m)) {
+      // In the middle of the switch to or from an exercise, which takes a few steps: look
+      // again soon.
+      if (switchingSince_ < 0) switchingSince_ = lastNow_;
+      if (lastNow_ - switchingSince_ > kLongestSwitch) {
+        Fail("stuck between the forms and an exercise: no form shown and no exercise running");
+      }
+      Wait(0.05);
+      return;
+    }
+    switchingSince_ = -1;
     CheckPace();
     // Back at the menu by its way home, with no key left for the menu: a moment later (the
     // switch back takes a few steps), the forms must be as they were.
@@ -315,9 +329,11 @@ class Monkey final : public LineSource {
 
   // --- What is on the screen, and the checks made when it changes ---
 
-  void Observe(pc98::Machine& m) {
+  // Notes the screen now up and what changed; false in the middle of a switch.
+  bool Observe(pc98::Machine& m) {
     CheckGlobals();
     const std::string screen = ScreenOf(m);
+    if (screen == kSwitching) return false;
     const std::vector<std::string> forms = m.Forms().VisibleForms();
     // While an exercise runs the forms get no input: those the layer will show again are the
     // ones it showed when the exercise began.
@@ -341,6 +357,7 @@ class Monkey final : public LineSource {
       }
       menuForms_ = forms;
     }
+    return true;
   }
 
   void CheckGlobals() {
@@ -569,6 +586,7 @@ class Monkey final : public LineSource {
   std::string returnedFrom_;  // the screen left by its way home, until checked
   bool settled_ = false;
   double dwellEnd_ = 0;
+  double switchingSince_ = -1;
 
   std::string homeScreen_;
   double homeStart_ = 0;

@@ -1,5 +1,6 @@
 #include "replay/monkey_screens.h"
 
+#include "platform/forms.h"
 #include "platform/state.h"
 
 namespace replay {
@@ -77,10 +78,13 @@ std::string JsonMember(const std::string& json, std::string_view key) {
 
 }  // namespace
 
-std::string ScreenOf(const pc98::Machine& machine) {
+std::string ScreenOf(pc98::Machine& machine) {
   if (machine.OverlayVisible()) return "MsgBox";
   const std::string& exercise = machine.Exercise();
-  if (exercise.empty()) return "menu";
+  if (exercise.empty()) {
+    const bool formsShown = machine.Mode() == pc98::kScreenForms && machine.Forms().LayerVisible();
+    return formsShown ? "menu" : std::string(kSwitching);
+  }
   if (exercise != "RunSubtractionDrill") return exercise;
   pc98::StateWriter state;
   machine.WriteState(state);

@@ -11,9 +11,11 @@
 
 namespace replay {
 
-// The screen now up: "menu" (the forms), "MsgBox" (a message box over an exercise), or the
-// running exercise by name, a subtraction drill with its kind ("RunSubtractionDrill/UpTo9").
-std::string ScreenOf(const pc98::Machine& machine);
+// The screen now up: "menu" (the forms), "MsgBox" (a message box over an exercise), the
+// running exercise by name, a subtraction drill with its kind ("RunSubtractionDrill/UpTo9"), or
+// kSwitching in the few steps of the switch between the forms and an exercise.
+std::string ScreenOf(pc98::Machine& machine);
+inline constexpr std::string_view kSwitching = "switching";
 
 // The exercise part of a screen name ("RunSubtractionDrill" for every drill).
 std::string_view ExerciseOf(std::string_view screen);
