@@ -321,6 +321,7 @@ class Monkey final : public LineSource {
     } else if (lastNow_ >= dwellEnd_ || runInputs_ >= kRunInputs) {
       StartHome(m);
       HomeStep(m);
+    } else if (winning_ && PlayToWin(m)) {
     } else {
       const WayHome* way = WayHomeOf(screen_);
       RandomInput(way != nullptr ? way->favourites : std::span<const std::string_view>());
@@ -339,14 +340,21 @@ class Monkey final : public LineSource {
     // ones it showed when the exercise began.
     if (screen != "menu") formsBefore_ = m.Forms().LayerForms();
     if (screen != screen_) {
-      if (screen_ == "menu") dwellEnd_ = lastNow_ + 20 + 600 * random_.Uniform() * random_.Uniform();
+      if (screen_ == "menu") {
+        dwellEnd_ = lastNow_ + 20 + 600 * random_.Uniform() * random_.Uniform();
+        // Now and then a game is played to be won, for the way through its fireworks.
+        // (Early in a run, so that the moves fit in its budget of inputs.)
+        winning_ = (screen == "RunRaceGame" || screen == "FallingTileGame") &&
+                   runInputs_ < kRunInputs / 3 && random_.Chance(0.5);
+        if (winning_) dwellEnd_ = lastNow_ + 900;
+      }
       // Only a return by the leaving key, sent into an empty buffer with nothing after it,
       // leaves the menu no key of its own that could change the forms before the check.
       if (screen == "menu" && phase_ != Phase::kFree && homeKeySent_) {
         returnedFrom_ = screen_;
         settled_ = false;
       }
-      if (screen_ == "menu" || screen == "MsgBox") ++entries_[screen];
+      if (screen_ == "menu" || screen == "MsgBox" || screen.ends_with("/won")) ++entries_[screen];
       screen_ = screen;
     }
     if (screen == "menu") {
@@ -507,6 +515,36 @@ class Monkey final : public LineSource {
     Wait(0.5);
   }
 
+  // --- Playing to win, from the game's state ---
+
+  // One winning move, or false when the screen is no game the driver can win.
+  bool PlayToWin(pc98::Machine& m) {
+    const std::string state = StateJson(m);
+    if (screen_ == "RunRaceGame") {
+      // The answer once every key sent before has been read, then time for the praise.
+      if (m.BufferedKeys() == 0) {
+        const long answer = StateInt(state, "ChildMinuend") - StateInt(state, "ChildSubtrahend");
+        Emit("key " + std::to_string(std::clamp(answer, 0L, 9L)));
+        Wait(2.5);
+      } else {
+        Wait(0.3);
+      }
+      return true;
+    }
+    if (screen_ == "FallingTileGame") {
+      // A key for the start prompt (no bar falling yet), then each bar to its friend's column.
+      const long bar = StateInt(state, "BarColumn"), friendColumn = StateInt(state, "FriendColumn");
+      if (StateInt(state, "FallStep") == 0) {
+        if (m.BufferedKeys() == 0) Emit("key Space");
+      } else if (bar != friendColumn) {
+        Emit(bar < friendColumn ? "key Right" : "key Left");
+      }
+      Wait(0.1);
+      return true;
+    }
+    return false;
+  }
+
   // --- Random input ---
 
   std::string AnyKey() {
@@ -586,6 +624,7 @@ class Monkey final : public LineSource {
   std::string returnedFrom_;  // the screen left by its way home, until checked
   bool settled_ = false;
   double dwellEnd_ = 0;
+  bool winning_ = false;  // playing the game now up to win it
   double switchingSince_ = -1;
 
   std::string homeScreen_;

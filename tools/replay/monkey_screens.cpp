@@ -1,5 +1,7 @@
 #include "replay/monkey_screens.h"
 
+#include <cstdlib>
+
 #include "platform/forms.h"
 #include "platform/state.h"
 
@@ -67,6 +69,18 @@ constexpr WayHome kWays[] = {
     {"ShowExplanationPages", "key Esc", 1, 1, 180, 0, 0, kPageKeys},
 };
 
+// A game is won when one of its variables reaches a value: the 16th right landing, the child's
+// runner at the goal.
+struct Win {
+  std::string_view exercise;
+  std::string_view variable;
+  long atLeast;
+};
+constexpr Win kWins[] = {
+    {"FallingTileGame", "Hits", 16},
+    {"RunRaceGame", "ChildPos", 38},
+};
+
 // A string member of a flat JSON object, "" when missing.
 std::string JsonMember(const std::string& json, std::string_view key) {
   const std::string needle = "\"" + std::string(key) + "\":\"";
@@ -78,6 +92,19 @@ std::string JsonMember(const std::string& json, std::string_view key) {
 
 }  // namespace
 
+std::string StateJson(pc98::Machine& machine) {
+  pc98::StateWriter state;
+  machine.WriteState(state);
+  return state.Json();
+}
+
+long StateInt(const std::string& json, std::string_view key) {
+  std::string needle(1, '"');
+  needle.append(key).append("\":");
+  const size_t at = json.find(needle);
+  return at == std::string::npos ? 0 : std::strtol(json.c_str() + at + needle.size(), nullptr, 10);
+}
+
 std::string ScreenOf(pc98::Machine& machine) {
   if (machine.OverlayVisible()) return "MsgBox";
   const std::string& exercise = machine.Exercise();
@@ -85,11 +112,17 @@ std::string ScreenOf(pc98::Machine& machine) {
     const bool formsShown = machine.Mode() == pc98::kScreenForms && machine.Forms().LayerVisible();
     return formsShown ? "menu" : std::string(kSwitching);
   }
-  if (exercise != "RunSubtractionDrill") return exercise;
-  pc98::StateWriter state;
-  machine.WriteState(state);
-  const std::string kind = JsonMember(state.Json(), "SubtractionDrillKind");
-  return kind.empty() ? exercise : exercise + "/" + kind;
+  if (exercise == "RunSubtractionDrill") {
+    const std::string kind = JsonMember(StateJson(machine), "SubtractionDrillKind");
+    return kind.empty() ? exercise : exercise + "/" + kind;
+  }
+  // A game won: its fireworks and what follows them.
+  for (const Win& win : kWins) {
+    if (exercise == win.exercise && StateInt(StateJson(machine), win.variable) >= win.atLeast) {
+      return exercise + "/won";
+    }
+  }
+  return exercise;
 }
 
 std::string_view ExerciseOf(std::string_view screen) { return screen.substr(0, screen.find('/')); }

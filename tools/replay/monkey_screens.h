@@ -12,10 +12,16 @@
 namespace replay {
 
 // The screen now up: "menu" (the forms), "MsgBox" (a message box over an exercise), the
-// running exercise by name, a subtraction drill with its kind ("RunSubtractionDrill/UpTo9"), or
-// kSwitching in the few steps of the switch between the forms and an exercise.
+// running exercise by name, a subtraction drill with its kind ("RunSubtractionDrill/UpTo9"), a
+// game won with "/won" ("RunRaceGame/won", its fireworks and end), or kSwitching in the few
+// steps of the switch between the forms and an exercise.
 std::string ScreenOf(pc98::Machine& machine);
 inline constexpr std::string_view kSwitching = "switching";
+
+// The machine's state report (the harness's `state`), and one whole-number member of it; 0
+// when it has none.
+std::string StateJson(pc98::Machine& machine);
+long StateInt(const std::string& json, std::string_view key);
 
 // The exercise part of a screen name ("RunSubtractionDrill" for every drill).
 std::string_view ExerciseOf(std::string_view screen);
