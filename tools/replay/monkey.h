@@ -13,7 +13,7 @@ struct MonkeyOptions {
   double hours = 1;    // virtual hours, over as many program runs as they take
   std::string outDir;  // run.txt while running; failure.txt when something went wrong
   // The most real seconds one virtual hour may take, measured over 10 virtual minutes.
-  double maxRealPerHour = 600;
+  double maxRealPerHour = 120;
   // Real seconds without any virtual time passing before the program counts as hung.
   double stallSeconds = 120;
 };
