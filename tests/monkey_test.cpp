@@ -56,6 +56,22 @@ TEST(Monkey, AFailedRunsScriptReplaysToTheStateTheDriverSaw) {
   EXPECT_TRUE(std::filesystem::exists(again / "failure.png"));
 }
 
+// Bounds a thousand times too tight: the first way back to the menu takes longer than its
+// bound, and the failure's script brings the program to the same unfinished way back.
+TEST(Monkey, AScreenSlowerThanItsWayHomeBoundStopsTheRun) {
+  const std::filesystem::path out = tile9test::ScratchDir() / "monkey";
+  tile9test::ReplayRun run = RunReplayBinary(
+      "", {"--monkey", "5", "--hours", "2", "--bound-scale", "0.001", "--out", out.string()},
+      false);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.errors.find("stopped responding: still at "), std::string::npos) << run.errors;
+  const std::filesystem::path again = tile9test::ScratchDir() / "again";
+  tile9test::ReplayRun replay =
+      RunReplayBinary("", {(out / "failure.txt").string(), "--out", again.string()}, false);
+  ASSERT_EQ(replay.exitCode, 0) << replay.errors;
+  EXPECT_EQ(ReadFile(again / "failure.json"), ReadFile(out / "failure-seen.json"));
+}
+
 TEST(Monkey, AStalledProgramLeavesItsRunsScript) {
   // A stall limit of a microsecond: the watch finds no progress at its first look.
   const std::filesystem::path out = tile9test::ScratchDir() / "monkey";

@@ -1,5 +1,6 @@
 // tile9-replay SCRIPT --out DIR [--clock HH:MM:SS]
 // tile9-replay --monkey SEED --hours H --out DIR [--max-real-per-hour S] [--stall S]
+//              [--bound-scale F]
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,7 @@ constexpr char kUsage[] =
     "usage: tile9-replay SCRIPT --out DIR [--clock HH:MM:SS]   (SCRIPT '-' reads "
     "standard input line by line)\n"
     "       tile9-replay --monkey SEED --hours H --out DIR [--max-real-per-hour S] "
-    "[--stall S]\n";
+    "[--stall S] [--bound-scale F]\n";
 
 constexpr char kHelp[] =
     "Runs tile9 without a window from a script of keys, clicks and waits in virtual time,\n"
@@ -65,11 +66,14 @@ int main(int argc, char** argv) {
         return BadValue(arg, argv[i], "a number of virtual hours above 0");
       }
       hoursGiven = true;
-    } else if ((arg == "--max-real-per-hour" || arg == "--stall") && i + 1 < argc) {
+    } else if ((arg == "--max-real-per-hour" || arg == "--stall" || arg == "--bound-scale") &&
+               i + 1 < argc) {
       if (!replay::ParseDecimal(argv[++i], number) || number <= 0) {
-        return BadValue(arg, argv[i], "a number of seconds above 0");
+        return BadValue(arg, argv[i], "a number above 0");
       }
-      (arg == "--stall" ? monkey.stallSeconds : monkey.maxRealPerHour) = number;
+      (arg == "--stall"         ? monkey.stallSeconds
+       : arg == "--bound-scale" ? monkey.boundScale
+                                : monkey.maxRealPerHour) = number;
     } else if (arg == "--clock" && i + 1 < argc) {
       options.clockStart = replay::ParseClock(argv[++i]);
       if (options.clockStart < 0) {

@@ -414,7 +414,8 @@ class Monkey final : public LineSource {
     const double interval = static_cast<double>(tile9::SpeedOffset) + 5;
     const double fallPause =
         std::max(0.0, static_cast<double>(tile9::FallDelay) + 501) / pc98::Machine::kStepsPerSecond;
-    return way.fixed + way.perInterval * interval + way.perFallPause * fallPause;
+    return options_.boundScale *
+           (way.fixed + way.perInterval * interval + way.perFallPause * fallPause);
   }
 
   void StartHome(pc98::Machine&) {

@@ -16,6 +16,8 @@ struct MonkeyOptions {
   double maxRealPerHour = 120;
   // Real seconds without any virtual time passing before the program counts as hung.
   double stallSeconds = 120;
+  // Scales every screen's bound for its way back to the menu (below 1 to see the check fire).
+  double boundScale = 1;
 };
 
 // Runs the program again and again (each run from start-up at the clock 10:00:00, ended by
