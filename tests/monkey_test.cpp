@@ -1,11 +1,10 @@
 // The random-input driver of the harness: a clean run reports what it reached and leaves no
 // script; a failed run leaves the script of its program run, and that script brings the
 // program to the very state in which the driver stopped; crashes and stalls leave it too.
+#include <fcntl.h>
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <spawn.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -40,7 +39,8 @@ TEST(Monkey, ACleanRunPrintsTheSeedAndTheScreensAndLeavesNoScript) {
 TEST(Monkey, AFailedRunsScriptReplaysToTheStateTheDriverSaw) {
   const std::filesystem::path out = tile9test::ScratchDir() / "monkey";
   tile9test::ReplayRun run = RunReplayBinary(
-      "", {"--monkey", "11", "--hours", "2", "--max-real-per-hour", "0.000001", "--out", out.string()},
+      "",
+      {"--monkey", "11", "--hours", "2", "--max-real-per-hour", "0.000001", "--out", out.string()},
       false);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.errors.find("the program ran slow"), std::string::npos) << run.errors;
@@ -76,7 +76,8 @@ TEST(Monkey, AStalledProgramLeavesItsRunsScript) {
   // A stall limit of a microsecond: the watch finds no progress at its first look.
   const std::filesystem::path out = tile9test::ScratchDir() / "monkey";
   tile9test::ReplayRun run = RunReplayBinary(
-      "", {"--monkey", "2", "--hours", "1000", "--stall", "0.000001", "--out", out.string()}, false);
+      "", {"--monkey", "2", "--hours", "1000", "--stall", "0.000001", "--out", out.string()},
+      false);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(ReadFile(out / "failure.txt").find("# FAILED: stopped"), std::string::npos);
 }
@@ -84,8 +85,8 @@ TEST(Monkey, AStalledProgramLeavesItsRunsScript) {
 TEST(Monkey, ACrashLeavesItsRunsScript) {
   const std::filesystem::path out = tile9test::ScratchDir() / "monkey";
   const std::string outArg = out.string();
-  std::vector<const char*> argv = {TILE9_REPLAY_BIN, "--monkey", "4", "--hours", "1000",
-                                   "--out", outArg.c_str(), nullptr};
+  std::vector<const char*> argv = {TILE9_REPLAY_BIN, "--monkey",     "4",    "--hours", "1000",
+                                   "--out",          outArg.c_str(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);

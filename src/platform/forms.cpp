@@ -68,7 +68,8 @@ void FormsLayer::Load(const FormLayout& layout, std::span<const ButtonAction> ac
   for (const ControlLayout& c : layout.controls) {
     ControlInstance ctl{
         std::string(c.name), c.kind, c.row, c.col, c.height, c.width, c.bg, c.fg, {}, {}};
-    ctl.caption = c.kind == ControlKind::kTextBox ? TextBoxText(c.caption) : ParseCaption(c.caption);
+    ctl.caption =
+        c.kind == ControlKind::kTextBox ? TextBoxText(c.caption) : ParseCaption(c.caption);
     form->controls.push_back(std::move(ctl));
   }
   for (const ButtonAction& a : actions) {

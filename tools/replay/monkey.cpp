@@ -77,13 +77,15 @@ class Random {
 };
 
 constexpr std::string_view kNamedKeys[] = {
-    "Return", "Esc", "Space", "Tab", "BackSpace", "Up", "Down", "Left", "Right", "F1", "F2",
-    "F3",     "F4",  "F5",    "F6",  "F7",        "F8", "F9",  "F10",
+    "Return", "Esc", "Space", "Tab", "BackSpace", "Up", "Down", "Left", "Right", "F1",
+    "F2",     "F3",  "F4",    "F5",  "F6",        "F7", "F8",   "F9",   "F10",
 };
 // GRPH combinations: every access key of the three forms and the message box, and some others.
 constexpr std::string_view kGrphChars = "12345678PS3ARIEabcxyz09-";
 
-std::string Printable(Random& random) { return std::string(1, static_cast<char>(33 + random.Below(94))); }
+std::string Printable(Random& random) {
+  return std::string(1, static_cast<char>(33 + random.Below(94)));
+}
 
 std::string Seconds(double s) {
   char text[32];
@@ -155,11 +157,11 @@ void WatchCrashes() {
 // as they go, so that the run's whole script is there whatever happens.
 class Monkey final : public LineSource {
  public:
-  Monkey(const MonkeyOptions& options, std::ostream& err)
-      : options_(options), err_(err), random_(options.seed) {
+  explicit Monkey(const MonkeyOptions& options) : options_(options), random_(options.seed) {
     const std::filesystem::path dir(options.outDir);
     runPath_ = (dir / "run.txt").string();
     failurePath_ = (dir / "failure.txt").string();
+    seenPath_ = (dir / "failure-seen.json").string();
     std::snprintf(g_crash.runPath, sizeof g_crash.runPath, "%s", runPath_.c_str());
     std::snprintf(g_crash.failurePath, sizeof g_crash.failurePath, "%s", failurePath_.c_str());
     Touch();
@@ -189,7 +191,9 @@ class Monkey final : public LineSource {
     std::setvbuf(run_, nullptr, _IOLBF, 0);
     g_crash.runFd = fileno(run_);
     ++runs_;
-    std::fprintf(run_, "# tile9-replay --monkey %" PRIu64 ", run %d; replay it with: tile9-replay THIS_FILE --out DIR\n",
+    std::fprintf(run_,
+                 "# tile9-replay --monkey %" PRIu64
+                 ", run %d; replay it with: tile9-replay THIS_FILE --out DIR\n",
                  options_.seed, runs_);
     virtualBase_ += lastNow_;
     lastNow_ = 0;
@@ -218,14 +222,19 @@ class Monkey final : public LineSource {
     g_crash.runFd = -1;
     std::rename(runPath_.c_str(), failurePath_.c_str());
     if (!failure.state.empty()) {
-      const std::string path = (std::filesystem::path(options_.outDir) / "failure-seen.json").string();
-      if (std::FILE* seen = std::fopen(path.c_str(), "w")) {
+      if (std::FILE* seen = std::fopen(seenPath_.c_str(), "w")) {
         std::fprintf(seen, "%s\n", failure.state.c_str());
         std::fclose(seen);
       }
     }
   }
   const std::string& FailurePath() const { return failurePath_; }
+  // Takes away what an earlier failure in the same folder left.
+  void ForgetEarlierFailure() {
+    std::error_code ec;
+    std::filesystem::remove(failurePath_, ec);
+    std::filesystem::remove(seenPath_, ec);
+  }
 
   bool Next(pc98::Machine& machine, std::string& line) override {
     std::lock_guard<std::mutex> hold(lock_);
@@ -319,7 +328,7 @@ class Monkey final : public LineSource {
         RandomInput({});
       }
     } else if (lastNow_ >= dwellEnd_ || runInputs_ >= kRunInputs) {
-      StartHome(m);
+      StartHome();
       HomeStep(m);
     } else if (winning_ && PlayToWin(m)) {
     } else {
@@ -359,7 +368,8 @@ class Monkey final : public LineSource {
     }
     if (screen == "menu") {
       for (const std::string& f : forms) {
-        if (f != kMainForm && std::find(menuForms_.begin(), menuForms_.end(), f) == menuForms_.end()) {
+        if (f != kMainForm &&
+            std::find(menuForms_.begin(), menuForms_.end(), f) == menuForms_.end()) {
           ++entries_[f];
         }
       }
@@ -418,7 +428,7 @@ class Monkey final : public LineSource {
            (way.fixed + way.perInterval * interval + way.perFallPause * fallPause);
   }
 
-  void StartHome(pc98::Machine&) {
+  void StartHome() {
     if (phase_ != Phase::kEnding) phase_ = Phase::kHome;
     homeScreen_.clear();
     homeChanges_ = 0;
@@ -549,7 +559,8 @@ class Monkey final : public LineSource {
   // --- Random input ---
 
   std::string AnyKey() {
-    if (random_.Chance(0.6)) return "key " + std::string(random_.Pick(std::span<const std::string_view>(kNamedKeys)));
+    if (random_.Chance(0.6))
+      return "key " + std::string(random_.Pick(std::span<const std::string_view>(kNamedKeys)));
     return "key " + Printable(random_);
   }
 
@@ -599,9 +610,8 @@ class Monkey final : public LineSource {
   }
 
   const MonkeyOptions& options_;
-  std::ostream& err_;
   Random random_;
-  std::string runPath_, failurePath_;
+  std::string runPath_, failurePath_, seenPath_;
   std::FILE* run_ = nullptr;
   std::mutex lock_;
   std::atomic<int64_t> progress_{0};
@@ -672,8 +682,8 @@ int RunMonkey(const MonkeyOptions& options, std::ostream& out, std::ostream& err
   std::filesystem::create_directories(options.outDir, ec);
   out << "tile9-replay --monkey " << options.seed << " --hours " << options.hours << '\n';
   out.flush();
-  Monkey monkey(options, err);
-  std::filesystem::remove(monkey.FailurePath(), ec);
+  Monkey monkey(options);
+  monkey.ForgetEarlierFailure();
   WatchCrashes();
 
   // The stall watch: a program that stops making virtual time pass gets no more lines asked.

@@ -25,8 +25,15 @@ constexpr Target kTargets[] = {
 
 // The speed form: its buttons, and the text box (three Tabs from the first button) typed into.
 constexpr std::string_view kSpeedFormKeys[] = {
-    "grph 1", "grph 2", "key Tab", "key Tab", "key Tab", "key BackSpace",
-    "type 0123456789abcdefghijklmnopqrstuvwxyz", "key a", "key Return",
+    "grph 1",
+    "grph 2",
+    "key Tab",
+    "key Tab",
+    "key Tab",
+    "key BackSpace",
+    "type 0123456789abcdefghijklmnopqrstuvwxyz",
+    "key a",
+    "key Return",
 };
 
 struct FormKeys {
@@ -42,15 +49,14 @@ constexpr SubForm kSubForms[] = {
 
 constexpr std::string_view kDrillKeys[] = {"key Return", "key Return", "key F1", "key F6",
                                            "key F6"};
-constexpr std::string_view kDigitKeys[] = {"key 0", "key 1", "key 2", "key 3", "key 4",
-                                           "key 5", "key 6", "key 7", "key 8", "key 9",
-                                           "key Return", "key F6"};
+constexpr std::string_view kDigitKeys[] = {"key 0", "key 1", "key 2",      "key 3",
+                                           "key 4", "key 5", "key 6",      "key 7",
+                                           "key 8", "key 9", "key Return", "key F6"};
 constexpr std::string_view kFallKeys[] = {"key Left", "key Left", "key Right", "key Right",
                                           "key F10",  "key F10",  "key F5",    "key F4",
                                           "key F1",   "key F6",   "key F6",    "key Return"};
 constexpr std::string_view kPageKeys[] = {"key Return", "key Space"};
-constexpr std::string_view kBoxKeys[] = {"key Left", "key Right", "key Return", "grph R",
-                                         "grph I"};
+constexpr std::string_view kBoxKeys[] = {"key Left", "key Right", "key Return", "grph R", "grph I"};
 
 // The drills and the complement exercises: each key waiting ahead of ESC may start a question
 // (slide, fanfare, praise ring and the question interval) before ESC is read.
