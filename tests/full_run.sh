@@ -32,8 +32,9 @@ question() {
   echo "wait 1"
 } >"$WORK/script.txt"
 
-"$BUILD/tile9-replay" "$WORK/script.txt" --out "$WORK/out" 2>"$WORK/errors.txt" ||
-  { cat "$WORK/errors.txt" >&2; fail "the harness exited with $?"; }
+"$BUILD/tile9-replay" "$WORK/script.txt" --out "$WORK/out" 2>"$WORK/errors.txt"
+status=$?
+[ "$status" -eq 0 ] || { cat "$WORK/errors.txt" >&2; fail "the harness exited with $status"; }
 [ ! -s "$WORK/errors.txt" ] || { cat "$WORK/errors.txt" >&2; fail "the harness printed errors"; }
 
 expect() {  # state name, then a piece of its JSON
