@@ -91,7 +91,10 @@ measure_window() {
   awk '/VmHWM/ { print $2 / 1024 }' "/proc/$pid/status" >>"$WORK/$2.memory"
   awk '/Threads/ { print $2 }' "/proc/$pid/status" >>"$WORK/$2.threads"
   kill "$pid" 2>/dev/null
-  while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
+  # Gone, or a zombie: the probe that started it has left, so nobody here reaps it.
+  while [ -e "/proc/$pid" ] && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ]; do
+    sleep 0.05
+  done
 }
 if [ $need_x = 1 ]; then
   for _ in $(seq $RUNS); do
