@@ -32,7 +32,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else prin
 # --- In-process benchmarks: name -> median real time in the unit the benchmark reports.
 BENCHES="BM_AnHourOfASubtractionDrill BM_AnHourAtADrillPrompt BM_IdleTenMinutesAtTheMenu
 BM_WholeFallingTileGame BM_WholeFallingTileGameStepByStep BM_ComposeMenuFrame BM_MenuFocusMove
-BM_MenuFocusMoveAndFrame BM_ComposeFrame"
+BM_MenuFocusMoveAndFrame BM_ComposeFrame BM_ScalePictureWindow2x BM_ScalePictureFullScreen4K"
 filter=$(echo $BENCHES | tr ' ' '|')
 run_bench() {  # binary -> "name value unit" lines
   "$1" --benchmark_filter="^($filter)\$" --benchmark_repetitions=$RUNS \
@@ -126,6 +126,8 @@ row BM_ComposeMenuFrame "compose a menu frame" "50 us"
 row BM_MenuFocusMove "a forms change (focus moved) with repaint" "-"
 row BM_MenuFocusMoveAndFrame "the change and its frame" "-"
 row BM_ComposeFrame "compose a drill frame" "-"
+row BM_ScalePictureWindow2x "window: scale a changed picture, 2x" "-"
+row BM_ScalePictureFullScreen4K "window: the same, full screen on 4K" "-"
 if [ $need_x = 1 ]; then
   figure "window: start to first picture" "ms" "50 ms" "$(window_value after first)" \
     "$(window_value before first)"
