@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libpng-dev unifont xfonts-shinonome pcf2bdf
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick
-  emscripten node-acorn
+  emscripten node-acorn chromium
 )
 
 missing=()

@@ -7,9 +7,17 @@
 #include <cstdint>
 #include <string>
 
-#include "frontends/sdl/layout.h"
+#include "frontends/layout.h"
 
 namespace window {
+
+using frontends::Aspect;
+using frontends::Cell;
+using frontends::kPictureHeight;
+using frontends::kPictureWidth;
+using frontends::PictureRect;
+using frontends::Rect;
+using frontends::WholeScaleThatFits;
 
 class ScreenWindow {
  public:

@@ -35,7 +35,7 @@ void WindowHost::Sync(pc98::Machine& machine) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(machine, event);
   }
-  sound_.Idle(machine.Now());
+  sound_.Idle();
   machine.SetNextSync(machine.Now() + kSyncNanos);
 }
 

@@ -1,13 +1,13 @@
-// Where the window front end puts the picture, and which text cell a click lands on.
+// Where the window and the browser put the picture, and which text cell a click lands on.
 #include <gtest/gtest.h>
 
-#include "frontends/sdl/layout.h"
+#include "frontends/layout.h"
 
 namespace {
 
-using window::Aspect;
-using window::Cell;
-using window::Rect;
+using frontends::Aspect;
+using frontends::Cell;
+using frontends::Rect;
 
 struct PictureCase {
   int out_w, out_h;
@@ -15,7 +15,7 @@ struct PictureCase {
   Rect expected;
 };
 
-TEST(WindowLayout, PictureIsSharpCentredAndLetterboxed) {
+TEST(PictureLayout, PictureIsSharpCentredAndLetterboxed) {
   const PictureCase cases[] = {
       {640, 400, Aspect::kSquare, {0, 0, 640, 400}},
       {1280, 800, Aspect::kSquare, {0, 0, 1280, 800}},
@@ -29,17 +29,17 @@ TEST(WindowLayout, PictureIsSharpCentredAndLetterboxed) {
       {640, 400, Aspect::kFourThree, {53, 0, 533, 400}},
   };
   for (const PictureCase& c : cases) {
-    Rect r = window::PictureRect(c.out_w, c.out_h, c.aspect);
+    Rect r = frontends::PictureRect(c.out_w, c.out_h, c.aspect);
     EXPECT_EQ(r, c.expected) << c.out_w << "x" << c.out_h << " got " << r.x << "," << r.y
                              << " " << r.w << "x" << r.h;
   }
 }
 
-TEST(WindowLayout, WholeScaleThatFitsTheDesktop) {
-  EXPECT_EQ(window::WholeScaleThatFits(1920, 1048), 2);
-  EXPECT_EQ(window::WholeScaleThatFits(1366, 736), 1);   // 800 rows do not fit
-  EXPECT_EQ(window::WholeScaleThatFits(2560, 1408), 3);
-  EXPECT_EQ(window::WholeScaleThatFits(600, 300), 1);    // never below 1
+TEST(PictureLayout, WholeScaleThatFitsTheDesktop) {
+  EXPECT_EQ(frontends::WholeScaleThatFits(1920, 1048), 2);
+  EXPECT_EQ(frontends::WholeScaleThatFits(1366, 736), 1);   // 800 rows do not fit
+  EXPECT_EQ(frontends::WholeScaleThatFits(2560, 1408), 3);
+  EXPECT_EQ(frontends::WholeScaleThatFits(600, 300), 1);    // never below 1
 }
 
 struct CellCase {
@@ -49,7 +49,7 @@ struct CellCase {
   int row, col;
 };
 
-TEST(WindowLayout, PointFallsOnTheCellUnderIt) {
+TEST(PictureLayout, PointFallsOnTheCellUnderIt) {
   const Rect one{0, 0, 640, 400};
   const Rect boxed{180, 150, 640, 400};
   const Rect twice{320, 140, 1280, 800};
@@ -76,7 +76,7 @@ TEST(WindowLayout, PointFallsOnTheCellUnderIt) {
   };
   for (const CellCase& c : cases) {
     Cell cell;
-    bool inside = window::CellAt(c.picture, c.x, c.y, cell);
+    bool inside = frontends::CellAt(c.picture, c.x, c.y, cell);
     EXPECT_EQ(inside, c.inside) << "at " << c.x << "," << c.y;
     if (inside && c.inside) {
       EXPECT_EQ(cell.row, c.row) << "at " << c.x << "," << c.y;
