@@ -26,4 +26,17 @@ const char* KeyName(int code) {
   return "";
 }
 
+int KeyCode(std::string_view name) {
+  static constexpr int kNamed[] = {kKeyReturn, kKeyEsc,  kKeySpace, kKeyTab,  kKeyBackSpace,
+                                   kKeyUp,     kKeyDown, kKeyLeft,  kKeyRight};
+  for (int code : kNamed) {
+    if (name == KeyName(code)) return code;
+  }
+  for (int n = 1; n <= 10; ++n) {
+    if (name == KeyName(FunctionKey(n))) return FunctionKey(n);
+  }
+  if (name.size() == 1 && name[0] > 32 && name[0] < 127) return name[0];
+  return -1;
+}
+
 }  // namespace pc98

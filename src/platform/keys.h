@@ -1,6 +1,8 @@
 // Key codes of the virtual keyboard, as the program reads them from the key buffer.
 #pragma once
 
+#include <string_view>
+
 namespace pc98 {
 
 // Printable keys are their ASCII code. The cursor keys use the PC-98's control codes; the
@@ -29,5 +31,8 @@ struct KeyEvent {
 
 // Name used in replay scripts and logs ("Return", "F6", "a"); empty for an unnamed code.
 const char* KeyName(int code);
+// The code of a key by its name as KeyName gives it, or a printable character; -1 for a name
+// of no key.
+int KeyCode(std::string_view name);
 
 }  // namespace pc98

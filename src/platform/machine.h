@@ -147,6 +147,7 @@ class Machine {
 
   // --- Clock: time of day following the virtual clock ---
   void SetClockStart(int secondsOfDay) { clockStart_ = secondsOfDay; }
+  int ClockStart() const { return clockStart_; }
   int SecondsOfDay() const;
   std::string TimeOfDay() const;  // "hh:mm:ss"
 

@@ -26,6 +26,10 @@ struct SquareWave {
 // to the next), so that each of its beeps is heard on its own with the pauses as timed.
 inline constexpr SquareWave kBeepWave = {2000, 0.04};
 
+// The peak of the square waves as the front ends play them: square waves are loud, so about a
+// fifth of full scale.
+inline constexpr int16_t kSquareAmplitude = 6000;
+
 // A tone of `hz` for `ticks` clock ticks.
 constexpr SquareWave ToneWave(double hz, double ticks) { return {hz, ticks / kTicksPerSecond}; }
 

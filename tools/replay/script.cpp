@@ -12,29 +12,6 @@ namespace replay {
 
 namespace {
 
-struct NamedKey {
-  const char* name;
-  int code;
-};
-
-constexpr NamedKey kNamedKeys[] = {
-    {"Return", pc98::kKeyReturn}, {"Esc", pc98::kKeyEsc},     {"Space", pc98::kKeySpace},
-    {"Tab", pc98::kKeyTab},       {"BackSpace", pc98::kKeyBackSpace},
-    {"Up", pc98::kKeyUp},         {"Down", pc98::kKeyDown},   {"Left", pc98::kKeyLeft},
-    {"Right", pc98::kKeyRight},
-};
-
-int KeyCode(const std::string& name) {
-  for (const NamedKey& k : kNamedKeys) {
-    if (name == k.name) return k.code;
-  }
-  for (int n = 1; n <= 10; ++n) {
-    if (name == pc98::KeyName(pc98::FunctionKey(n))) return pc98::FunctionKey(n);  // "F1" to "F10"
-  }
-  if (name.size() == 1 && name[0] > 32 && name[0] < 127) return name[0];
-  return -1;
-}
-
 bool AllDigits(std::string_view text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -124,7 +101,7 @@ std::optional<Command> ParseLine(const std::string& raw, int number) {
     cmd.nanos = static_cast<int64_t>(std::llround(s * 1e9));
   } else if (word == "key" || word == "grph") {
     cmd.kind = word == "key" ? Command::kKey : Command::kGrph;
-    cmd.key = KeyCode(rest);
+    cmd.key = pc98::KeyCode(rest);
     if (cmd.key < 0) throw fail("unknown key '" + rest + "'");
   } else if (word == "type") {
     cmd.kind = Command::kType;

@@ -9,7 +9,6 @@
 namespace window {
 
 namespace {
-constexpr int16_t kAmplitude = 6000;  // square waves are loud: about a fifth of full scale
 constexpr int kBufferSamples = 2048;  // fewer wake-ups of the audio thread
 // Sounds go two buffers ahead of what the audio thread has rendered: it renders a buffer ahead
 // of the speaker, and the host's pacing lets virtual time wander a little around real time.
@@ -90,7 +89,8 @@ void SoundOutput::Idle() {
 void SoundOutput::Fill(void* self, Uint8* stream, int bytes) {
   auto& out = *static_cast<SoundOutput*>(self);
   const size_t count = static_cast<size_t>(bytes) / sizeof(int16_t);
-  out.track_->Render(out.played_, kAmplitude, reinterpret_cast<int16_t*>(stream), count);
+  out.track_->Render(out.played_, pc98::kSquareAmplitude, reinterpret_cast<int16_t*>(stream),
+                     count);
   out.played_ += static_cast<int64_t>(count);
   out.track_->Forget(out.played_);
 }
