@@ -1,7 +1,9 @@
 // Speed of the graphics plane primitives on the largest jobs the program gives them.
 #include <benchmark/benchmark.h>
 
+#include "drawing/digit_glyphs.h"
 #include "platform/graphics.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -41,27 +43,22 @@ void BM_PaintFullScreenOtherBorder(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintFullScreenOtherBorder)->Unit(benchmark::kMicrosecond);
 
-// The outline of a large 8 (scale 2, origin (100, 250)): the ring arcs, then its fill. The
-// figure includes about 1 us of PauseTiming/ResumeTiming for restoring the outline.
-void DrawEightOutline(GraphicsPlane& plane) {
-  plane.Arc(134, 280, 30, 2, 5.44f, 3.93f);
-  plane.Arc(134, 280, 14, 2, 0, 6.28f);
-  plane.Arc(134, 320, 30, 2, 2.355f, 0.79f);
-  plane.Arc(134, 320, 14, 2, 0, 6.28f);
-}
-
-void BM_PaintLargeDigitEight(benchmark::State& state) {
-  GraphicsPlane outline;
-  DrawEightOutline(outline);
+// A large 8 as the drills draw it (scale 2, origin (100, 250)) from the drawing kit's own
+// table: its ring arcs, then the fills inside them. The figure includes about 1 us of
+// PauseTiming/ResumeTiming for clearing the plane.
+void BM_DrawLargeDigitEight(benchmark::State& state) {
+  pc98::Machine machine;
+  pc98::MachineScope scope(machine);
+  const tile9::LoadedDigitGlyphs glyphs = tile9::LoadDigitGlyphs(tile9::DigitGlyphVariantA);
   for (auto _ : state) {
     state.PauseTiming();
-    GraphicsPlane plane = outline;
+    machine.Graphics().Clear();
     state.ResumeTiming();
-    plane.Paint(134, 300, 2, 2);
-    benchmark::DoNotOptimize(plane.Pixels());
+    tile9::DrawDigit(8, 100, 250, 2, 2);
+    benchmark::DoNotOptimize(machine.Graphics().Pixels());
   }
 }
-BENCHMARK(BM_PaintLargeDigitEight)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawLargeDigitEight)->Unit(benchmark::kMicrosecond);
 
 void BM_CircleRadius100(benchmark::State& state) {
   GraphicsPlane plane;

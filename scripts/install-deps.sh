@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libpng-dev unifont xfonts-shinonome pcf2bdf
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick
+  desktop-file-utils appstream man-db dpkg-dev
   emscripten node-acorn chromium
 )
 

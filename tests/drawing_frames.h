@@ -56,12 +56,13 @@ struct Frame {
     Fill(x1, y1, x1, y2, c);
     Fill(x2, y1, x2, y2, c);
   }
-  // A tile or the can on the drills' row (y 120 to 147): light blue with a white outline.
-  void Tile(int x1, int x2) {
-    const int top = kDrillRowTop, bottom = kDrillRowTop + kDrillTileSize;
-    Fill(x1, top, x2, bottom, 9);
-    Outline(x1, top, x2, bottom, 7);
+  // A tile or a block of tiles: light blue with a white outline.
+  void TileBox(int x1, int y1, int x2, int y2) {
+    Fill(x1, y1, x2, y2, 9);
+    Outline(x1, y1, x2, y2, 7);
   }
+  // A tile or the can on the drills' row (y 120 to 147).
+  void Tile(int x1, int x2) { TileBox(x1, kDrillRowTop, x2, kDrillRowTop + kDrillTileSize); }
 };
 
 // Blocks of the row as (x from, x to).

@@ -493,17 +493,12 @@ TEST(MessageBox, TheMouseChoosesAButtonAndClicksBesideThemAreIgnored) {
 // with it, so that they cannot press a menu button once the forms are back; over the shown
 // forms they stay for them.
 TEST(MessageBox, ClicksLeftWhenItClosesGoUnlessTheFormsAreShown) {
-  struct Burst final : pc98::Host {
-    void Sync(Machine& m) override {
-      if (done) return;
-      done = true;
+  for (int mode : {2, 82}) {
+    tile9test::ScriptedHost host;
+    host.At(0, [](Machine& m) {
       m.PushKey(KeyEvent{pc98::kKeyReturn, false});
       for (int i = 0; i < 3; ++i) m.PushClick(5, 5);
-    }
-    bool done = false;
-  };
-  for (int mode : {2, 82}) {
-    Burst host;
+    });
     Machine m(&host);
     pc98::MachineScope scope(m);
     pc98::Screen(mode);

@@ -272,3 +272,36 @@ TEST(Timer, PeriodsMissedWhileAProcedureRunsComeAsOneEvent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A timer procedure that prints elsewhere, as the race game's tick does.
+void PrintElsewhere() {
+  pc98::Locate(9, 23);
+  pc98::Print("tick", false);
+}
+
+TEST(TextOperations, PositionedPrintsAreOneStepAndATickDueInsideRunsAfterThem) {
+  Machine m;
+  pc98::MachineScope scope(m);
+  pc98::PrintAt(3, 5, "line");
+  pc98::PrintAtInColour(4, 1, "x", 14, 7);
+  EXPECT_EQ(m.Now(), 2 * Machine::kStepNanos);
+  EXPECT_EQ(m.Text().RowText(3).substr(0, 8), "    line");
+  EXPECT_EQ(m.Text().Row(), 5) << "with a line feed by default";
+
+  m.SetTimer(1, PrintElsewhere);
+  m.TimerOn();
+  const int64_t due = m.Now() + Machine::kNanosPerSecond;
+  while (m.Now() < due - Machine::kStepNanos) m.Step();
+  EXPECT_EQ(m.Text().Cell(9, 23).ch, 0u);
+  // The tick falls due with this operation's step: it must not land between its parts.
+  pc98::PrintAtInColour(2, 12, "title", 14, 7, false);
+  EXPECT_EQ(m.Text().RowText(2), std::string(11, ' ') + "title" + std::string(64, ' '));
+  EXPECT_EQ(m.Text().Cell(2, 12).fg, 14);
+  EXPECT_EQ(m.Text().Cell(9, 23).ch, U't') << "the tick ran after the print";
+  EXPECT_EQ(m.Text().Cell(9, 23).fg, 7) << "the colour was back to 7 before the tick";
+  EXPECT_EQ(m.Text().Colour(), 7);
+}
+
+}  // namespace

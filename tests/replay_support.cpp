@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -207,6 +208,89 @@ ReplayRun RunReplayBinary(const std::string& script, const std::vector<std::stri
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.errors = ReadFile(run.dir / "stderr.txt");
   return run;
+}
+
+ReplaySession::ReplaySession(const std::string& clock) {
+  // A harness that has ended must not take the test down with a broken pipe.
+  std::signal(SIGPIPE, SIG_IGN);
+  run_.dir = FreshDir();
+  int in[2], out[2];
+  if (::pipe(in) != 0 || ::pipe(out) != 0) {
+    ADD_FAILURE() << "no pipes for tile9-replay";
+    return;
+  }
+  const std::string dir = run_.dir.string();
+  const std::string stderrPath = (run_.dir / "stderr.txt").string();
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    std::freopen(stderrPath.c_str(), "w", stderr);
+    ::close(in[0]);
+    ::close(in[1]);
+    ::close(out[0]);
+    ::close(out[1]);
+    ::execl(TILE9_REPLAY_BIN, TILE9_REPLAY_BIN, "-", "--out", dir.c_str(), "--clock",
+            clock.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  to_ = ::fdopen(in[1], "w");
+  from_ = ::fdopen(out[0], "r");
+  if (pid_ < 0) ADD_FAILURE() << "cannot start tile9-replay";
+}
+
+ReplaySession::~ReplaySession() {
+  if (pid_ > 0) Finish();
+}
+
+std::string ReplaySession::Send(const std::string& line) {
+  if (to_ == nullptr || from_ == nullptr) return {};
+  std::fputs((line + "\n").c_str(), to_);
+  std::fflush(to_);
+  std::string answer;
+  for (int c; (c = std::fgetc(from_)) != EOF && c != '\n';) {
+    answer += static_cast<char>(c);
+  }
+  if (answer.empty()) {
+    ADD_FAILURE() << "tile9-replay gave no answer to '" << line
+                  << "': " << ReadFile(run_.dir / "stderr.txt");
+  }
+  return answer;
+}
+
+void ReplaySession::Wait(double seconds) {
+  char line[64];
+  std::snprintf(line, sizeof line, "wait %.6f", seconds);
+  const std::string answer = Send(line);
+  EXPECT_EQ(answer, "ok") << line;
+}
+
+std::string ReplaySession::StateAfter(double seconds) {
+  Wait(seconds);
+  return State();
+}
+
+int ReplaySession::Finish() {
+  if (pid_ <= 0) return run_.exitCode;
+  if (to_ != nullptr) {
+    std::fputs("quit\n", to_);
+    std::fclose(to_);
+    to_ = nullptr;
+  }
+  if (from_ != nullptr) {
+    while (std::fgetc(from_) != EOF) {
+    }
+    std::fclose(from_);
+    from_ = nullptr;
+  }
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  run_.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run_.errors = ReadFile(run_.dir / "stderr.txt");
+  return run_.exitCode;
 }
 
 double JsonNumber(const std::string& json, const std::string& key) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,6 +54,36 @@ ReplayRun RunReplay(const std::string& script, const std::string& clock = "10:00
 // Runs the tile9-replay binary itself with the given arguments (for command-line cases).
 ReplayRun RunReplayBinary(const std::string& script, const std::vector<std::string>& extraArgs = {},
                           bool scriptFromFile = true);
+
+// tile9-replay run with '-' as its script, driven line by line for closed-loop tests: every
+// line sent is answered before the next one goes, so a test can read the state and react.
+// Shots, states and the log land in run().dir; the log is complete once Finish has returned.
+class ReplaySession {
+ public:
+  explicit ReplaySession(const std::string& clock = "10:00:00");
+  ~ReplaySession();
+  ReplaySession(const ReplaySession&) = delete;
+  ReplaySession& operator=(const ReplaySession&) = delete;
+
+  // Sends one script line; the harness's answer ("ok", or the JSON object of `state -`).
+  std::string Send(const std::string& line);
+  // The state now.
+  std::string State() { return Send("state -"); }
+  // Lets `seconds` of virtual time pass.
+  void Wait(double seconds);
+  // The state after `seconds` more of virtual time.
+  std::string StateAfter(double seconds);
+  // Sends quit, waits for the harness to end and returns its exit code.
+  int Finish();
+
+  const ReplayRun& run() const { return run_; }
+
+ private:
+  ReplayRun run_;
+  int pid_ = -1;
+  std::FILE* to_ = nullptr;    // the harness's standard input
+  std::FILE* from_ = nullptr;  // its standard output
+};
 
 // Minimal JSON readers for the flat state objects: a member's number, string or string list.
 // Fail the test (ADD_FAILURE) and return a neutral value when the member is missing.

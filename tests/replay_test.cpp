@@ -10,6 +10,7 @@
 
 #include "platform/frame.h"
 #include "platform/palette.h"
+#include "pngout/png_writer.h"
 #include "replay/replay.h"
 #include "replay_support.h"
 
@@ -133,7 +134,7 @@ TEST(ReplayOutputs, PictureShowsEveryColourNumberInItsPaletteColour) {
   }
   const std::string path =
       (tile9test::ScratchDir() / "colours.png").string();
-  ASSERT_TRUE(replay::WritePng(path, frame.data()));
+  ASSERT_TRUE(pngout::WriteScreenPng(path, frame.data()));
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   ASSERT_NE(png_image_begin_read_from_file(&image, path.c_str()), 0) << image.message;

@@ -37,6 +37,22 @@ testing::AssertionResult ShowsAt(const std::string& row, int col, const std::str
   return testing::AssertionSuccess();
 }
 
+testing::AssertionResult ShowsOnly(const std::string& row,
+                                   const std::vector<std::pair<int, std::string>>& texts) {
+  std::string want;
+  int col = 1;
+  for (const auto& [at, text] : texts) {
+    if (at < col) return testing::AssertionFailure() << "texts overlap at column " << at;
+    want.append(at - col, ' ');
+    want += text;
+    col = at + TextColumns(text);
+  }
+  if (col > pc98::TextPlane::kCols + 1) return testing::AssertionFailure() << "texts past the row";
+  want.append(pc98::TextPlane::kCols + 1 - col, ' ');
+  if (row != want) return testing::AssertionFailure() << "row is '" << row << "'";
+  return testing::AssertionSuccess();
+}
+
 testing::AssertionResult HasAt(const std::string& row, int col, const std::string& text) {
   if (Slice(row, col, col + TextColumns(text) - 1) != text) {
     return testing::AssertionFailure() << "'" << text << "' not at column " << col << " of '" << row << "'";

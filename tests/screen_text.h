@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tile9test {
 
@@ -20,6 +22,11 @@ std::string Slice(const std::string& row, int first, int last);
 
 // Whether `row` shows `text` from column `col` on and nothing else: blanks before and after it.
 testing::AssertionResult ShowsAt(const std::string& row, int col, const std::string& text);
+
+// Whether `row` shows each text from its column on and blanks everywhere else; the texts in
+// the order of their columns. With no texts: whether the row is blank.
+testing::AssertionResult ShowsOnly(const std::string& row,
+                                   const std::vector<std::pair<int, std::string>>& texts);
 
 // Whether `row` shows `text` from column `col` on, whatever stands before and after it.
 testing::AssertionResult HasAt(const std::string& row, int col, const std::string& text);

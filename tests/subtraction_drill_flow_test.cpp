@@ -13,27 +13,28 @@
 #include "drawing/tiles.h"
 #include "drawing_frames.h"
 #include "drills/problem_class.h"
+#include "flow_checks.h"
 #include "platform/machine.h"
 #include "platform/pc98.h"
 #include "replay_support.h"
 #include "screen_text.h"
-#include "scripted_host.h"
 #include "shell/exercises.h"
-#include "shell/timing.h"
 
 namespace {
 
+using tile9test::Before;
 using tile9test::Extent;
 using tile9test::ExtentOf;
+using tile9test::FirstAfter;
 using tile9test::Frame;
+using tile9test::Interval;
 using tile9test::JsonNumber;
 using tile9test::JsonString;
+using tile9test::kStep;
 using tile9test::ReplayRun;
 using tile9test::RunReplay;
 using tile9test::ShowsAt;
 using tile9test::StartsWith;
-
-constexpr double kStep = 1.0 / pc98::Machine::kStepsPerSecond;
 
 // Frames of the slide per class, half a second each.
 int SlideFrames(int a, int b) {
@@ -45,40 +46,17 @@ int SlideFrames(int a, int b) {
   }
 }
 
-std::vector<double> Before(std::vector<double> times, double limit) {
-  times.erase(std::remove_if(times.begin(), times.end(), [&](double t) { return t >= limit; }),
-              times.end());
-  return times;
-}
-
-double FirstAfter(const std::vector<double>& times, double t) {
-  for (double x : times) {
-    if (x > t) return x;
-  }
-  ADD_FAILURE() << "nothing after " << t;
-  return 0;
-}
-
-// The seconds of the question interval as the drill counts it: LoopsPerSecond steps a second.
-double Interval(const std::string& state, double seconds) {
-  return (JsonNumber(state, "LoopsPerSecond") * seconds + 1) * kStep;
-}
-
 // The question a-b as the drawing kit draws it on a screen of its own: the signs, the row with
 // its can, the two digits.
 Frame KitPicture(int a, int b) {
-  pc98::Machine machine;
-  pc98::MachineScope scope(machine);
-  tile9test::UseDrillTileRow();
-  const tile9::LoadedDigitGlyphs glyphs = tile9::LoadDigitGlyphs(tile9::DigitGlyphVariantA);
-  tile9::MinusSign();
-  tile9::EqualsSign();
-  tile9::DrawTileRow(a, true);
-  tile9::DrawDigit(a, 100, 250, 2, 2);
-  tile9::DrawDigit(b, 300, 250, 2, 2);
-  Frame f;
-  f.px = tile9test::PlaneCopy(machine.Graphics());
-  return f;
+  return tile9test::DrawnAlone([a, b] {
+    tile9test::UseDrillTileRow();
+    tile9::MinusSign();
+    tile9::EqualsSign();
+    tile9::DrawTileRow(a, true);
+    tile9::DrawDigit(a, 100, 250, 2, 2);
+    tile9::DrawDigit(b, 300, 250, 2, 2);
+  });
 }
 
 // The question of NineMinusTwo at the fixed clock 10:00:00, with Return 5 seconds later.
@@ -238,54 +216,26 @@ TEST(SubtractionDrillFlow, ReturnTypedDuringTheSlidePassesTheNextQuestionsWait) 
 TEST(SubtractionDrillFlow, EscTypedDuringTheSlideLeavesAtTheNextWait) {
   const ReplayRun run = RunReplay("grph 2\nwait 2\nkey Return\nwait 1\nkey Esc\nwait 30\n");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  const std::vector<double> beeps = run.EventTimes("beep");
-  ASSERT_EQ(beeps.size(), 8u);
-  const double top = FirstAfter(run.EventTimes("cls"), beeps[7]);
-  const double left = FirstAfter(run.EventTimes("mode 82"), beeps[7]);
-  EXPECT_GT(left, top);
-  EXPECT_LT(left - top, 0.5) << "it left as soon as the next question was drawn";
+  tile9test::ExpectLeftAtTheNextQuestion(run);
 }
 
 TEST(SubtractionDrillFlow, EscAtTheWaitReturnsToTheMenuAsBeforeWithNoTrapOn) {
-  const ReplayRun run = RunReplay(
-      "shot before\nstate before\n"
-      "grph 2\nwait 2\nkey Esc\nwait 1\n"
-      "shot after\nstate after\n"
-      "key F1\nkey F6\nkey F6\nwait 1\nstate keys\n");
+  const ReplayRun run = RunReplay(std::string("shot before\nstate before\n"
+                                              "grph 2\nwait 2\nkey Esc\nwait 1\n") +
+                                  tile9test::kAfterEscScript);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  const std::string before = run.State("before"), after = run.State("after");
-  EXPECT_EQ(JsonNumber(after, "mode"), 82);
-  EXPECT_TRUE(tile9test::JsonIsNull(after, "exercise"));
-  EXPECT_EQ(tile9test::JsonStringList(after, "forms"), tile9test::JsonStringList(before, "forms"));
-  EXPECT_EQ(run.Text("after"), run.Text("before"));
-  EXPECT_EQ(after.find("Minuend"), std::string::npos) << "the drill's state outlived it";
-  EXPECT_EQ(after.find("DigitGlyphTable"), std::string::npos) << "the digit table was not released";
-  // Had a speed trap stayed on, these keys would change the interval at the menu.
-  EXPECT_EQ(JsonNumber(run.State("keys"), "SpeedOffset"), 0);
+  tile9test::ExpectFormsBackWithNothingLeft(run, "Minuend");
 }
 
 // Ending the program anywhere in a drill unwinds through its guards without a second throw
 // (which would abort the test run) and leaves no trap, digit table or state report behind:
 // during calibration, at the Return wait, in the slide, in the fanfare and in the interval.
 TEST(SubtractionDrillUnwinding, ProgramEndAnywhereReleasesTrapsDigitsAndStateReport) {
+  // Return at the first question, so the later end times fall in the slide and after it.
   for (double end : {0.5, 3.0, 3.0 + 7 * kStep, 6.0, 12.0, 14.0}) {
-    SCOPED_TRACE(end);
-    tile9test::ScriptedHost host;
-    host.EndAt(static_cast<int64_t>(end * pc98::Machine::kNanosPerSecond));
-    pc98::Machine machine(&host);
-    pc98::MachineScope scope(machine);
-    machine.SetNextSync(0);
-    // Return at the first question, so the later end times fall in the slide and after it.
-    machine.PushKey({pc98::kKeyReturn});
-    EXPECT_THROW(tile9::RunSubtractionDrill(tile9::SubtractionDrillKind::AllTypes),
-                 pc98::ProgramEnd);
-    tile9::ResetTiming();
-    EXPECT_FALSE(tile9::DigitGlyphsLoaded());
-    EXPECT_FALSE(machine.AnyTrapOn());
-    pc98::StateWriter out;
-    machine.WriteState(out);
-    EXPECT_EQ(out.Json().find("Minuend"), std::string::npos) << out.Json();
-    EXPECT_EQ(out.Json().find("DigitGlyphTable"), std::string::npos) << out.Json();
+    tile9test::ExpectProgramEndLeavesNothing(
+        [] { tile9::RunSubtractionDrill(tile9::SubtractionDrillKind::AllTypes); },
+        pc98::kKeyReturn, end, "Minuend");
   }
 }
 

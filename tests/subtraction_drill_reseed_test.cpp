@@ -13,6 +13,7 @@
 
 #include "drills/pick_subtraction.h"
 #include "drills/subtraction_state.h"
+#include "flow_checks.h"
 #include "platform/machine.h"
 #include "replay_support.h"
 #include "shell/exercises.h"
@@ -20,39 +21,13 @@
 namespace {
 
 using tile9::SubtractionDrillKind;
+using tile9test::ExerciseRuns;
 using tile9test::JsonNumber;
+using tile9test::LogEntry;
 using tile9test::ReplayRun;
 using tile9test::RunReplay;
+using tile9test::Seeds;
 using Problem = std::pair<int, int>;
-
-using tile9test::LogEntry;
-
-// The "cls" and "randomize V" lines of each drill run, from its "mode 2" to the next "mode 82".
-std::vector<std::vector<LogEntry>> DrillRuns(const ReplayRun& run) {
-  std::vector<std::vector<LogEntry>> runs;
-  bool inDrill = false;
-  for (const LogEntry& entry : run.LogEntries()) {
-    if (entry.event == "mode 2") {
-      runs.emplace_back();
-      inDrill = true;
-    } else if (entry.event == "mode 82") {
-      inDrill = false;
-    } else if (inDrill && (entry.event == "cls" || entry.event.starts_with("randomize "))) {
-      runs.back().push_back(entry);
-    }
-  }
-  return runs;
-}
-
-int SeedOf(const LogEntry& reseed) { return std::stoi(reseed.event.substr(10)); }
-
-std::vector<int> Seeds(const std::vector<LogEntry>& lines) {
-  std::vector<int> seeds;
-  for (const LogEntry& l : lines) {
-    if (l.event.starts_with("randomize ")) seeds.push_back(SeedOf(l));
-  }
-  return seeds;
-}
 
 Problem Shown(const std::string& state) {
   return {static_cast<int>(JsonNumber(state, "Minuend")),
@@ -109,24 +84,11 @@ TEST(SubtractionDrillReseed, EveryQuestionTopClearsThenReseedsFromTheClocksSecon
       "grph 4\nwait 2\nstate q1\nkey Return\nwait 16\nstate q2\nkey Return\nwait 16\nstate q3\n"
       "key Esc\nwait 1\n");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  const std::vector<std::vector<LogEntry>> drills = DrillRuns(run);
+  const std::vector<std::vector<LogEntry>> drills = ExerciseRuns(run);
   ASSERT_EQ(drills.size(), 1u);
   const std::vector<LogEntry>& lines = drills[0];
 
-  // The start's own clear, then for every top one clear and the reseed right after it, with
-  // the clock's seconds (the clock starts at 10:00:00, so they are the run's whole seconds).
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0].event, "cls");
-  for (size_t i = 1; i < lines.size(); i += 2) {
-    ASSERT_EQ(lines[i].event, "cls") << "a reseed without its clear at " << lines[i].time;
-    ASSERT_LT(i + 1, lines.size()) << "the top cleared at " << lines[i].time << " never reseeded";
-    const LogEntry& reseed = lines[i + 1];
-    ASSERT_TRUE(reseed.event.starts_with("randomize ")) << "a clear without its reseed at "
-                                                        << lines[i].time;
-    EXPECT_LT(reseed.time - lines[i].time, 0.01) << "reseeded late at " << reseed.time;
-    EXPECT_NEAR(reseed.time, SeedOf(reseed) + 0.5, 0.501)
-        << "reseeded with " << SeedOf(reseed) << " at " << reseed.time;
-  }
+  tile9test::ExpectTopsClearThenReseedFromTheClock(lines);
 
   // Those seeds, and no other draws, give the problems shown.
   const std::vector<int> seeds = Seeds(lines);
@@ -147,7 +109,7 @@ TEST(SubtractionDrillReseed, ASecondRunMayOpenWithTheMinuendTheFirstRunAskedLast
   constexpr SubtractionDrillKind kKind = SubtractionDrillKind::NineMinusTwo;
   const ReplayRun probe = RunReplay(TwoRunsScript(1));
   ASSERT_EQ(probe.exitCode, 0) << probe.errors;
-  const std::vector<std::vector<LogEntry>> probeRuns = DrillRuns(probe);
+  const std::vector<std::vector<LogEntry>> probeRuns = ExerciseRuns(probe);
   ASSERT_EQ(probeRuns.size(), 2u);
   const std::vector<int> firstSeeds = Seeds(probeRuns[0]);
   const std::string first = probe.State("first");
@@ -160,18 +122,15 @@ TEST(SubtractionDrillReseed, ASecondRunMayOpenWithTheMinuendTheFirstRunAskedLast
   // The second of the minute at whose top the second run's first draw repeats that minuend: a
   // PreviousMinuend kept from the first run would restart there.
   const int probeSeed = Seeds(probeRuns[1]).at(0);
-  int seed = -1;
-  for (int k = 0; k < 60 && seed < 0; ++k) {
+  const int seed = tile9test::FirstSeedFrom(probeSeed, [&](int s) {
     RuleTwin twin(kKind);
     twin.Run(firstSeeds);
-    if (twin.FirstDraw((probeSeed + k) % 60) == last) seed = (probeSeed + k) % 60;
-  }
+    return twin.FirstDraw(s) == last;
+  });
   ASSERT_GE(seed, 0) << "no second of the minute draws " << last << " first";
 
-  // Each second longer at the menu moves the second run's top one second on.
-  const ReplayRun run = RunReplay(TwoRunsScript(1 + (seed - probeSeed + 60) % 60));
-  ASSERT_EQ(run.exitCode, 0) << run.errors;
-  const std::vector<std::vector<LogEntry>> runs = DrillRuns(run);
+  std::vector<std::vector<LogEntry>> runs;
+  const ReplayRun run = tile9test::RunWithSecondSeed(TwoRunsScript, probeSeed, seed, runs);
   ASSERT_EQ(runs.size(), 2u);
   ASSERT_EQ(Seeds(runs[0]), firstSeeds) << "the first run went otherwise than the probe's";
   ASSERT_EQ(Shown(run.State("first")), Shown(first)) << "the first run went otherwise";

@@ -136,4 +136,15 @@ TEST(TimingWithHost, SpeedKeyDuringAWaitChangesOnlyTheNextWait) {
   EXPECT_NEAR(m.Now() - start, 6 * Machine::kNanosPerSecond, Machine::kStepNanos);
 }
 
+TEST(TimingWithHost, ProgramEndDuringCalibrationLeavesTheTimerOff) {
+  tile9::ResetTiming();
+  tile9test::ScriptedHost host;
+  host.EndAt(Machine::kNanosPerSecond / 2);
+  Machine m(&host);
+  pc98::MachineScope scope(m);
+  m.SetNextSync(0);
+  EXPECT_THROW(tile9::CalibrateTiming(), pc98::ProgramEnd);
+  EXPECT_FALSE(m.TimerIsOn());
+}
+
 }  // namespace

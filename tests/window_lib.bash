@@ -3,6 +3,9 @@
 # Every wait polls against a generous deadline, so a slow, busy machine only makes it slower.
 
 BUILD=$(cd "$1" && pwd)
+# The programs under test: the build's, unless a test points these at other copies.
+TILE9_BIN=$BUILD/tile9
+REPLAY_BIN=$BUILD/tile9-replay
 TESTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tile9-window.XXXXXX")
 XVFB_PID=""
@@ -32,7 +35,7 @@ need() {
   for tool in "$@"; do
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
   done
-  [ -x "$BUILD/tile9" ] || { echo "skipped: $BUILD/tile9 was not built (TILE9_WINDOW=OFF)"; exit 77; }
+  [ -x "$TILE9_BIN" ] || { echo "skipped: $TILE9_BIN was not built (TILE9_WINDOW=OFF)"; exit 77; }
 }
 
 # Starts Xvfb on a free display (it picks the number itself) and exports DISPLAY.
@@ -55,7 +58,7 @@ start_xvfb() {
 start_tile9() {
   local scale=$1
   shift
-  env SDL_AUDIODRIVER=dummy TILE9_SCALE="$scale" XDG_RUNTIME_DIR="$WORK" "$@" "$BUILD/tile9" \
+  env SDL_AUDIODRIVER=dummy TILE9_SCALE="$scale" XDG_RUNTIME_DIR="$WORK" "$@" "$TILE9_BIN" \
     >"$WORK/tile9.out" 2>"$WORK/tile9.err" &
   TILE9_PID=$!
   WID=$(timeout 60 xdotool search --sync --onlyvisible --class tile9 2>/dev/null | head -n1)
@@ -79,7 +82,7 @@ wait_tile9_end() {
 replay() {
   printf '%s\n' "$1" >"$WORK/script.txt"
   rm -rf "$WORK/replay"
-  "$BUILD/tile9-replay" "$WORK/script.txt" --out "$WORK/replay" || fail "tile9-replay failed"
+  "$REPLAY_BIN" "$WORK/script.txt" --out "$WORK/replay" || fail "tile9-replay failed"
 }
 
 # A replay shot ($1) enlarged to the window scale ($2) with sharp pixels, as $WORK/$1.want.png.

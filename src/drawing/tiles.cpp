@@ -13,15 +13,15 @@ namespace {
 constexpr int kTileColour = 9;
 constexpr int kOutlineColour = 7;
 
-// A block of the row from x1 to x2: filled, then outlined on the same corners.
-void DrawBlock(float x1, float x2) {
-  const float top = TileRowTop;
-  const float bottom = TileRowTop + TileSize;
-  pc98::FilledBox(x1, top, x2, bottom, kTileColour);
-  pc98::Box(x1, top, x2, bottom, kOutlineColour);
-}
+// A block of the row from x1 to x2.
+void DrawBlock(float x1, float x2) { DrawTileBox(x1, TileRowTop, x2, TileRowTop + TileSize); }
 
 }  // namespace
+
+void DrawTileBox(float x1, float y1, float x2, float y2) {
+  pc98::FilledBox(x1, y1, x2, y2, kTileColour);
+  pc98::Box(x1, y1, x2, y2, kOutlineColour);
+}
 
 void DrawTile(int i, float dx) {
   DrawBlock(TileRowRight - TileSize * i + dx, TileRowRight - TileSize * (i + 1) + dx);

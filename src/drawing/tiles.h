@@ -1,7 +1,8 @@
-// The tile row of the subtraction drills: single tiles, the can of five, and the black strip
-// the take-away animation erases. Tiles are numbered from the right: tile i lies between
-// x = TileRowRight - TileSize * (i + 1) and TileRowRight - TileSize * i, y = TileRowTop to
-// TileRowTop + TileSize; neighbours share their boundary column.
+// The tile box every row of tiles is drawn with, and the tile row of the subtraction drills:
+// single tiles, the can of five, and the black strip the take-away animation erases. Tiles are
+// numbered from the right: tile i lies between x = TileRowRight - TileSize * (i + 1) and
+// TileRowRight - TileSize * i, y = TileRowTop to TileRowTop + TileSize; neighbours share their
+// boundary column.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,10 @@ namespace tile9 {
 extern int16_t TileSize;
 extern int16_t TileRowRight;
 extern int16_t TileRowTop;
+
+// A tile, a can or any other block of tiles with corners (x1, y1) and (x2, y2): a filled box in
+// colour 9 (light blue), then its outline in colour 7 (white) on the same corners.
+void DrawTileBox(float x1, float y1, float x2, float y2);
 
 // Tile i shifted dx pixels to the right: filled box in colour 9, outline in colour 7.
 void DrawTile(int i, float dx);

@@ -16,16 +16,20 @@ SlidePlan PlanSlide(int a, int b) {
     case ProblemClass::NothingTaken:
       break;
     case ProblemClass::KeepTheCan:
-      p = {15, r - b * t + 1, r + 15 * t, 0, b - 1, 1, false};
+      p = {.frames = 15, .stripFrom = r - b * t + 1, .stripTo = r + 15 * t,
+           .firstTile = 0, .lastTile = b - 1, .direction = 1, .withCan = false};
       break;
     case ProblemClass::BreakTheCan:
-      p = {16, r - b * t + 1, r + 15 * t, 0, b - 1, 1, false};
+      p = {.frames = 16, .stripFrom = r - b * t + 1, .stripTo = r + 15 * t,
+           .firstTile = 0, .lastTile = b - 1, .direction = 1, .withCan = false};
       break;
     case ProblemClass::WithinFive:
-      p = {16, r - b * t + g, r + 15 * t, 0, b - 1, 1, false};
+      p = {.frames = 16, .stripFrom = r - b * t + g, .stripTo = r + 15 * t,
+           .firstTile = 0, .lastTile = b - 1, .direction = 1, .withCan = false};
       break;
     case ProblemClass::TakeTheCan:
-      p = {14, r - t * (a - b) - g, r - 15 * t, a - b, a - 1, -1, true};
+      p = {.frames = 14, .stripFrom = r - t * (a - b) - g, .stripTo = r - 15 * t,
+           .firstTile = a - b, .lastTile = a - 1, .direction = -1, .withCan = true};
       break;
   }
   return p;

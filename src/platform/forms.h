@@ -11,14 +11,17 @@
 //   which is its title bar with the caption centred. The rim of the active form (the one on top)
 //   is blue with the caption in white; the rim of any other form is dark grey with the caption
 //   in light grey. A form throws a black shadow one row down and two columns right.
-// - A command button (3 rows) is a box: a rim in the edge colour of its background (below)
-//   around its caption line, the caption centred in the control's colours. The focused button's
-//   caption line is drawn inverted (foreground and background swapped).
+// - A command button (3 rows) is a raised box around its caption line: its top row and left
+//   column in the lighter partner of its background, its bottom row and right column (the
+//   top-right and bottom-left corners included) in the darker partner (below). The caption is
+//   centred in the control's colours; the focused button's caption line is drawn inverted
+//   (foreground and background swapped).
 // - A label is its caption, left-aligned on its background. It cannot take the focus.
-// - A text box (3 rows) is boxed like a button with its text left-aligned inside; while it has
-//   the focus a block caret follows the text. Printable ASCII keys append, BackSpace deletes.
-//   A text holds at most kTextBoxMaxLength characters: keys typed into a full box are ignored,
-//   and a longer text set by the program keeps its start.
+// - A text box (3 rows) is a sunken box, the button's bevel the other way round (dark top and
+//   left, light bottom and right), with its text left-aligned inside; while it has the focus a
+//   block caret follows the text. Printable ASCII keys append, BackSpace deletes. A text holds
+//   at most kTextBoxMaxLength characters: keys typed into a full box are ignored, and a longer
+//   text set by the program keeps its start.
 // - The access key of a caption (the character after "&"; "&&" is a plain "&") is shown
 //   without the "&" in the access-key colour, red (yellow on a red background).
 // - There is no close box: a form disappears only when the program hides it.
@@ -35,9 +38,9 @@
 //   forms  6 brown       -> screen  6 yellow       forms 14 yellow        -> screen 14 light yellow
 //   forms  7 light grey  -> screen 15 light grey   forms 15 white         -> screen  7 white
 //
-// The edge colour of a background (a button's or text box's rim) is its darker partner: light
-// grey -> dark grey, a light colour 9-14 -> its dark colour 1-6, white -> light grey; on a dark
-// background the lighter partner (black -> dark grey, dark grey -> light grey, 1-6 -> 9-14).
+// The partners of a background, in forms colours: the lighter one is dark grey for black, 9-14
+// for 1-6, light grey for dark grey and white for light grey and 9-15; the darker one is black
+// for 0-6 and dark grey, dark grey for light grey, 1-6 for 9-14 and light grey for white.
 //
 // Input. Clicks go to the topmost form under the pointer and make it active; a click on a
 // button presses it, on a text box focuses it, on a label does nothing. Keys act on the active

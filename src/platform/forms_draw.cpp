@@ -22,7 +22,8 @@ constexpr int kShadowBg = 0;         // screen black
 constexpr int kLightColour[16] = {8, 9, 10, 11, 12, 13, 14, 15, 7, 15, 15, 15, 15, 15, 15, 15};
 constexpr int kDarkColour[16] = {0, 0, 0, 0, 0, 0, 0, 8, 0, 1, 2, 3, 4, 5, 6, 7};
 
-int Screen(int formsColour) { return kScreenColour[formsColour & 15]; }
+// The screen colour of a forms colour.
+int ScreenColourOf(int formsColour) { return kScreenColour[formsColour & 15]; }
 
 // A painter clipped to a rectangle of screen cells (counted from 0, inclusive).
 class Canvas {
@@ -38,7 +39,7 @@ class Canvas {
   void Fill(int row, int col, int height, int width, int bg) {
     for (int r = std::max(row, top_); r < row + height && r <= bottom_; ++r) {
       for (int c = std::max(col, left_); c < col + width && c <= right_; ++c) {
-        plane_.PutCell(r + 1, c + 1, 0, 0, Screen(bg));
+        plane_.PutCell(r + 1, c + 1, 0, 0, ScreenColourOf(bg));
       }
     }
   }
@@ -54,7 +55,8 @@ class Canvas {
         if (static_cast<int>(i) == access) {
           colour = (bg == 4 || bg == 12) ? kAccessKeyOnRed : kAccessKey;
         }
-        plane_.PutText(row + 1, col + 1, text.substr(i, 1), Screen(colour), Screen(bg));
+        plane_.PutText(row + 1, col + 1, text.substr(i, 1), ScreenColourOf(colour),
+                       ScreenColourOf(bg));
       }
       col += width;
     }
@@ -156,7 +158,9 @@ void DrawTextBox(Canvas& canvas, const ControlInstance& ctl, int row, int col, b
 
 void DrawDesktop(TextPlane& plane, int bg, int fg, char32_t fill) {
   for (int r = 1; r <= TextPlane::kRows; ++r) {
-    for (int c = 1; c <= TextPlane::kCols; ++c) plane.PutCell(r, c, fill, Screen(fg), Screen(bg));
+    for (int c = 1; c <= TextPlane::kCols; ++c) {
+      plane.PutCell(r, c, fill, ScreenColourOf(fg), ScreenColourOf(bg));
+    }
   }
 }
 

@@ -2,40 +2,43 @@
 
 namespace pc98 {
 
+namespace {
+
+struct NamedKey {
+  const char* name;
+  int code;
+};
+
+// The keys without a character of their own; a printable key is named by its character.
+constexpr NamedKey kNamedKeys[] = {
+    {"Return", kKeyReturn}, {"Esc", kKeyEsc},   {"Space", kKeySpace}, {"Tab", kKeyTab},
+    {"BackSpace", kKeyBackSpace},
+    {"Up", kKeyUp},         {"Down", kKeyDown}, {"Left", kKeyLeft},   {"Right", kKeyRight},
+    {"F1", FunctionKey(1)}, {"F2", FunctionKey(2)}, {"F3", FunctionKey(3)},
+    {"F4", FunctionKey(4)}, {"F5", FunctionKey(5)}, {"F6", FunctionKey(6)},
+    {"F7", FunctionKey(7)}, {"F8", FunctionKey(8)}, {"F9", FunctionKey(9)},
+    {"F10", FunctionKey(10)},
+};
+
+bool Printable(int code) { return code > 32 && code < 127; }
+
+}  // namespace
+
 const char* KeyName(int code) {
-  static const char* const kFunction[] = {"F1", "F2", "F3", "F4", "F5",
-                                          "F6", "F7", "F8", "F9", "F10"};
-  static char printable[96][2];
-  switch (code) {
-    case kKeyBackSpace: return "BackSpace";
-    case kKeyTab: return "Tab";
-    case kKeyReturn: return "Return";
-    case kKeyEsc: return "Esc";
-    case kKeyRight: return "Right";
-    case kKeyLeft: return "Left";
-    case kKeyUp: return "Up";
-    case kKeyDown: return "Down";
-    case kKeySpace: return "Space";
-    default: break;
+  static char printable[128][2];
+  for (const NamedKey& k : kNamedKeys) {
+    if (k.code == code) return k.name;
   }
-  if (code >= kKeyF1 && code <= kKeyF10) return kFunction[code - kKeyF1];
-  if (code > 32 && code < 127) {
-    printable[code - 32][0] = static_cast<char>(code);
-    return printable[code - 32];
-  }
-  return "";
+  if (!Printable(code)) return "";
+  printable[code][0] = static_cast<char>(code);
+  return printable[code];
 }
 
 int KeyCode(std::string_view name) {
-  static constexpr int kNamed[] = {kKeyReturn, kKeyEsc,  kKeySpace, kKeyTab,  kKeyBackSpace,
-                                   kKeyUp,     kKeyDown, kKeyLeft,  kKeyRight};
-  for (int code : kNamed) {
-    if (name == KeyName(code)) return code;
+  for (const NamedKey& k : kNamedKeys) {
+    if (name == k.name) return k.code;
   }
-  for (int n = 1; n <= 10; ++n) {
-    if (name == KeyName(FunctionKey(n))) return FunctionKey(n);
-  }
-  if (name.size() == 1 && name[0] > 32 && name[0] < 127) return name[0];
+  if (name.size() == 1 && Printable(name[0])) return name[0];
   return -1;
 }
 

@@ -29,10 +29,10 @@ struct KeyEvent {
   bool grph = false;  // GRPH held (the forms layer's access keys)
 };
 
-// Name used in replay scripts and logs ("Return", "F6", "a"); empty for an unnamed code.
+// The one table of key names, used by replay scripts and logs ("Return", "Esc", "Space", "Tab",
+// "BackSpace", "Up", "Down", "Left", "Right", "F1" to "F10", or a printable key's character).
+// KeyName gives "" for a code without a name; KeyCode gives -1 for a name of no key.
 const char* KeyName(int code);
-// The code of a key by its name as KeyName gives it, or a printable character; -1 for a name
-// of no key.
 int KeyCode(std::string_view name);
 
 }  // namespace pc98

@@ -59,6 +59,25 @@ void Print(std::string_view text, bool newline) {
 
 void PrintNumber(double value, bool newline) { Print(PrintForm(value), newline); }
 
+void PrintAt(int row, int col, std::string_view text, bool newline) {
+  Machine& m = M();
+  m.Text().Locate(row, col);
+  m.Text().Print(text, newline);
+  m.Touch();
+  m.Operation();
+}
+
+void PrintAtInColour(int row, int col, std::string_view text, int colour, int after,
+                     bool newline) {
+  Machine& m = M();
+  m.Text().SetColour(colour);
+  m.Text().Locate(row, col);
+  m.Text().Print(text, newline);
+  m.Text().SetColour(after);
+  m.Touch();
+  m.Operation();
+}
+
 int InKey() {
   Machine& m = M();
   KeyEvent key;

@@ -35,6 +35,14 @@ void Locate(int row, int col);
 void Print(std::string_view text, bool newline = true);
 // A number in the print form (" 6 ", "-3 ").
 void PrintNumber(double value, bool newline = false);
+// Compound text operations, each one operation (one step): no trap or timer procedure runs
+// between their parts, so a procedure that prints elsewhere cannot move the cursor or change
+// the colour under them. PrintAt positions the cursor at (row, col) and prints.
+void PrintAt(int row, int col, std::string_view text, bool newline = true);
+// Sets text colour `colour`, positions the cursor at (row, col), prints, then sets text colour
+// `after`.
+void PrintAtInColour(int row, int col, std::string_view text, int colour, int after,
+                     bool newline = true);
 
 // Keyboard: one pending key without waiting and without echo; kKeyNone when none.
 int InKey();

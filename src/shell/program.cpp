@@ -3,6 +3,7 @@
 #include "fallgame/fall_delay.h"
 #include "platform/forms.h"
 #include "platform/pc98.h"
+#include "race/race.h"
 #include "shell/menus.h"
 #include "shell/timing.h"
 
@@ -11,6 +12,7 @@ namespace tile9 {
 void RunProgram() {
   ResetTiming();
   FallDelay = 0;
+  ResetRaceGame();
   pc98::Machine& m = pc98::M();
   pc98::FormsLayer& forms = m.Forms();
   m.SetStateProvider("globals", [](pc98::StateWriter& out) {

@@ -34,6 +34,12 @@ void CalibrateTiming() {
     g_calibrationCounter = g_calibrationLimit - 1;
   });
   pc98::TimerOn();
+  // Left by a ProgramEnd unwinding, the timer goes off without a step.
+  struct TimerGuard {
+    ~TimerGuard() {
+      if (pc98::M().TimerIsOn()) pc98::M().TimerOff();
+    }
+  } timerGuard;
   const int32_t end = g_calibrationLimit - 1;
   for (g_calibrationCounter = 0; g_calibrationCounter <= end; ++g_calibrationCounter) {
     CountingStep();

@@ -8,9 +8,18 @@
 
 namespace {
 
+constexpr char kUsage[] =
+    "usage: tile9-replay SCRIPT --out DIR [--clock HH:MM:SS]   (SCRIPT '-' reads "
+    "standard input line by line)\n";
+
+constexpr char kHelp[] =
+    "Runs tile9 without a window from a script of keys, clicks and waits in virtual time,\n"
+    "and writes what a person would see into DIR: shots (PNG, graphics plane, text), states\n"
+    "(JSON) and log.txt, one line per platform event. The clock starts at 10:00:00 unless\n"
+    "--clock says otherwise. The script language is described in tile9's README.\n";
+
 int Usage() {
-  std::cerr << "usage: tile9-replay SCRIPT --out DIR [--clock HH:MM:SS]   (SCRIPT '-' reads "
-               "standard input line by line)\n";
+  std::cerr << kUsage;
   return 2;
 }
 
@@ -21,6 +30,14 @@ int main(int argc, char** argv) {
   replay::Options options;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage << kHelp;
+      return 0;
+    }
+    if (arg == "--version") {
+      std::cout << "tile9-replay " TILE9_VERSION "\n";
+      return 0;
+    }
     if (arg == "--out" && i + 1 < argc) {
       options.outDir = argv[++i];
     } else if (arg == "--clock" && i + 1 < argc) {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "pngout/png_writer.h"
 #include "shell/program.h"
 
 namespace replay {
@@ -90,7 +91,7 @@ class ScriptHost final : public pc98::Host {
       finals.push_back(Path(cmd.text, ext));
       parts.push_back(Path("." + cmd.text, ext) + ".part");
     }
-    bool ok = WritePng(parts[0], frame.data()) &&
+    bool ok = pngout::WriteScreenPng(parts[0], frame.data()) &&
               WriteWhole(parts[1], machine.Graphics().Pixels(), frame.size()) &&
               WriteWhole(parts[2], text.data(), text.size());
     size_t placed = 0;

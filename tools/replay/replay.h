@@ -42,7 +42,4 @@ struct Options {
 // ends or the program ends itself, 2 for a bad script line (message on `err`).
 int Run(std::istream& script, const Options& options, std::ostream& answers, std::ostream& err);
 
-// Writes the composed screen as an RGB PNG; false on failure.
-bool WritePng(const std::string& path, const uint8_t* frame);
-
 }  // namespace replay

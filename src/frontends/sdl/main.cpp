@@ -1,4 +1,4 @@
-// tile9: the program in a window. It takes no command line.
+// tile9: the program in a window. Its command line holds only --help and --version.
 //
 // TILE9_SCALE=N (1-8), for tests only: open the window at N times 640x400 instead of the
 // largest whole-number scale that fits the desktop, so screenshots are reproducible.
@@ -10,6 +10,7 @@
 #include <ctime>
 #include <string>
 
+#include "frontends/sdl/command_line.h"
 #include "frontends/sdl/screen_window.h"
 #include "frontends/sdl/sound_output.h"
 #include "frontends/sdl/window_host.h"
@@ -113,7 +114,8 @@ int Run(int scale) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (const int code = window::AnswerCommandLine(argc, argv); code >= 0) return code;
   SDL_SetMainReady();
   const int scale = TestScale();
   // A click that brings the window to the front also counts as a click on the program.

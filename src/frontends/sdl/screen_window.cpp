@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "frontends/sdl/window_icon.h"
 #include "platform/palette.h"
 
 namespace window {
@@ -36,6 +37,7 @@ bool ScreenWindow::Open(const char* title, int scale, std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kPictureWidth / 2, kPictureHeight / 2);
+  SetWindowIcon(window_);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) {

@@ -1,0 +1,45 @@
+// ComplementWithNumbers: the digit k alone; the child types its friend 5 - k. A wrong key sounds
+// a low tone and plays the tile demonstration as a hint, as often as needed.
+#include "complement/complement.h"
+#include "complement/complement_exercise.h"
+#include "complement/complement_state.h"
+#include "complement/five_tile_row.h"
+#include "platform/pc98.h"
+#include "shell/exercise_kit.h"
+#include "shell/timing.h"
+
+namespace tile9 {
+
+namespace {
+
+constexpr double kWrongToneHz = 98;
+constexpr double kWrongToneDuration = 20;
+
+// The numeric value of a key's text: its digit for a digit key, 0 for any other key.
+int KeyValue(int key) { return key >= '0' && key <= '9' ? key - '0' : 0; }
+
+// The full row of five, a second to look at it, then the friend's tiles slide away.
+void ShowTileHint() {
+  DrawFiveTileRow();
+  Delay(1);
+  SlideAwayTiles();
+}
+
+bool AskForTheFriend() {
+  DrawQuestionDigit();
+  for (;;) {
+    const int key = WaitForAnyKey();
+    if (key == pc98::kKeyEsc) return false;
+    if (KeyValue(key) == SlideCount) return true;
+    pc98::Sound(kWrongToneHz, kWrongToneDuration);
+    ShowTileHint();
+  }
+}
+
+constexpr ComplementQuestion kWithNumbers = {"かずを　おしてね！", 3, 50, AskForTheFriend};
+
+}  // namespace
+
+void ComplementWithNumbers() { RunComplementExercise(kWithNumbers); }
+
+}  // namespace tile9

@@ -1,0 +1,26 @@
+// ComplementWithTiles: five tiles and the digit k; on Return the friend's 5 - k tiles slide
+// away and its digit follows. Nothing is asked and nothing checked.
+#include "complement/complement.h"
+#include "complement/complement_exercise.h"
+#include "complement/five_tile_row.h"
+#include "shell/exercise_kit.h"
+
+namespace tile9 {
+
+namespace {
+
+bool Demonstrate() {
+  DrawFiveTileRow();
+  DrawQuestionDigit();
+  if (!WaitForReturn()) return false;
+  SlideAwayTiles();
+  return true;
+}
+
+constexpr ComplementQuestion kWithTiles = {"進行→ﾘﾀｰﾝ･ｷｰ", 2, 60, Demonstrate};
+
+}  // namespace
+
+void ComplementWithTiles() { RunComplementExercise(kWithTiles); }
+
+}  // namespace tile9

@@ -1,0 +1,185 @@
+// RunRaceGame: entry, one game after another, and the end box that chooses between them.
+#include "race/race.h"
+
+#include <string>
+
+#include "drawing/digit_glyphs.h"
+#include "fireworks/fireworks.h"
+#include "platform/forms.h"
+#include "platform/pc98.h"
+#include "race/race_problems.h"
+#include "race/race_screen.h"
+#include "race/race_state.h"
+#include "race/race_tick.h"
+#include "shell/exercise_kit.h"
+#include "shell/timing.h"
+
+namespace tile9 {
+
+namespace {
+
+constexpr int kMessageRow = 2;
+constexpr int kMessageCol = 12;
+constexpr int kVerdictCol = 35;
+constexpr int kMessageLineBlanks = 48;
+constexpr int kTitleColour = 14;
+constexpr int kTextColour = 7;
+
+constexpr const char* kTitle = "けいさん　きょうそう　ゲーム";
+constexpr const char* kPressAnyKey = "なにか　キーを　おすと　ゲームが　はじまります。";
+
+// A verdict: the blanks that clear the message line before it, and its text.
+struct Verdict {
+  int blanks;
+  const char* text;
+};
+constexpr Verdict kComputerWon = {27, "コンピューターの　かち！"};
+constexpr Verdict kChildWon = {31, "あなたの　かち！"};
+
+constexpr const char* kEndBoxText = "◇ 矢印ｷｰ→ﾘﾀｰﾝ　または　GRAPH＋記号";
+constexpr const char* kEndBoxTitle = "どうしますか　？ ";
+constexpr int kEndBoxDefault = 2;  // retry
+constexpr int kRetry = 4;
+constexpr int kIgnore = 5;
+
+constexpr float kTitleSeconds = 2;
+constexpr float kStepPauseSeconds = 3;
+constexpr float kVerdictSeconds = 3;
+constexpr double kWrongToneHz = 98;
+constexpr double kWrongToneTicks = 12;
+
+// The blanks that clear the computer's problem line before the fireworks.
+constexpr int kComputerLineBlanks = 22;
+
+void WriteRaceState(pc98::StateWriter& out) {
+  out.Int("ChildPos", ChildPos);
+  out.Int("ComputerPos", ComputerPos);
+  out.Int("ComputerTurn", ComputerTurn);
+  out.Int("ChildMinuend", ChildMinuend);
+  out.Int("ChildSubtrahend", ChildSubtrahend);
+  out.Int("ComputerMinuend", ComputerMinuend);
+  out.Int("ComputerSubtrahend", ComputerSubtrahend);
+  out.Int("PrevChildMinuend", PrevChildMinuend);
+  out.Int("PrevComputerMinuend", PrevComputerMinuend);
+}
+
+// The numeric value of a key's text: a digit key its digit, any other key 0.
+int KeyValue(int key) { return key >= '0' && key <= '9' ? key - '0' : 0; }
+
+enum class AnswerOutcome { Right, Left, ComputerWon };
+
+// Polls the keyboard until the right answer or ESC, testing the computer's win on every pass.
+// Each wrong key takes the child one cell back and sounds the low tone.
+AnswerOutcome AwaitAnswer() {
+  for (;;) {
+    if (ComputerPos >= kComputerWins) return AnswerOutcome::ComputerWon;
+    const int key = pc98::InKey();
+    if (key == pc98::kKeyNone) continue;
+    if (key == pc98::kKeyEsc) return AnswerOutcome::Left;
+    if (KeyValue(key) == ChildMinuend - ChildSubtrahend) return AnswerOutcome::Right;
+    ChildPos = MovedBy(ChildPos, -1);
+    pc98::Sound(kWrongToneHz, kWrongToneTicks);
+  }
+}
+
+void Announce(const Verdict& verdict, RaceTimer& tick) {
+  pc98::PrintAt(kMessageRow, kMessageCol, std::string(verdict.blanks, ' '));
+  pc98::PrintAt(kMessageRow, kVerdictCol, verdict.text);
+  tick.Off();
+  Delay(kVerdictSeconds);
+}
+
+void CelebrateChildWin() {
+  pc98::Cls();
+  pc98::PrintAt(kComputerLineRow, kComputerProblemCol, std::string(kComputerLineBlanks, ' '));
+  PlayFireworks();
+  PlayFireworks2();
+  PlayFireworks();
+}
+
+enum class GameEnd { ComputerWon, ChildWon, Left };
+
+// One game from the fresh board to its end; the tick runs from the start key on.
+GameEnd Race(RaceTimer& tick) {
+  ChildPos = kChildStart;
+  ComputerPos = kComputerStart;
+  ComputerTurn = 0;
+  DrawOpeningScreen();
+  pc98::Colour(kTitleColour);
+  pc98::PrintAt(kMessageRow, kMessageCol, kTitle);
+  Delay(kTitleSeconds);
+  pc98::Colour(kTextColour);
+  pc98::PrintAt(kMessageRow, kMessageCol, kPressAnyKey);
+  while (pc98::InKey() == pc98::kKeyNone) {
+  }
+  tick.On();
+
+  for (;;) {
+    pc98::PrintAt(kMessageRow, kMessageCol, std::string(kMessageLineBlanks, ' '));
+    pc98::PrintAtInColour(kMessageRow, kMessageCol, kTitle, kTitleColour, kTextColour);
+    if (ComputerPos >= kComputerWins) return GameEnd::ComputerWon;
+    if (ChildPos >= kChildWins) return GameEnd::ChildWon;
+    DrawRaceScreen();
+    DrawTrackCells();
+    MakeChildProblem();
+    DrawChildProblem(ChildMinuend, ChildSubtrahend);
+
+    switch (AwaitAnswer()) {
+      case AnswerOutcome::Left:
+        return GameEnd::Left;
+      case AnswerOutcome::ComputerWon:
+        return GameEnd::ComputerWon;
+      case AnswerOutcome::Right:
+        break;
+    }
+    DrawDigit(ChildMinuend - ChildSubtrahend, kAnswerX, kDigitsY, kDigitScale, kDigitColour);
+    DoubleBeepPause();
+    ChildPos = MovedBy(ChildPos, kStepCells);
+    DrawChildStep(ChildPos);
+    DrawTrackCells();
+    Delay(kStepPauseSeconds);
+  }
+}
+
+void PlayGame(RaceTimer& tick) {
+  switch (Race(tick)) {
+    case GameEnd::ComputerWon:
+      Announce(kComputerWon, tick);
+      break;
+    case GameEnd::ChildWon:
+      Announce(kChildWon, tick);
+      CelebrateChildWin();
+      break;
+    case GameEnd::Left:
+      break;
+  }
+}
+
+// The end box: true to play again (retry or ignore), false to go back to the menu.
+bool PlayAgain(RaceTimer& tick) {
+  tick.Off();
+  pc98::Cls();
+  pc98::Colour(kTextColour);
+  const int choice = pc98::M().Forms().MessageBox(
+      kEndBoxText, kEndBoxTitle, pc98::MessageButtons::kAbortRetryIgnore, kEndBoxDefault);
+  return choice == kRetry || choice == kIgnore;
+}
+
+}  // namespace
+
+void RunRaceGame() {
+  const ScopedStateReport report("race", WriteRaceState);
+  RaceTimer tick;
+  pc98::Screen(pc98::kScreenPlain2);
+  CalibrateTiming();
+  tick.Arm();
+  pc98::Cls();
+  PrevChildMinuend = 100;
+  const LoadedDigitGlyphs glyphs = LoadDigitGlyphs(DigitGlyphVariantB);
+  do {
+    PlayGame(tick);
+  } while (PlayAgain(tick));
+  // The digit table is released as `glyphs` goes out of scope, the tick's arming after it.
+}
+
+}  // namespace tile9

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The window program's command line, without any display: --help, -h and --version answer on
+# stdout in one short screen (at most 24 lines of at most 80 columns) and exit 0 before a
+# window is tried; anything else gets one line on stderr and exit code 2. The harness answers
+# --help and --version too. Both versions are the project's.
+set -uo pipefail
+source "$(dirname "$0")/window_lib.bash" "$1"
+need
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
+[ -n "$version" ] || fail "no project version in $BUILD/CMakeCache.txt"
+
+run() {  # program, then its arguments; sets STATUS, output in $WORK/out and $WORK/err
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 "$@" >"$WORK/out" 2>"$WORK/err"
+  STATUS=$?
+}
+
+# Answers: arguments | the first line of the answer (a fixed string).
+answers=(
+  "--help|tile9 $version: タイルで　ひきざん"
+  "-h|tile9 $version: タイルで　ひきざん"
+  "--version|tile9 $version"
+  "--version --help|tile9 $version"
+)
+for case in "${answers[@]}"; do
+  args=${case%%|*}
+  want=${case#*|}
+  # shellcheck disable=SC2086
+  run "$TILE9_BIN" $args
+  [ "$STATUS" -eq 0 ] || fail "tile9 $args: exit code $STATUS, not 0"
+  [ ! -s "$WORK/err" ] || { cat "$WORK/err"; fail "tile9 $args: output on stderr"; }
+  [ "$(head -n1 "$WORK/out")" = "$want" ] ||
+    fail "tile9 $args: first line '$(head -n1 "$WORK/out")', not '$want'"
+  lines=$(wc -l <"$WORK/out")
+  [ "$lines" -le 24 ] || fail "tile9 $args: $lines lines, more than one screen"
+  widest=$(LC_ALL=C.UTF-8 awk '{ if (length($0) > w) w = length($0) } END { print w + 0 }' "$WORK/out")
+  [ "$widest" -le 80 ] || fail "tile9 $args: a line of $widest characters"
+done
+run "$TILE9_BIN" --help
+grep -q -- "--version" "$WORK/out" || fail "tile9 --help does not name --version"
+
+# Refusals: one line naming the argument, nothing on stdout, exit code 2.
+refusals=("--bogus" "game.bas" "-" "--help --bogus" "--versio" "-v")
+for args in "${refusals[@]}"; do
+  # shellcheck disable=SC2086
+  run "$TILE9_BIN" $args
+  [ "$STATUS" -eq 2 ] || fail "tile9 $args: exit code $STATUS, not 2"
+  [ ! -s "$WORK/out" ] || fail "tile9 $args: output on stdout"
+  [ "$(wc -l <"$WORK/err")" -eq 1 ] || { cat "$WORK/err"; fail "tile9 $args: not one line on stderr"; }
+  bad=${args##* }
+  grep -qF -- "'$bad'" "$WORK/err" || { cat "$WORK/err"; fail "tile9 $args: the line does not name '$bad'"; }
+done
+
+run "$REPLAY_BIN" --version
+[ "$STATUS" -eq 0 ] && [ "$(cat "$WORK/out")" = "tile9-replay $version" ] ||
+  fail "tile9-replay --version: exit $STATUS, '$(cat "$WORK/out")'"
+run "$REPLAY_BIN" --help
+[ "$STATUS" -eq 0 ] && grep -q "^usage: tile9-replay SCRIPT --out DIR" "$WORK/out" ||
+  fail "tile9-replay --help: exit $STATUS, no usage line"
+echo "command lines answered"
