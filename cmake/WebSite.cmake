@@ -1,10 +1,16 @@
-# Puts the web page together: cmake -DPAGE=<web/> -DSITE=<folder with tile9.js and tile9.wasm>
-# -P WebSite.cmake. Copies the page's files beside the program and writes the service worker
-# with the list of every file to keep for offline use and a cache name made from their
-# contents, so that each new build replaces what a browser kept of the last one.
+# Puts the web page together: cmake -DPAGE=<web/> -DICONS=<hicolor icon folder>
+# -DSITE=<folder with tile9.js and tile9.wasm> -P WebSite.cmake. Copies the page's files and
+# the icons it names (icon-N.png, from the icon of N x N) beside the program, and writes the
+# service worker with the list of every file to keep for offline use and a cache name made
+# from their contents, so that each new build replaces what a browser kept of the last one.
 file(GLOB page_files RELATIVE ${PAGE} ${PAGE}/*)
 list(REMOVE_ITEM page_files sw.js)
-set(site_files tile9.js tile9.wasm ${page_files})
+set(icon_files "")
+foreach(size 32 256)
+  file(COPY_FILE ${ICONS}/${size}x${size}/apps/tile9.png ${SITE}/icon-${size}.png ONLY_IF_DIFFERENT)
+  list(APPEND icon_files icon-${size}.png)
+endforeach()
+set(site_files tile9.js tile9.wasm ${page_files} ${icon_files})
 list(SORT site_files)
 set(hashes "")
 foreach(name ${page_files})
@@ -24,3 +30,10 @@ foreach(name ${site_files})
   string(APPEND TILE9_SITE_FILES "  '${name}',\n")
 endforeach()
 configure_file(${PAGE}/sw.js ${SITE}/sw.js @ONLY)
+
+# Nothing else: a file an earlier build left would be served but never kept offline.
+file(GLOB present RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM present ${site_files} sw.js)
+foreach(name ${present})
+  file(REMOVE_RECURSE ${SITE}/${name})
+endforeach()

@@ -53,8 +53,24 @@ void WebHost::Sync(pc98::Machine& machine) {
   }
   Deliver(machine);
   Present(machine);
+  if (machine.Idling() && queued_.empty() && machine.FrameVersion() == shownVersion_) {
+    WaitIdle(machine);
+    return;
+  }
   Pace(machine);
   machine.SetNextSync(machine.Now() + kSyncNanos);
+}
+
+void WebHost::WaitIdle(pc98::Machine& machine) {
+  const int64_t until = std::min(machine.Now() + kIdleNanos, machine.TimerDue());
+  const int64_t sleep = until - (RealNanos() + offset_);
+  if (sleep >= kMillis) page::WaitForInput(static_cast<double>(sleep) / kMillis);
+  const int64_t real = RealNanos();
+  lastYield_ = real;
+  // The program idles on to where real time is, at once; input taken meanwhile reaches it
+  // there, at the virtual time it came.
+  machine.SetNextSync(
+      std::clamp(real + offset_, machine.Now() + pc98::Machine::kStepNanos, until));
 }
 
 void WebHost::QueueKey(pc98::KeyEvent key) {
@@ -160,6 +176,7 @@ std::string WebHost::RecordJson(const pc98::Machine& machine) const {
   return "{\"origin\":" + std::to_string(origin_) + ",\"shownAt\":" + std::to_string(shownAt_) +
          ",\"now\":" + std::to_string(machine.Now()) +
          ",\"clockStart\":" + std::to_string(machine.ClockStart()) +
+         ",\"framePending\":" + (machine.FrameVersion() != shownVersion_ ? "true" : "false") +
          ",\"inputs\":" + JoinJson(inputRecord_) + "}";
 }
 

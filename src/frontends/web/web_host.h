@@ -2,7 +2,7 @@
 // keys, clicks and touches, presents the picture when it changed, and keeps virtual time in
 // step with real time by handing the page back to the browser (Asyncify keeps the program's
 // stack meanwhile), waking early for input. A wait costs no CPU: the page sleeps in the
-// browser's own timers.
+// browser's own timers, and while the program idles it sleeps until input or the timer.
 //
 // It also keeps a record for the page's tests: the virtual time at which the first screen was
 // up (the harness's scripts start there too), each input with the virtual time it was
@@ -36,6 +36,8 @@ class WebHost final : public pc98::Host {
   static constexpr int64_t kYieldNanos = 16'000'000;
   // Presents at most once in this much real time (a display refresh).
   static constexpr int64_t kRefreshNanos = 16'666'667;
+  // The longest wait for input while the program idles: it wakes the page twice a second.
+  static constexpr int64_t kIdleNanos = 500'000'000;
   // Entries kept of the input record and of the event log.
   static constexpr size_t kRecordSize = 4096;
 
@@ -53,9 +55,10 @@ class WebHost final : public pc98::Host {
   // The machine's event log, one line per event (Machine::SetLogger).
   void Log(int64_t nanos, const std::string& line);
 
-  // The record as JSON: {"origin":…,"shownAt":…,"now":…,"clockStart":…,"inputs":[…]} and the
-  // log as [[nanos,"line"],…]. Times in virtual nanoseconds (origin and shownAt -1 until the
-  // first screen is up), the clock's start in seconds of the day.
+  // The record as JSON: {"origin":…,"shownAt":…,"now":…,"clockStart":…,"framePending":…,
+  // "inputs":[…]} and the log as [[nanos,"line"],…]. Times in virtual nanoseconds (origin and
+  // shownAt -1 until the first screen is up), the clock's start in seconds of the day;
+  // framePending while the machine has a picture the canvas does not show yet.
   std::string RecordJson(const pc98::Machine& machine) const;
   std::string LogJson() const;
 
@@ -70,6 +73,9 @@ class WebHost final : public pc98::Host {
   void Present(pc98::Machine& machine);
   // Sleeps while virtual time is ahead of real time, waking early for input.
   void Pace(pc98::Machine& machine);
+  // While the program idles: sleeps until input comes or the timer is due, then lets the
+  // idling catch up with the real time slept.
+  void WaitIdle(pc98::Machine& machine);
   void Play(pc98::Machine& machine, const pc98::SquareWave& wave);
   static int64_t RealNanos();
 
