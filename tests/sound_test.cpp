@@ -70,7 +70,8 @@ TEST(SoundTrack, SampleOfAVirtualTimeIsExactAtAnyTime) {
   EXPECT_EQ(pc98::SampleAt(44100, 10'000), 0);          // 0.441 rounds down
   EXPECT_EQ(pc98::SampleAt(44100, 20'000), 1);          // 0.882 rounds up
   // Three hundred hours: no overflow, no rounding drift.
-  EXPECT_EQ(pc98::SampleAt(kRate, 300LL * 3600 * 1'000'000'000 + 250'000), 300LL * 3600 * kRate + 12);
+  EXPECT_EQ(pc98::SampleAt(kRate, 300LL * 3600 * 1'000'000'000 + 250'000),
+            300LL * 3600 * kRate + 12);
 }
 
 // The output's play position while the program runs in step with real time: what the output
@@ -124,7 +125,8 @@ TEST(SoundTrack, FanfareIsHeardAsTheProgramTimesIt) {
               pc98::SampleAt(kRate, asked[i].at) - pc98::SampleAt(kRate, asked[i - 1].at))
         << i;
     // Each pause is heard: at least 30 ms of silence before the next beep.
-    EXPECT_GE(segments[i].first - (segments[i - 1].first + segments[i - 1].second), 30 * kRate / 1000)
+    EXPECT_GE(segments[i].first - (segments[i - 1].first + segments[i - 1].second),
+              30 * kRate / 1000)
         << i;
   }
   EXPECT_EQ(starts[1] - starts[0], 6024);
@@ -141,7 +143,8 @@ TEST(SoundTrack, MappingIsSetAfreshOnlyWhenASoundWouldBeUnplayable) {
   const Step steps[] = {
       {"the first sound sets the mapping", 1000, 10'000, 10'000 + kLatency},
       {"later sounds keep to it", 1500, 30'000, 10'000 + kLatency + 24'000},
-      {"even with the output's rendering nearly up to it", 1600, 42'800, 10'000 + kLatency + 28'800},
+      {"even with the output's rendering nearly up to it", 1600, 42'800,
+       10'000 + kLatency + 28'800},
       {"the program fell behind: set afresh", 2000, 70'000, 70'000 + kLatency},
       {"and kept from there", 2100, 72'000, 70'000 + kLatency + 4800},
       {"the output stood still: set afresh", 9000, 80'000, 80'000 + kLatency},
@@ -171,9 +174,9 @@ TEST(SoundTrack, ANewSoundCutsOffTheOneStillPlaying) {
 
 TEST(SoundTrack, RenderingInPiecesGivesEachSoundWholeFromItsOwnStart) {
   pc98::SoundTrack track(44100, 100, kSlack);
-  track.Add(0, 0, {98, 0.05});               // samples 100 to 2305
-  track.Add(60 * kMs, 0, {3000, 0.01});      // samples 2746 to 3187
-  track.Add(70 * kMs, 0, {30000, 0.01});     // too high for the rate: silence
+  track.Add(0, 0, {98, 0.05});            // samples 100 to 2305
+  track.Add(60 * kMs, 0, {3000, 0.01});   // samples 2746 to 3187
+  track.Add(70 * kMs, 0, {30000, 0.01});  // too high for the rate: silence
   std::vector<int16_t> want(4000, 0);
   std::vector<int16_t> wave;
   pc98::AppendSquareWave(wave, 44100, 98, 2205, kPeak);

@@ -16,10 +16,12 @@ struct NamedKey {
 
 // The keys the program uses that type no character, by their DOM names.
 constexpr NamedKey kSpecialKeys[] = {
-    {"Escape", pc98::kKeyEsc},       {"Esc", pc98::kKeyEsc},          {"Enter", pc98::kKeyReturn},
-    {"Backspace", pc98::kKeyBackSpace}, {"Tab", pc98::kKeyTab},       {"ArrowUp", pc98::kKeyUp},
-    {"ArrowDown", pc98::kKeyDown},   {"ArrowLeft", pc98::kKeyLeft},   {"ArrowRight", pc98::kKeyRight},
-    {"Up", pc98::kKeyUp},            {"Down", pc98::kKeyDown},        {"Left", pc98::kKeyLeft},
+    {"Escape", pc98::kKeyEsc},       {"Esc", pc98::kKeyEsc},
+    {"Enter", pc98::kKeyReturn},     {"Backspace", pc98::kKeyBackSpace},
+    {"Tab", pc98::kKeyTab},          {"ArrowUp", pc98::kKeyUp},
+    {"ArrowDown", pc98::kKeyDown},   {"ArrowLeft", pc98::kKeyLeft},
+    {"ArrowRight", pc98::kKeyRight}, {"Up", pc98::kKeyUp},
+    {"Down", pc98::kKeyDown},        {"Left", pc98::kKeyLeft},
     {"Right", pc98::kKeyRight},
 };
 

@@ -28,8 +28,8 @@ struct KeyPress {
 
 struct Translated {
   enum Action { kNone, kProgramKey, kFullScreen, kAspect } action = kNone;
-  pc98::KeyEvent key;   // for kProgramKey
-  bool taken = false;   // the browser must not act on the press itself
+  pc98::KeyEvent key;  // for kProgramKey
+  bool taken = false;  // the browser must not act on the press itself
 };
 
 Translated TranslateKey(const KeyPress& press);

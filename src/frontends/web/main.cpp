@@ -36,8 +36,7 @@ void Fit() {
   g_pixelRatio = std::max(emscripten_get_device_pixel_ratio(), 0.25);
   g_picture = frontends::PictureRect(static_cast<int>(std::lround(w * g_pixelRatio)),
                                      static_cast<int>(std::lround(h * g_pixelRatio)), g_aspect);
-  emscripten_set_element_css_size(kCanvas, g_picture.w / g_pixelRatio,
-                                  g_picture.h / g_pixelRatio);
+  emscripten_set_element_css_size(kCanvas, g_picture.w / g_pixelRatio, g_picture.h / g_pixelRatio);
 }
 
 void ToggleAspect() {

@@ -69,8 +69,7 @@ void WebHost::WaitIdle(pc98::Machine& machine) {
   lastYield_ = real;
   // The program idles on to where real time is, at once; input taken meanwhile reaches it
   // there, at the virtual time it came.
-  machine.SetNextSync(
-      std::clamp(real + offset_, machine.Now() + pc98::Machine::kStepNanos, until));
+  machine.SetNextSync(std::clamp(real + offset_, machine.Now() + pc98::Machine::kStepNanos, until));
 }
 
 void WebHost::QueueKey(pc98::KeyEvent key) {
