@@ -10,8 +10,8 @@
 // deadline: a slow, busy machine only makes the test slower.
 //
 // Desktop: the menu, a 9-2 drill with real keys (GRPH+2, f·6, Return, the slide, the answer, ESC),
-// the sharp 2x picture on the screen, the idle page, a second load with the server stopped,
-// the end button. Tablet (touch, no mouse): the touch keys, a tap on a menu button, a
+// a mouse click on a menu button, the sharp 2x picture on the screen, 4:3, the touch keys on
+// request, the idle page, a second load with the server stopped, the end button. Tablet (touch, no mouse): the touch keys, a tap on a menu button, a
 // falling-tile turn steered with the touch keys (and f·6), f·5 slowing the fall without a
 // reload.
 // The closing lines give the budgets' figures: download size, load to menu, idle CPU.
@@ -245,6 +245,22 @@ async function desktop(browser, url) {
   }
   check(blurred === 0, `${blurred} screen pixels differ from the canvas doubled without smoothing`);
 
+  // F12: the 4:3 picture, the largest that fits; again: back. The page's key button: touch
+  // keys under the picture, which gets smaller to make room.
+  const canvasSize = async () => {
+    const b = await page.locator('#screen').boundingBox();
+    return `${Math.round(b.width)}x${Math.round(b.height)}`;
+  };
+  await page.keyboard.press('F12');
+  check(await canvasSize() === '1200x900', `the 4:3 picture is ${await canvasSize()}, not 1200x900`);
+  await page.keyboard.press('F12');
+  check(await canvasSize() === '1280x800', `back from 4:3 the picture is ${await canvasSize()}`);
+  await page.locator('#keys-tool').click();
+  check(await page.locator('#touch-keys').isVisible(), 'the key button shows no touch keys');
+  check(await canvasSize() === '640x400', `with the touch keys the picture is ${await canvasSize()}`);
+  await page.locator('#keys-tool').click();
+  check(await canvasSize() === '1280x800', `without the touch keys again: ${await canvasSize()}`);
+
   // A 9-2 drill with real keys.
   await pressGrph(page, 'Digit2');
   const started = (await record(page)).inputs.at(-1).at;
@@ -268,6 +284,11 @@ async function desktop(browser, url) {
   await page.keyboard.press('Escape');
   await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
   captures.push(await capture(page, 'menu-again'));
+  // A mouse click on a menu button: the speed form.
+  const form = await cellPoint(page, menuCell('設定'));
+  await page.mouse.click(form.x, form.y);
+  await untilState(page, 'the speed form', (s) => s.forms.includes('Sp_s'));
+  captures.push(await capture(page, 'speed-form'));
   await compareWithHarness(page, 'desktop', captures);
 
   // F5 and F1 are the program's: a page that took them for itself would have reloaded.
@@ -294,9 +315,18 @@ async function desktop(browser, url) {
   await context.close();
 }
 
-// The caption's first cell on the menu (1-based row and column), from the harness's text shot.
-function menuCell(text, caption) {
-  const rows = text.split('\n');
+// The first cell (1-based row and column) of a caption on the menu, from the harness's text
+// shot of it.
+let menuText = null;
+function menuCell(caption) {
+  if (menuText === null) {
+    const dir = join(opts.work, 'menu-text');
+    mkdirSync(dir, {recursive: true});
+    writeFileSync(join(dir, 'script.txt'), 'shot menu\nquit\n');
+    execFileSync(opts.replay, [join(dir, 'script.txt'), '--out', dir]);
+    menuText = readFileSync(join(dir, 'menu.txt'), 'utf8');
+  }
+  const rows = menuText.split('\n');
   for (let r = 0; r < rows.length; r++) {
     const at = rows[r].indexOf(caption);
     if (at < 0) continue;
@@ -308,6 +338,13 @@ function menuCell(text, caption) {
     return {row: r + 1, col};
   }
   throw new Error(`no '${caption}' on the menu`);
+}
+
+// The middle of a text cell, in the page's coordinates.
+async function cellPoint(page, cell) {
+  const box = await page.locator('#screen').boundingBox();
+  return {x: box.x + (cell.col - 0.5) * 8 * box.width / kWidth,
+          y: box.y + (cell.row - 0.5) * 16 * box.height / kHeight};
 }
 
 // The falling bar's speed, in fall steps a virtual second, over `seconds` of its fall.
@@ -338,14 +375,8 @@ async function tablet(browser, url) {
   await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
 
   // A finger on the falling-tile game's button starts it.
-  const dir = join(opts.work, 'menu-text');
-  mkdirSync(dir, {recursive: true});
-  writeFileSync(join(dir, 'script.txt'), 'shot menu\nquit\n');
-  execFileSync(opts.replay, [join(dir, 'script.txt'), '--out', dir]);
-  const cell = menuCell(readFileSync(join(dir, 'menu.txt'), 'utf8'), 'ともだち');
-  const box = await page.locator('#screen').boundingBox();
-  await page.touchscreen.tap(box.x + (cell.col - 0.5) * 8 * box.width / kWidth,
-                             box.y + (cell.row - 0.5) * 16 * box.height / kHeight);
+  const game = await cellPoint(page, menuCell('ともだち'));
+  await page.touchscreen.tap(game.x, game.y);
   await untilState(page, 'the falling-tile game', (s) => s.exercise === 'FallingTileGame');
   const gameStart = (await record(page)).inputs.at(-1).at;
   await untilVirtual(page, 'the start prompt', gameStart, 4);
