@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/pacing.h"
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
@@ -27,10 +28,8 @@ namespace webfront {
 
 class WebHost final : public pc98::Host {
  public:
-  // As in the window: virtual time between two syncs, and how far virtual time may lag behind
-  // real time before the lag is given up rather than caught up in a burst.
-  static constexpr int64_t kSyncNanos = 10'000'000;
-  static constexpr int64_t kMaxLagNanos = 50'000'000;
+  static constexpr int64_t kSyncNanos = frontends::kSyncNanos;
+  static constexpr int64_t kMaxLagNanos = frontends::kMaxLagNanos;
   // While the program computes without a pause, the browser gets the page back this often, so
   // that pictures are drawn and input is taken.
   static constexpr int64_t kYieldNanos = 16'000'000;
