@@ -382,28 +382,28 @@ async function tablet(browser, url) {
   await untilVirtual(page, 'the start prompt', gameStart, 4);
   captures.push(await capture(page, 'game-board'));
 
-  // A turn with the touch keys: any key starts, the arrows steer the bar onto its friend.
+  // Any key starts the game. f·5 slows the fall (FallDelay + 1000 passes after each step)
+  // without reloading the page.
   await tap('Return');
   await untilState(page, 'a falling bar', (s) => s.FallStep >= 1 && s.FallStep <= 5);
   const before = await fallRate(page, 1);
-  const bar = await state(page);
-  const steer = bar.FriendColumn > bar.BarColumn ? 'Right' : 'Left';
-  for (let i = 0; i < Math.abs(bar.FriendColumn - bar.BarColumn); i++) await tap(steer);
-  // f·6 five times: no pause after the landing.
-  for (let i = 0; i < 5; i++) await tap('F6');
-  await untilState(page, 'a right landing', (s) => s.Hits === 1 && s.SpeedOffset === -5);
-  captures.push(await capture(page, 'landed'));
-
-  // f·5 slows the fall (FallDelay + 1000 passes after each step) without reloading the page.
   await page.evaluate(() => { window.tile9Marker = true; });
   await page.keyboard.press('F5');
   await untilState(page, 'the slower speed', (s) => s.FallDelay === 1000);
-  await untilState(page, 'the next bar', (s) => s.FallStep >= 1 && s.FallStep <= 5);
-  const after = await fallRate(page, 2);
+  const after = await fallRate(page, 1.5);
   check(await page.evaluate(() => window.tile9Marker === true), 'f·5 reloaded the page');
   check(before > 1.5 * after, `the bar fell ${before} steps a second before f·5, ${after} after`);
   console.log(`tablet: ${before.toFixed(1)} fall steps a second, after f·5 ${after.toFixed(1)}`);
   captures.push(await capture(page, 'slower'));
+
+  // The rest of the turn with the touch keys: the arrows steer the slowed bar onto its friend,
+  // f·6 five times leaves no pause after the landing.
+  const bar = await state(page);
+  const steer = bar.FriendColumn > bar.BarColumn ? 'Right' : 'Left';
+  for (let i = 0; i < Math.abs(bar.FriendColumn - bar.BarColumn); i++) await tap(steer);
+  for (let i = 0; i < 5; i++) await tap('F6');
+  await untilState(page, 'a right landing', (s) => s.Hits === 1 && s.SpeedOffset === -5);
+  captures.push(await capture(page, 'landed'));
   await tap('Esc');
   await untilState(page, 'the menu after the game', (s) => s.mode === 82 && s.exercise === null);
   captures.push(await capture(page, 'menu-again'));
