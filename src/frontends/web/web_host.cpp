@@ -62,14 +62,23 @@ void WebHost::Sync(pc98::Machine& machine) {
 }
 
 void WebHost::WaitIdle(pc98::Machine& machine) {
-  const int64_t until = std::min(machine.Now() + kIdleNanos, machine.TimerDue());
-  const int64_t sleep = until - (RealNanos() + offset_);
-  if (sleep >= kMillis) page::WaitForInput(static_cast<double>(sleep) / kMillis);
+  const int64_t soonest = machine.Now() + pc98::Machine::kStepNanos;
+  const int64_t until = std::max(std::min(machine.Now() + kIdleNanos, machine.TimerDue()), soonest);
+  const int64_t ahead = Ahead(machine, RealNanos());
+  if (until - machine.Now() + ahead >= kMillis) {
+    page::WaitForInput(static_cast<double>(until - machine.Now() + ahead) / kMillis);
+  }
   const int64_t real = RealNanos();
   lastYield_ = real;
   // The program idles on to where real time is, at once; input taken meanwhile reaches it
   // there, at the virtual time it came.
-  machine.SetNextSync(std::clamp(real + offset_, machine.Now() + pc98::Machine::kStepNanos, until));
+  machine.SetNextSync(std::clamp(real + offset_, soonest, until));
+}
+
+int64_t WebHost::Ahead(const pc98::Machine& machine, int64_t real) {
+  const int64_t ahead = machine.Now() - (real + offset_);
+  if (ahead < -kMaxLagNanos) offset_ = machine.Now() - real + kMaxLagNanos;
+  return ahead;
 }
 
 void WebHost::QueueKey(pc98::KeyEvent key) {
@@ -122,8 +131,7 @@ void WebHost::Present(pc98::Machine& machine) {
 void WebHost::Pace(pc98::Machine& machine) {
   for (;;) {
     const int64_t real = RealNanos();
-    const int64_t ahead = machine.Now() - (real + offset_);
-    if (ahead < -kMaxLagNanos) offset_ = machine.Now() - real + kMaxLagNanos;
+    const int64_t ahead = Ahead(machine, real);
     if (ahead < kMillis) {
       // Behind real time: no sleep, but the browser still gets its turn now and then.
       if (real - lastYield_ >= kYieldNanos) {

@@ -75,6 +75,9 @@ class WebHost final : public pc98::Host {
   // While the program idles: sleeps until input comes or the timer is due, then lets the
   // idling catch up with the real time slept.
   void WaitIdle(pc98::Machine& machine);
+  // How far virtual time is ahead of real time `real` (negative: behind). A lag beyond
+  // kMaxLagNanos is given up.
+  int64_t Ahead(const pc98::Machine& machine, int64_t real);
   void Play(pc98::Machine& machine, const pc98::SquareWave& wave);
   static int64_t RealNanos();
 
