@@ -56,6 +56,21 @@
       seen.sounds.push({start, count, rate});
       if (seen.sounds.length > kKeptSounds) seen.sounds.shift();
     },
+    // Browsers let sound start only from a key, click or touch: each of them makes the audio
+    // context or wakes it (a tablet's may be interrupted by the system).
+    audio: null,
+    unlockAudio() {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      if (!this.audio) {
+        try {
+          this.audio = new Context();
+        } catch (error) {
+          return;
+        }
+      }
+      if (this.audio.state !== 'running') this.audio.resume().catch(() => {});
+    },
     toggleFullScreen,
     showGrphHeld(held) {
       grphKey.classList.toggle('held', held);
@@ -64,6 +79,10 @@
       ended.hidden = false;
     },
   };
+
+  for (const type of ['keydown', 'pointerdown', 'pointerup', 'touchend', 'click']) {
+    window.addEventListener(type, () => pageControls.unlockAudio(), {capture: true, passive: true});
+  }
 
   // Touch keys act when the finger goes down; the arrows repeat while held, as keys do.
   const kRepeatDelay = 400;

@@ -404,6 +404,11 @@ async function tablet(browser, url) {
   for (let i = 0; i < 5; i++) await tap('F6');
   await untilState(page, 'a right landing', (s) => s.Hits === 1 && s.SpeedOffset === -5);
   captures.push(await capture(page, 'landed'));
+  // Sound started from a touch: the landing's fanfare went to the audio context.
+  await until(page, 'the fanfare', () => tile9.seen.sounds.length >= 4);
+  const sounds = await page.evaluate(() => tile9.seen.sounds);
+  check(sounds.every((s) => Math.abs(s.count / s.rate - 0.04) < 0.001),
+        `the audio context got ${JSON.stringify(sounds)}, not 0.04 s beeps`);
   await tap('Esc');
   await untilState(page, 'the menu after the game', (s) => s.mode === 82 && s.exercise === null);
   captures.push(await capture(page, 'menu-again'));

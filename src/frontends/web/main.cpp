@@ -59,7 +59,6 @@ webfront::KeyPress PressOf(const EmscriptenKeyboardEvent& e) {
 }
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
-  webfront::page::UnlockAudio();
   const webfront::Translated t = webfront::TranslateKey(PressOf(*event));
   switch (t.action) {
     case webfront::Translated::kProgramKey: g_host.QueueKey(t.key); break;
@@ -78,7 +77,6 @@ EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* event, void*) {
 }
 
 EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* event, void*) {
-  webfront::page::UnlockAudio();
   if (event->button != 0) return false;
   ClickAt(event->targetX, event->targetY);
   return true;
@@ -86,7 +84,6 @@ EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* event, void*) {
 
 // Each finger put on the picture is a click; the browser neither scrolls nor zooms for it.
 EM_BOOL OnTouchStart(int, const EmscriptenTouchEvent* event, void*) {
-  webfront::page::UnlockAudio();
   for (int i = 0; i < event->numTouches; ++i) {
     const EmscriptenTouchPoint& touch = event->touches[i];
     if (touch.isChanged) ClickAt(touch.targetX, touch.targetY);
@@ -106,7 +103,6 @@ extern "C" {
 
 // A tap on a touch key, named as in the harness's scripts ("Return", "F5", "7", "GRPH").
 EMSCRIPTEN_KEEPALIVE void tile9_touch_key(const char* name) {
-  webfront::page::UnlockAudio();
   pc98::KeyEvent key;
   if (g_touchKeys.Tap(name, key)) g_host.QueueKey(key);
   webfront::page::ShowGrphHeld(g_touchKeys.GrphHeld());

@@ -51,31 +51,20 @@ EM_JS(void, tile9_toggle_full_screen, (), { Module.tile9Page.toggleFullScreen();
 EM_JS(void, tile9_show_grph_held, (int held), { Module.tile9Page.showGrphHeld(!!held); });
 EM_JS(void, tile9_program_ended, (), { Module.tile9Page.programEnded(); });
 
-EM_JS(void, tile9_unlock_audio, (), {
-  var Context = window.AudioContext || window.webkitAudioContext;
-  if (!Context) return;
-  if (!Module.tile9Audio) {
-    try {
-      Module.tile9Audio = new Context();
-    } catch (e) {
-      return;
-    }
-  }
-  if (Module.tile9Audio.state !== 'running') Module.tile9Audio.resume().catch(function() {});
-});
-
+// The audio context is the page's (page.js): it makes it, or wakes it, at every key, click and
+// touch, the moments browsers allow sound to start.
 EM_JS(int, tile9_audio_rate, (), {
-  var audio = Module.tile9Audio;
+  var audio = Module.tile9Page.audio;
   return audio && audio.state === 'running' ? audio.sampleRate : 0;
 });
 
 EM_JS(double, tile9_audio_played, (), {
-  var audio = Module.tile9Audio;
+  var audio = Module.tile9Page.audio;
   return audio ? Math.floor(audio.currentTime * audio.sampleRate) : 0;
 });
 
 EM_JS(void, tile9_play_samples, (double start, const int16_t* samples, int count), {
-  var audio = Module.tile9Audio;
+  var audio = Module.tile9Page.audio;
   if (!audio || count <= 0) return;
   var buffer = audio.createBuffer(1, count, audio.sampleRate);
   var data = buffer.getChannelData(0);
@@ -108,7 +97,6 @@ void WakeProgram() { tile9_wake_program(); }
 void ToggleFullScreen() { tile9_toggle_full_screen(); }
 void ShowGrphHeld(bool held) { tile9_show_grph_held(held ? 1 : 0); }
 void ProgramEnded() { tile9_program_ended(); }
-void UnlockAudio() { tile9_unlock_audio(); }
 int AudioRate() { return tile9_audio_rate(); }
 int64_t AudioPlayed() { return static_cast<int64_t>(tile9_audio_played()); }
 void PlaySamples(int64_t start, const int16_t* samples, int count) {

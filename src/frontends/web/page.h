@@ -28,10 +28,8 @@ void ShowGrphHeld(bool held);
 // The program has ended: the page says so and offers to start again.
 void ProgramEnded();
 
-// Web Audio. From an input handler (the browser allows sound only after one): makes the
-// audio context, or wakes it.
-void UnlockAudio();
-// The audio context's samples per second, 0 while it does not run.
+// Web Audio, through the page's audio context, which runs from the first key, click or touch.
+// Its samples per second, 0 while it does not run.
 int AudioRate();
 // The audio context's play position, in samples.
 int64_t AudioPlayed();
