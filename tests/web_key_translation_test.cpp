@@ -50,6 +50,8 @@ TEST(WebKeys, EachPressGivesOneProgramKeyOrStaysTheBrowsers) {
       {"GRPH with a sign", {"-", "Minus", kAlt}, kKey, '-', true, true},
       {"GRPH goes with characters only", {"Enter", "Enter", kAlt}, kKey, kReturn, false, true},
       {"Alt alone: no key, no menu", {"Alt", "AltLeft", kAlt}, kNone, 0, false, true},
+      {"Alt let go: no menu either", {"Alt", "AltRight"}, kNone, 0, false, true},
+      {"GRPH with a key of no character", {"Home", "Home", kAlt}, kNone, 0, false, false},
       {"F11: full screen", {"F11", "F11"}, Translated::kFullScreen, 0, false, true},
       {"F12: 4:3", {"F12", "F12"}, Translated::kAspect, 0, false, true},
       {"F12 held: once", {"F12", "F12", false, false, false, kHeld}, kNone, 0, false, true},

@@ -77,6 +77,7 @@
     },
     programEnded() {
       ended.hidden = false;
+      document.getElementById('again').focus();
     },
   };
 

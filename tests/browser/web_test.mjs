@@ -56,11 +56,16 @@ const log = (page) => page.evaluate(() => tile9.log());
 
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// Polls `predicate` (a function or an expression, run in the page) until it holds.
+// Polls `predicate` (a function or an expression, run in the page) until it holds; a page
+// that is loading anew does not hold it yet.
 async function until(page, what, predicate, arg) {
   const deadline = Date.now() + kDeadline;
   for (;;) {
-    if (await page.evaluate(predicate, arg)) return;
+    const holds = await page.evaluate(predicate, arg).catch((error) => {
+      if (/context was destroyed|navigat/i.test(error.message)) return false;
+      throw error;
+    });
+    if (holds) return;
     if (Date.now() > deadline) throw new Error(`waited in vain for ${what}`);
     await pause(50);
   }
@@ -311,6 +316,11 @@ async function desktop(browser, url) {
   // The end button ends the program; the page says so.
   await pressGrph(offline, 'KeyE');
   await until(offline, 'the end of the program', () => !document.getElementById('ended').hidden);
+  // Return on the page's button starts the program again: a new page, at its menu.
+  await offline.evaluate(() => { window.tile9Marker = true; });
+  await offline.keyboard.press('Enter');
+  await until(offline, 'the menu after a new start', () => window.tile9Marker === undefined &&
+                                                          window.tile9 && tile9.seen.frames > 0);
   noProblems(offline, 'offline');
   await context.close();
 }

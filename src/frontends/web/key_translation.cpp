@@ -63,6 +63,8 @@ Translated ProgramKey(int code, bool grph) { return {Translated::kProgramKey, {c
 
 Translated TranslateKey(const KeyPress& press) {
   if (press.ctrl || press.meta) return {};
+  // Alt is GRPH: taken down and up, so that letting it go does not open the browser's menu.
+  if (press.key == "Alt") return {Translated::kNone, {}, true};
   if (press.key == "F11" || press.key == "F12") {
     if (press.repeat) return {Translated::kNone, {}, true};
     return {press.key == "F11" ? Translated::kFullScreen : Translated::kAspect, {}, true};
@@ -73,8 +75,7 @@ Translated TranslateKey(const KeyPress& press) {
     int ch = PlaceCharacter(press.code);
     if (ch == pc98::kKeyNone) ch = SingleCharacter(press.key);
     ch = frontends::GrphCharacter(static_cast<char32_t>(ch));
-    // Alt alone is taken too, so that letting it go does not open the browser's menu.
-    if (ch == pc98::kKeyNone) return {Translated::kNone, {}, press.key == "Alt"};
+    if (ch == pc98::kKeyNone) return {};
     return ProgramKey(ch, true);
   }
   const int ch = frontends::TypedCharacter(SingleCharacter(press.key));

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -27,6 +28,7 @@ webfront::TouchKeys g_touchKeys;
 frontends::Aspect g_aspect = frontends::Aspect::kSquare;
 frontends::Rect g_picture;  // the canvas on the screen, in device pixels
 double g_pixelRatio = 1;    // device pixels per CSS pixel
+bool g_ended = false;       // the program has ended: the keys are the page's again
 
 // Sizes the canvas to the largest sharp picture that fits the stage: whole-number scales of
 // device pixels, as the window does; the page centres it, black around it.
@@ -59,6 +61,7 @@ webfront::KeyPress PressOf(const EmscriptenKeyboardEvent& e) {
 }
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
+  if (g_ended) return false;
   const webfront::Translated t = webfront::TranslateKey(PressOf(*event));
   switch (t.action) {
     case webfront::Translated::kProgramKey: g_host.QueueKey(t.key); break;
@@ -71,6 +74,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
 
 // Letting go of a key the page took is the page's too (Alt or F10 would open the menu bar).
 EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* event, void*) {
+  if (g_ended) return false;
   webfront::KeyPress press = PressOf(*event);
   press.repeat = false;
   return webfront::TranslateKey(press).taken;
@@ -152,6 +156,7 @@ int main() {
     tile9::RunProgram();
   } catch (const pc98::ProgramEnd&) {
   }
+  g_ended = true;
   webfront::page::ProgramEnded();
   return 0;
 }
