@@ -9,6 +9,7 @@
 
 #include "platform/palette.h"
 #include "pngout/png_writer.h"
+#include "replay_support.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ TEST(PngWriter, PartWithATransparentColourKeepsPlaceColoursAndAlpha) {
   constexpr int kStride = 40, kRows = 30, kX = 5, kY = 7, kW = 13, kH = 9, kClear = 2;
   std::vector<uint8_t> pixels(kStride * kRows);
   for (int i = 0; i < kStride * kRows; ++i) pixels[i] = static_cast<uint8_t>(i * 7 % 37);
-  const std::string path = (std::filesystem::path(testing::TempDir()) / "tile9-part.png").string();
+  const std::string path = (tile9test::ScratchDir() / "part.png").string();
   ASSERT_TRUE(pngout::WritePng(path, pixels.data(), kStride, kX, kY, kW, kH, kClear));
 
   png_image image{};

@@ -138,24 +138,28 @@ TEST_F(RaceScreenTest, RedrawingTheBoardWipesTheProblemAreasButKeepsBarsAndCompu
 }
 
 TEST_F(RaceScreenTest, ChildProblemIsBothDigitsOfVariantBAndTheSigns) {
-  const tile9::LoadedDigitGlyphs glyphs = tile9::LoadDigitGlyphs(tile9::DigitGlyphVariantB);
-  tile9::DrawOpeningScreen();
-  tile9::DrawChildProblem(6, 6);
-  const std::vector<uint8_t> drawn(Pixels(), Pixels() + 640 * 400);
-
-  // The same picture from the kit: the board, then the two digits and both signs in red.
-  pc98::Machine kit;
+  std::vector<uint8_t> drawn;
   {
-    pc98::MachineScope scope(kit);
+    // One digit table at a time: B is released before A is loaded below.
+    const tile9::LoadedDigitGlyphs glyphs = tile9::LoadDigitGlyphs(tile9::DigitGlyphVariantB);
     tile9::DrawOpeningScreen();
-    tile9::DrawDigit(6, 100, 250, 2, 2);
-    tile9::DrawDigit(6, 300, 250, 2, 2);
-    pc98::FilledBox(215, 295, 265, 297, 2);
-    pc98::FilledBox(410, 285, 460, 287, 2);
-    pc98::FilledBox(410, 305, 460, 307, 2);
+    tile9::DrawChildProblem(6, 6);
+    drawn.assign(Pixels(), Pixels() + 640 * 400);
+
+    // The same picture from the kit: the board, then the two digits and both signs in red.
+    pc98::Machine kit;
+    {
+      pc98::MachineScope scope(kit);
+      tile9::DrawOpeningScreen();
+      tile9::DrawDigit(6, 100, 250, 2, 2);
+      tile9::DrawDigit(6, 300, 250, 2, 2);
+      pc98::FilledBox(215, 295, 265, 297, 2);
+      pc98::FilledBox(410, 285, 460, 287, 2);
+      pc98::FilledBox(410, 305, 460, 307, 2);
+    }
+    EXPECT_EQ(drawn,
+              std::vector<uint8_t>(kit.Graphics().Pixels(), kit.Graphics().Pixels() + 640 * 400));
   }
-  EXPECT_EQ(drawn,
-            std::vector<uint8_t>(kit.Graphics().Pixels(), kit.Graphics().Pixels() + 640 * 400));
   // Variant A's six, with its rounded hook, gives another picture.
   pc98::Machine other;
   {

@@ -132,8 +132,7 @@ TEST(ReplayOutputs, PictureShowsEveryColourNumberInItsPaletteColour) {
   for (int i = 0; i < pc98::kFramePixels; ++i) {
     frame[i] = static_cast<uint8_t>((i % pc98::kFrameWidth) / 8 % 16 + (i % 3 == 0 ? 16 : 0));
   }
-  const std::string path =
-      (tile9test::ScratchDir() / "colours.png").string();
+  const std::string path = (tile9test::ScratchDir() / "colours.png").string();
   ASSERT_TRUE(pngout::WriteScreenPng(path, frame.data()));
   png_image image{};
   image.version = PNG_IMAGE_VERSION;

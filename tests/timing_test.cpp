@@ -108,6 +108,28 @@ TEST_F(TimingTest, SlowDownHasNoUpperLimitAndClearsAShorterNumber) {
   EXPECT_TRUE(tile9test::StartsWith(machine_.Text().RowText(1), " 15 秒間隔に修正  "));
 }
 
+// The falling-tile game prints the interval at column 64: a long one must not wrap onto the
+// next row, whose start belongs to the game's screen.
+TEST_F(TimingTest, NearTheRightEdgeTheIntervalLineStopsAtTheRowsEnd) {
+  struct Case {
+    int32_t offset;  // before one f·1
+    const char* shown;
+  } cases[] = {
+      {0, " 6 秒間隔に修正  "},
+      {9, " 15 秒間隔に修正 "},
+      {9995, " 10001 秒間隔に修"},
+      {std::numeric_limits<int32_t>::max() - 5, " 2147483647 秒間"},
+  };
+  for (const Case& c : cases) {
+    machine_.Text().Clear();
+    SpeedOffset = c.offset;
+    tile9::AdjustInterval(+1, 1, 64);
+    EXPECT_TRUE(tile9test::ShowsOnly(machine_.Text().RowText(1), {{64, c.shown}})) << c.offset;
+    EXPECT_TRUE(tile9test::ShowsOnly(machine_.Text().RowText(2), {})) << c.offset;
+    EXPECT_EQ(machine_.Text().Row(), 2) << "the line feed still ends it";
+  }
+}
+
 TEST_F(TimingTest, IntervalSaturatesAtTheTopOfItsRange) {
   SpeedOffset = std::numeric_limits<int32_t>::max() - 5;
   tile9::ChangeSpeedOffset(+1);

@@ -68,7 +68,8 @@ void FormsLayer::Load(const FormLayout& layout, std::span<const ButtonAction> ac
   for (const ControlLayout& c : layout.controls) {
     ControlInstance ctl{
         std::string(c.name), c.kind, c.row, c.col, c.height, c.width, c.bg, c.fg, {}, {}};
-    ctl.caption = c.kind == ControlKind::kTextBox ? TextBoxText(c.caption) : ParseCaption(c.caption);
+    ctl.caption =
+        c.kind == ControlKind::kTextBox ? TextBoxText(c.caption) : ParseCaption(c.caption);
     form->controls.push_back(std::move(ctl));
   }
   for (const ButtonAction& a : actions) {
@@ -214,6 +215,12 @@ std::vector<std::string> FormsLayer::VisibleForms() const {
     for (const FormInstance* f : zorder_) names.push_back(f->name);
   }
   if (messageBox_ != nullptr) names.push_back(messageBox_->name);
+  return names;
+}
+
+std::vector<std::string> FormsLayer::LayerForms() const {
+  std::vector<std::string> names;
+  for (const FormInstance* f : zorder_) names.push_back(f->name);
   return names;
 }
 

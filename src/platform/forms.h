@@ -158,6 +158,8 @@ class FormsLayer {
 
   // Visible forms, bottom to top (none while the layer is hidden).
   std::vector<std::string> VisibleForms() const;
+  // The forms the layer shows when it is visible, bottom to top, also while it is hidden.
+  std::vector<std::string> LayerForms() const;
   // The focused control of the active form; "" when there is none.
   std::string FocusedControl() const;
 

@@ -130,12 +130,7 @@ std::u32string_view FittingEnd(std::u32string_view text, int columns) {
 }
 
 std::u32string_view FittingStart(std::u32string_view text, int columns) {
-  size_t end = 0;
-  for (int used = 0; end < text.size(); ++end) {
-    used += CharColumns(text[end]);
-    if (used > columns) break;
-  }
-  return text.substr(0, end);
+  return text.substr(0, FittingLength(text, columns));
 }
 
 void DrawTextBox(Canvas& canvas, const ControlInstance& ctl, int row, int col, bool focused) {

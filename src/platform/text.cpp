@@ -114,6 +114,20 @@ std::string ShortestDigits(double magnitude, const char* format) {
 
 }  // namespace
 
+size_t FittingLength(std::u32string_view text, int columns) {
+  size_t end = 0;
+  for (int used = 0; end < text.size(); ++end) {
+    used += CharColumns(text[end]);
+    if (used > columns) break;
+  }
+  return end;
+}
+
+std::string FitColumns(std::string_view utf8, int columns) {
+  const std::u32string text = DecodeUtf8(utf8);
+  return EncodeUtf8(std::u32string_view(text).substr(0, FittingLength(text, columns)));
+}
+
 std::string PrintForm(double value, bool trailing) {
   assert(std::isfinite(value) && "PrintForm needs a finite number");
   const double magnitude = std::fabs(value);

@@ -21,6 +21,11 @@ int CharColumns(char32_t ch);
 // source glyph is only 8 wide comes centred in its 16 pixels. nullptr when the font has none.
 const uint16_t* FindGlyph(char32_t ch);
 
+// How many characters from the start of `text` take at most `columns` screen columns.
+size_t FittingLength(std::u32string_view text, int columns);
+// The longest start of a UTF-8 text that takes at most `columns` screen columns.
+std::string FitColumns(std::string_view utf8, int columns);
+
 // Decodes UTF-8 text into code points (invalid bytes become U+FFFD).
 std::u32string DecodeUtf8(std::string_view text);
 std::string EncodeUtf8(std::u32string_view text);

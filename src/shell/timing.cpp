@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "platform/pc98.h"
+#include "platform/text.h"
 
 namespace tile9 {
 
@@ -93,8 +95,14 @@ void ChangeSpeedOffset(int step) {
 void AdjustInterval(int step, int row, int col) {
   ChangeSpeedOffset(step);
   pc98::Locate(row, col);
-  pc98::PrintNumber(static_cast<double>(SpeedOffset) + 5, false);
-  pc98::Print("秒間隔に修正  ", true);
+  // The line stops at the end of its row: near the right edge (the falling-tile game prints at
+  // column 64) a long interval would otherwise wrap onto the start of the next row.
+  const int room = pc98::TextPlane::kCols - col + 1;
+  const std::string number =
+      pc98::FitColumns(pc98::PrintForm(static_cast<double>(SpeedOffset) + 5), room);
+  pc98::Print(number, false);
+  const int left = room - static_cast<int>(number.size());  // digits: one column each
+  pc98::Print(pc98::FitColumns("秒間隔に修正  ", left), true);
 }
 
 }  // namespace tile9

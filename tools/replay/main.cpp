@@ -1,25 +1,37 @@
 // tile9-replay SCRIPT --out DIR [--clock HH:MM:SS]
+// tile9-replay --monkey SEED --hours H --out DIR [--max-real-per-hour S] [--stall S]
+//              [--bound-scale F]
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "replay/monkey.h"
 #include "replay/replay.h"
 
 namespace {
 
 constexpr char kUsage[] =
     "usage: tile9-replay SCRIPT --out DIR [--clock HH:MM:SS]   (SCRIPT '-' reads "
-    "standard input line by line)\n";
+    "standard input line by line)\n"
+    "       tile9-replay --monkey SEED --hours H --out DIR [--max-real-per-hour S] "
+    "[--stall S] [--bound-scale F]\n";
 
 constexpr char kHelp[] =
     "Runs tile9 without a window from a script of keys, clicks and waits in virtual time,\n"
     "and writes what a person would see into DIR: shots (PNG, graphics plane, text), states\n"
     "(JSON) and log.txt, one line per platform event. The clock starts at 10:00:00 unless\n"
-    "--clock says otherwise. The script language is described in tile9's README.\n";
+    "--clock says otherwise. The script language is described in tile9's README.\n"
+    "With --monkey it drives the program with random input for H virtual hours instead, and\n"
+    "on a failure keeps the failed run's script as DIR/failure.txt (README).\n";
 
 int Usage() {
   std::cerr << kUsage;
+  return 2;
+}
+
+int BadValue(const std::string& option, const char* value, const char* what) {
+  std::cerr << "tile9-replay: " << option << " takes " << what << ", got '" << value << "'\n";
   return 2;
 }
 
@@ -28,8 +40,11 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string scriptPath;
   replay::Options options;
+  replay::MonkeyOptions monkey;
+  bool monkeyRun = false, hoursGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    double number = 0;
     if (arg == "--help" || arg == "-h") {
       std::cout << kUsage << kHelp;
       return 0;
@@ -40,6 +55,25 @@ int main(int argc, char** argv) {
     }
     if (arg == "--out" && i + 1 < argc) {
       options.outDir = argv[++i];
+    } else if (arg == "--monkey" && i + 1 < argc) {
+      if (!replay::ParseWhole(argv[++i], monkey.seed)) {
+        return BadValue(arg, argv[i], "a whole number as the seed");
+      }
+      monkeyRun = true;
+    } else if (arg == "--hours" && i + 1 < argc) {
+      if (!replay::ParseDecimal(argv[++i], monkey.hours) || monkey.hours <= 0 ||
+          monkey.hours > 1e4) {
+        return BadValue(arg, argv[i], "a number of virtual hours above 0");
+      }
+      hoursGiven = true;
+    } else if ((arg == "--max-real-per-hour" || arg == "--stall" || arg == "--bound-scale") &&
+               i + 1 < argc) {
+      if (!replay::ParseDecimal(argv[++i], number) || number <= 0) {
+        return BadValue(arg, argv[i], "a number above 0");
+      }
+      (arg == "--stall"         ? monkey.stallSeconds
+       : arg == "--bound-scale" ? monkey.boundScale
+                                : monkey.maxRealPerHour) = number;
     } else if (arg == "--clock" && i + 1 < argc) {
       options.clockStart = replay::ParseClock(argv[++i]);
       if (options.clockStart < 0) {
@@ -52,7 +86,12 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (scriptPath.empty() || options.outDir.empty()) return Usage();
+  if (monkeyRun) {
+    if (!scriptPath.empty() || !hoursGiven || options.outDir.empty()) return Usage();
+    monkey.outDir = options.outDir;
+    return replay::RunMonkey(monkey, std::cout, std::cerr);
+  }
+  if (scriptPath.empty() || options.outDir.empty() || hoursGiven) return Usage();
 
   if (scriptPath == "-") {
     options.interactive = true;

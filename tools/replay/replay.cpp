@@ -22,7 +22,7 @@ struct ScriptDone {};
 // time reaches the end of the current `wait`, it carries out script lines up to the next one.
 class ScriptHost final : public pc98::Host {
  public:
-  ScriptHost(std::istream& script, const Options& options, std::ostream& answers)
+  ScriptHost(LineSource& script, const Options& options, std::ostream& answers)
       : script_(script), options_(options), answers_(answers) {}
 
   void Sync(pc98::Machine& machine) override {
@@ -40,16 +40,16 @@ class ScriptHost final : public pc98::Host {
       Answer("ok");
     }
     for (;;) {
-      std::optional<Command> cmd = Next();
+      std::optional<Command> cmd = Next(machine);
       if (!cmd) throw ScriptDone{};
       if (Execute(machine, *cmd)) return;
     }
   }
 
  private:
-  std::optional<Command> Next() {
+  std::optional<Command> Next(pc98::Machine& machine) {
     std::string line;
-    while (std::getline(script_, line)) {
+    while (script_.Next(machine, line)) {
       ++lineNumber_;
       std::optional<Command> cmd = ParseLine(line, lineNumber_);
       if (cmd) return cmd;
@@ -154,7 +154,7 @@ class ScriptHost final : public pc98::Host {
     return false;
   }
 
-  std::istream& script_;
+  LineSource& script_;
   const Options& options_;
   std::ostream& answers_;
   int lineNumber_ = 0;
@@ -178,6 +178,18 @@ bool CheckScript(std::istream& script, std::ostream& err) {
   return true;
 }
 
+// Script lines read from a stream.
+class StreamLines final : public LineSource {
+ public:
+  explicit StreamLines(std::istream& in) : in_(in) {}
+  bool Next(pc98::Machine&, std::string& line) override {
+    return static_cast<bool>(std::getline(in_, line));
+  }
+
+ private:
+  std::istream& in_;
+};
+
 }  // namespace
 
 int Run(std::istream& script, const Options& options, std::ostream& answers, std::ostream& err) {
@@ -199,16 +211,23 @@ int Run(std::istream& script, const Options& options, std::ostream& answers, std
     err << "tile9-replay: cannot write to the output folder " << options.outDir << '\n';
     return 1;
   }
+  StreamLines lines(*source);
+  return RunLines(lines, options, answers, err, &log);
+}
 
-  ScriptHost host(*source, options, answers);
+int RunLines(LineSource& lines, const Options& options, std::ostream& answers, std::ostream& err,
+             std::ostream* log) {
+  ScriptHost host(lines, options, answers);
   pc98::Machine machine(&host);
   machine.SetClockStart(options.clockStart);
   machine.SetNextSync(0);
-  machine.SetLogger([&log](int64_t nanos, const std::string& line) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%.3f ", static_cast<double>(nanos) / 1e9);
-    log << stamp << line << '\n';
-  });
+  if (log != nullptr) {
+    machine.SetLogger([log](int64_t nanos, const std::string& line) {
+      char stamp[32];
+      std::snprintf(stamp, sizeof stamp, "%.3f ", static_cast<double>(nanos) / 1e9);
+      *log << stamp << line << '\n';
+    });
+  }
   pc98::MachineScope scope(machine);
   int code = 0;
   try {
@@ -224,7 +243,7 @@ int Run(std::istream& script, const Options& options, std::ostream& answers, std
     }
     code = 2;
   }
-  log.flush();
+  if (log != nullptr) log->flush();
   return code;
 }
 

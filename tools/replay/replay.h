@@ -29,6 +29,11 @@ struct ScriptError {
   std::string message;
 };
 
+// Strict numbers: decimal digits with an optional fraction ("2", "0.5", ".25"), and whole
+// numbers of decimal digits only; no sign, blank, exponent, base prefix or inf.
+bool ParseDecimal(const std::string& text, double& value);
+bool ParseWhole(const std::string& text, uint64_t& value);
+
 // Parses "hh:mm:ss" into seconds of the day; -1 if malformed.
 int ParseClock(const std::string& text);
 
@@ -41,5 +46,20 @@ struct Options {
 // Runs the program from start-up under the script. Returns the exit code: 0 when the script
 // ends or the program ends itself, 2 for a bad script line (message on `err`).
 int Run(std::istream& script, const Options& options, std::ostream& answers, std::ostream& err);
+
+// Where a run's script lines come from: asked for one line at a time, whenever the program is
+// ready for the next (at the start and each time a wait is over), with the program's machine.
+class LineSource {
+ public:
+  virtual ~LineSource() = default;
+  // The next line; false when there is none left.
+  virtual bool Next(pc98::Machine& machine, std::string& line) = 0;
+};
+
+// Runs the program from start-up under lines that come one by one (not checked ahead), with
+// the event log on `log` when given. Exit codes as Run. Other exceptions thrown by `lines`
+// leave through it, after the program has unwound.
+int RunLines(LineSource& lines, const Options& options, std::ostream& answers, std::ostream& err,
+             std::ostream* log);
 
 }  // namespace replay

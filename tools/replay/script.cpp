@@ -24,9 +24,9 @@ bool ParseInt(const std::string& text, int& value) {
   return true;
 }
 
-// Seconds written as decimal digits with an optional fraction ("2", "0.5", ".25"): no sign,
-// exponent, hex or inf.
-bool ParseSeconds(const std::string& text, double& value) {
+}  // namespace
+
+bool ParseDecimal(const std::string& text, double& value) {
   const size_t dot = text.find('.');
   const std::string_view whole = std::string_view(text).substr(0, dot);
   const std::string_view fraction =
@@ -39,6 +39,14 @@ bool ParseSeconds(const std::string& text, double& value) {
   value = std::strtod(text.c_str(), nullptr);
   return true;
 }
+
+bool ParseWhole(const std::string& text, uint64_t& value) {
+  if (!AllDigits(text) || text.size() > 19) return false;
+  value = std::strtoull(text.c_str(), nullptr, 10);
+  return true;
+}
+
+namespace {
 
 // A name for output files: letters, digits, '-', '_' and '.', not starting with '.', so that
 // a script can never write outside its output folder.
@@ -95,7 +103,7 @@ std::optional<Command> ParseLine(const std::string& raw, int number) {
   if (word == "wait") {
     cmd.kind = Command::kWait;
     double s = 0;
-    if (!ParseSeconds(rest, s) || s > 1e7) {
+    if (!ParseDecimal(rest, s) || s > 1e7) {
       throw fail("wait takes a number of seconds (0 to 10000000), got '" + rest + "'");
     }
     cmd.nanos = static_cast<int64_t>(std::llround(s * 1e9));

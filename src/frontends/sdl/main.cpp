@@ -121,7 +121,11 @@ int main(int argc, char** argv) {
   // A click that brings the window to the front also counts as a click on the program.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   ChooseVideoDrivers();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return NoWindow(false, SDL_GetError());
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    const int code = NoWindow(false, SDL_GetError());
+    SDL_Quit();  // what the failed start left open (its D-Bus connection)
+    return code;
+  }
   const int code = Run(scale);
   SDL_Quit();
   return code;
