@@ -10,8 +10,8 @@
 // deadline: a slow, busy machine only makes the test slower.
 //
 // Desktop: the menu, a 9-2 drill with real keys (GRPH+2, f·6, Return, the slide, the answer, ESC),
-// a mouse click on a menu button, the sharp 2x picture on the screen, 4:3, the touch keys on
-// request, the idle page, a second load with the server stopped, the end button. Tablet (touch, no mouse): the touch keys, a tap on a menu button, a
+// a mouse click on a menu button, the sharp 2x picture on the screen, 4:3, full screen, the
+// touch keys on request, the idle page, a second load with the server stopped, the end button. Tablet (touch, no mouse): the touch keys, a tap on a menu button, a
 // falling-tile turn steered with the touch keys (and f·6), f·5 slowing the fall without a
 // reload.
 // The closing lines give the budgets' figures: download size, load to menu, idle CPU.
@@ -265,6 +265,11 @@ async function desktop(browser, url) {
   check(await canvasSize() === '640x400', `with the touch keys the picture is ${await canvasSize()}`);
   await page.locator('#keys-tool').click();
   check(await canvasSize() === '1280x800', `without the touch keys again: ${await canvasSize()}`);
+  // F11: full screen through the Fullscreen API, and back.
+  await page.keyboard.press('F11');
+  await until(page, 'full screen', () => document.fullscreenElement !== null);
+  await page.keyboard.press('F11');
+  await until(page, 'the end of full screen', () => document.fullscreenElement === null);
 
   // A 9-2 drill with real keys.
   await pressGrph(page, 'Digit2');
