@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick
   desktop-file-utils appstream man-db dpkg-dev
-  emscripten node-acorn
+  emscripten node-acorn chromium
 )
 
 missing=()

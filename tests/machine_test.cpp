@@ -413,3 +413,33 @@ TEST(TextOperations, PositionedPrintsAreOneStepAndATickDueInsideRunsAfterThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host's view of an idle moment: whether the machine says it idles, and when the timer
+// is due, at every sync.
+TEST(Host, SeesTheIdleMomentsAndWhenTheTimerIsDue) {
+  tile9test::ScriptedHost host;
+  struct Look {
+    bool idling;
+    int64_t timerDue;
+  };
+  std::vector<Look> looks;
+  const auto look = [&](Machine& m) { looks.push_back({m.Idling(), m.TimerDue()}); };
+  host.At(0, look).At(3 * Machine::kStepNanos, look);
+  Machine m(&host);
+  pc98::MachineScope scope(m);
+  m.SetNextSync(0);
+  m.SetTimer(2, [] {});
+  m.Step();      // a counting step: not idle, the timer off
+  m.TimerOn();   // at 1 step: due 2 s later
+  m.Idle();      // idle, up to the next sync at 3 steps
+  ASSERT_EQ(looks.size(), 2u);
+  EXPECT_FALSE(looks[0].idling);
+  EXPECT_EQ(looks[0].timerDue, Machine::kNever);
+  EXPECT_TRUE(looks[1].idling);
+  EXPECT_EQ(looks[1].timerDue, Machine::kStepNanos + 2 * Machine::kNanosPerSecond);
+  EXPECT_FALSE(m.Idling());  // only while the host is called from the idle moment
+}
+
+}  // namespace

@@ -32,4 +32,12 @@ void ScriptedHost::Sync(pc98::Machine& machine) {
   machine.SetNextSync(actions_.empty() ? pc98::Machine::kNever : actions_.begin()->first);
 }
 
+void ScriptedHost::Beep(pc98::Machine& machine) {
+  sounds_.push_back({machine.Now(), pc98::kBeepWave});
+}
+
+void ScriptedHost::Tone(pc98::Machine& machine, double hz, double ticks) {
+  sounds_.push_back({machine.Now(), pc98::ToneWave(hz, ticks)});
+}
+
 }  // namespace tile9test

@@ -1,6 +1,7 @@
 // A host for tests that drive a machine directly, without the harness: it acts at given
 // virtual times (presses keys, clicks, ends the program, or runs a test's own look at the
-// machine). Each action runs once, at the first sync at or after its time, in the order of
+// machine), and keeps the sounds the machine asks for with their virtual times. Each action
+// runs once, at the first sync at or after its time, in the order of
 // the times (actions of the same time in the order they were added); then the host asks for
 // its next sync at the next action's time. Add the actions before the machine runs (or set
 // the machine's next sync again after adding one).
@@ -15,10 +16,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "platform/sound.h"
 
 namespace tile9test {
 
@@ -35,9 +38,19 @@ class ScriptedHost : public pc98::Host {
   ScriptedHost& EndAt(int64_t nanos);
 
   void Sync(pc98::Machine& machine) override;
+  void Beep(pc98::Machine& machine) override;
+  void Tone(pc98::Machine& machine, double hz, double ticks) override;
+
+  // A sound as a front end is asked to play it: at virtual time `at`.
+  struct Sound {
+    int64_t at;
+    pc98::SquareWave wave;
+  };
+  const std::vector<Sound>& Sounds() const { return sounds_; }
 
  private:
   std::multimap<int64_t, Action> actions_;
+  std::vector<Sound> sounds_;
 };
 
 }  // namespace tile9test

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The sound through SDL's audio path, recorded with its disk driver: after a drill's right
-# answer the two fanfares sound as eight beeps in order, each a whole 0.1 s square wave near
-# 2 kHz, none cut off by the next, each apart from the next.
+# answer the two fanfares sound as eight beeps in order, each a whole 0.04 s square wave near
+# 2 kHz, none cut off by the next, each apart from the next by a pause that is heard.
 set -uo pipefail
 source "$(dirname "$0")/window_lib.bash" "$1"
 need Xvfb xdotool od
@@ -31,9 +31,9 @@ until [ -s "$WORK/sound.raw" ] && [ "$(segments | wc -l)" -ge 8 ]; do
   sleep 1
 done
 segments | head -n 8 | awk '
-  { if ($2 != 4800) { print "beep " NR ": " $2 " samples, not 4800 (0.1 s)"; bad = 1 }
-    if ($3 < 195 || $3 > 201) { print "beep " NR ": " $3 " cycles in 0.1 s, not about 200"; bad = 1 }
-    if (NR > 1 && $1 - end < 480) { print "beep " NR ": " $1 - end " samples after the last"; bad = 1 }
+  { if ($2 != 1920) { print "beep " NR ": " $2 " samples, not 1920 (0.04 s)"; bad = 1 }
+    if ($3 < 77 || $3 > 80) { print "beep " NR ": " $3 " cycles in 0.04 s, not about 80"; bad = 1 }
+    if (NR > 1 && $1 - end < 1440) { print "beep " NR ": " $1 - end " samples after the last"; bad = 1 }
     end = $1 + $2 }
   END { exit bad }' >&2 || fail "the beeps are not what they should be"
-echo "eight whole 2 kHz beeps, in order and apart"
+echo "eight whole 2 kHz beeps, in order, each pause heard"

@@ -26,8 +26,9 @@ class Host {
   virtual void Quiet(Machine& /*machine*/, int64_t /*until*/) {}
 
   // A beep (a short high tone) and a tone of `hz` for `ticks` clock ticks (1/18.2 s each),
-  // starting at the current virtual time. Queued: sounds play in order, none cuts another off.
-  // sound.h has them as square waves (kBeepWave, ToneWave) and the queue's timeline.
+  // starting at the current virtual time, not behind the sounds before: one beeper, so a sound
+  // cuts off the one still playing. sound.h has them as square waves (kBeepWave, ToneWave) and
+  // the track that places them on an output's clock (SoundTrack).
   virtual void Beep(Machine&) {}
   virtual void Tone(Machine&, double /*hz*/, double /*ticks*/) {}
 };

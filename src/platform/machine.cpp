@@ -11,8 +11,23 @@
 namespace pc98 {
 
 namespace {
+
 Machine* g_current = nullptr;
-}
+
+// Sets a flag for a scope. A procedure or host that ends the program unwinds through such a
+// scope; the flag must not stick.
+class FlagGuard {
+ public:
+  explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagGuard() { flag_ = false; }
+  FlagGuard(const FlagGuard&) = delete;
+  FlagGuard& operator=(const FlagGuard&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
 
 Machine& M() {
   assert(g_current != nullptr && "no current machine: create one inside a MachineScope");
@@ -66,18 +81,16 @@ void Machine::Idle(int64_t maxNanos) {
   if (timerOn_ && timerDue_ > now_) target = std::min(target, timerDue_);
   if (host_ != nullptr && nextSync_ > now_ && nextSync_ < target) host_->Quiet(*this, target);
   target = nextSync_ > now_ ? std::min(target, nextSync_) : now_ + kStepNanos;
-  Advance(std::max(target - now_, kStepNanos));
+  {
+    const FlagGuard idling(idling_);
+    Advance(std::max(target - now_, kStepNanos));
+  }
   Service();
 }
 
 void Machine::Service() {
   if (inService_) return;
-  // A procedure that ends the program unwinds through here; the flag must not stick.
-  struct Guard {
-    bool& flag;
-    explicit Guard(bool& f) : flag(f) { flag = true; }
-    ~Guard() { flag = false; }
-  } guard(inService_);
+  const FlagGuard servicing(inService_);
   // Periods missed while a procedure ran come as one event, as an event flag would.
   if (timerOn_ && now_ >= timerDue_) {
     while (timerDue_ <= now_) timerDue_ += timerInterval_;

@@ -83,6 +83,10 @@ class Machine {
   int64_t NextSync() const { return nextSync_; }
   // True once the program has waited for input at least once (its first screen is up).
   bool HasIdled() const { return idled_; }
+  // True while the host is called from an idle moment: until input comes, nothing changes but
+  // through the timer, whose next event is due at TimerDue(). A host may then wait for input
+  // and let the idling catch up with the real time it waited.
+  bool Idling() const { return idling_; }
   // Runs pending trap and timer procedures now (also done after every step).
   void Service();
 
@@ -156,6 +160,8 @@ class Machine {
   void TimerOn();
   void TimerOff();
   bool TimerIsOn() const { return timerOn_; }
+  // When the timer's next event is due; kNever while it is off.
+  int64_t TimerDue() const { return timerOn_ ? timerDue_ : kNever; }
 
   // --- Sound ---
   void Beep();
@@ -164,6 +170,7 @@ class Machine {
 
   // --- Clock: time of day following the virtual clock ---
   void SetClockStart(int secondsOfDay) { clockStart_ = secondsOfDay; }
+  int ClockStart() const { return clockStart_; }
   int SecondsOfDay() const;
   std::string TimeOfDay() const;  // "hh:mm:ss"
 
@@ -201,6 +208,7 @@ class Machine {
   bool inService_ = false;
   bool idled_ = false;
   bool stepping_ = false;
+  bool idling_ = false;
 
   int mode_ = kScreenForms;
   GraphicsPlane graphics_;

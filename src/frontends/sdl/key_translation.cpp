@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "frontends/typed_character.h"
 #include "platform/text.h"
 
 namespace window {
@@ -34,23 +35,6 @@ int KeypadDigit(SDL_Keycode sym) {
   return pc98::kKeyNone;
 }
 
-// The character of a key pressed with GRPH: the key's own character, letters in capitals as
-// the access keys are shown in the captions. kKeyNone for a key without one.
-int GrphCharacter(SDL_Keycode sym) {
-  if (sym >= 'a' && sym <= 'z') return sym - 'a' + 'A';
-  if (sym > ' ' && sym < 0x7F) return sym;
-  return pc98::kKeyNone;
-}
-
-// A character typed as text: printable ASCII, with full-width forms (an input method in
-// full-width mode) folded to their ASCII twins. kKeyNone for anything else.
-int TypedCharacter(char32_t ch) {
-  if (ch == U'\u3000') return ' ';
-  if (ch >= U'\uFF01' && ch <= U'\uFF5E') ch = ch - U'\uFF01' + U'!';
-  if (ch >= U' ' && ch < 0x7F) return static_cast<int>(ch);
-  return pc98::kKeyNone;
-}
-
 }  // namespace
 
 void KeyTranslation::Translate(const SDL_Event& event, std::vector<pc98::KeyEvent>& out) {
@@ -64,7 +48,8 @@ void KeyTranslation::Translate(const SDL_Event& event, std::vector<pc98::KeyEven
       out.push_back({digit, grph});
       swallowText_ = true;
     } else if (grph) {
-      if (int ch = GrphCharacter(key.sym); ch != pc98::kKeyNone) out.push_back({ch, true});
+      const int ch = frontends::GrphCharacter(static_cast<char32_t>(key.sym));
+      if (ch != pc98::kKeyNone) out.push_back({ch, true});
       swallowText_ = true;
     }
   } else if (event.type == SDL_TEXTINPUT) {
@@ -73,7 +58,8 @@ void KeyTranslation::Translate(const SDL_Event& event, std::vector<pc98::KeyEven
       return;
     }
     for (char32_t ch : pc98::DecodeUtf8(std::string_view(event.text.text))) {
-      if (int code = TypedCharacter(ch); code != pc98::kKeyNone) out.push_back({code, false});
+      const int code = frontends::TypedCharacter(ch);
+      if (code != pc98::kKeyNone) out.push_back({code, false});
     }
   }
 }

@@ -9,9 +9,13 @@
 #include <cstring>
 #include <vector>
 
-#include "frontends/sdl/layout.h"
+#include "frontends/layout.h"
 
 namespace window {
+
+using frontends::kPictureHeight;
+using frontends::kPictureWidth;
+using frontends::Rect;
 
 // `frame` holds colour numbers (platform/frame.h), `colours` their pixel values, `bars` the
 // value of the black around the picture. The output is out_w x out_h pixels, `pitch` bytes a

@@ -175,7 +175,7 @@ bool ScreenWindow::CellAt(int x, int y, Cell& cell) const {
   SDL_GetWindowSize(window_, &ww, &wh);
   OutputSize(ow, oh);
   if (ww <= 0 || wh <= 0) return false;
-  return window::CellAt(Picture(), (x + 0.5) * ow / ww, (y + 0.5) * oh / wh, cell);
+  return frontends::CellAt(Picture(), (x + 0.5) * ow / ww, (y + 0.5) * oh / wh, cell);
 }
 
 int64_t ScreenWindow::RefreshNanos() const {

@@ -9,9 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "frontends/sdl/layout.h"
+#include "frontends/layout.h"
 
 namespace window {
+
+using frontends::Aspect;
+using frontends::Cell;
+using frontends::kPictureHeight;
+using frontends::kPictureWidth;
+using frontends::PictureRect;
+using frontends::Rect;
+using frontends::WholeScaleThatFits;
 
 // Two ways to show the picture. Where the video driver has a framebuffer of its own (X11,
 // Windows, macOS) the picture is scaled on the CPU straight into the window's surface: no

@@ -1,7 +1,7 @@
 #include "frontends/sdl/sound_output.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 #if defined(__linux__)
 #include <dlfcn.h>
@@ -10,9 +10,12 @@
 namespace window {
 
 namespace {
-constexpr int16_t kAmplitude = 6000;  // square waves are loud: about a fifth of full scale
-constexpr double kMaxQueuedSeconds = 30;  // beyond this a new sound is dropped, not queued
-constexpr int64_t kPauseAfterNanos = 500'000'000;  // of silence before the device is paused
+constexpr int kBufferSamples = 2048;  // fewer wake-ups of the audio thread
+// Sounds go two buffers ahead of what the audio thread has rendered: it renders a buffer ahead
+// of the speaker, and the host's pacing lets virtual time wander a little around real time.
+constexpr int kLatencyBuffers = 2;
+constexpr double kSlackSeconds = 0.25;
+constexpr double kPauseAfterSeconds = 0.5;  // of silence before the device is paused
 #if defined(__linux__)
 void IgnoreAlsaReport(const char*, int, const char*, int, const char*, ...) {}
 
@@ -43,7 +46,9 @@ void SoundOutput::Open() {
   want.freq = 48000;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
-  want.samples = 2048;  // fewer wake-ups of the audio thread; a beep may start 40 ms late
+  want.samples = kBufferSamples;
+  want.callback = &SoundOutput::Fill;
+  want.userdata = this;
   SDL_AudioSpec have{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
@@ -52,6 +57,8 @@ void SoundOutput::Open() {
     return;
   }
   rate_ = have.freq;
+  track_.emplace(rate_, int64_t{kLatencyBuffers} * have.samples,
+                 static_cast<int64_t>(kSlackSeconds * rate_));
 }
 
 SoundOutput::~SoundOutput() {
@@ -63,33 +70,42 @@ SoundOutput::~SoundOutput() {
 void SoundOutput::Play(int64_t now, const pc98::SquareWave& wave) {
   Open();
   if (device_ == 0) return;
-  const uint32_t queued = SDL_GetQueuedAudioSize(device_);
-  if (queued / sizeof(int16_t) > kMaxQueuedSeconds * rate_) return;
-  const int64_t duration = static_cast<int64_t>(wave.seconds * 1e9);
-  const int64_t silence = timeline_.Add(now, duration, queued == 0);
-  std::vector<int16_t> samples;
-  pc98::AppendSquareWave(samples, rate_, 0, pc98::SampleCount(rate_, silence / 1e9), 0);
-  pc98::AppendSquareWave(samples, rate_, wave.hz, pc98::SampleCount(rate_, wave.seconds),
-                         kAmplitude);
-  if (samples.empty()) return;
-  SDL_QueueAudio(device_, samples.data(), static_cast<uint32_t>(samples.size() * sizeof(int16_t)));
+  SDL_LockAudioDevice(device_);
+  track_->Add(now, played_, wave);
+  SDL_UnlockAudioDevice(device_);
   if (paused_) {
     SDL_PauseAudioDevice(device_, 0);
     paused_ = false;
   }
 }
 
-int64_t SoundOutput::PauseDue() const {
+int64_t SoundOutput::NanosUntilPause() const {
   if (device_ == 0 || paused_) return INT64_MAX;
-  return timeline_.End() + kPauseAfterNanos + 1;
+  SDL_LockAudioDevice(device_);
+  const int64_t samples =
+      track_->End() + static_cast<int64_t>(kPauseAfterSeconds * rate_) + 1 - played_;
+  SDL_UnlockAudioDevice(device_);
+  return std::max<int64_t>(0, samples) * 1'000'000'000 / rate_;
 }
 
-void SoundOutput::Idle(int64_t now) {
+void SoundOutput::Idle() {
   if (device_ == 0 || paused_) return;
-  if (now - timeline_.End() > kPauseAfterNanos && SDL_GetQueuedAudioSize(device_) == 0) {
+  SDL_LockAudioDevice(device_);
+  const bool silent = played_ - track_->End() > static_cast<int64_t>(kPauseAfterSeconds * rate_);
+  SDL_UnlockAudioDevice(device_);
+  if (silent) {
     SDL_PauseAudioDevice(device_, 1);
     paused_ = true;
   }
+}
+
+void SoundOutput::Fill(void* self, Uint8* stream, int bytes) {
+  auto& out = *static_cast<SoundOutput*>(self);
+  const size_t count = static_cast<size_t>(bytes) / sizeof(int16_t);
+  out.track_->Render(out.played_, pc98::kSquareAmplitude, reinterpret_cast<int16_t*>(stream),
+                     count);
+  out.played_ += static_cast<int64_t>(count);
+  out.track_->Forget(out.played_);
 }
 
 }  // namespace window

@@ -1,9 +1,11 @@
-// The machine's beep and tones on the SDL audio device, queued so that none cuts another off.
+// The machine's beep and tones on the SDL audio device: the audio thread renders the beeper's
+// track (platform/sound.h), on which each sound starts at its own virtual time.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/sound.h"
 
@@ -22,18 +24,23 @@ class SoundOutput {
   void Open();
   // A sound asked for at virtual time `now`.
   void Play(int64_t now, const pc98::SquareWave& wave);
-  // The virtual time at which Idle would pause the playing device; INT64_MAX when none plays.
-  int64_t PauseDue() const;
+  // Real time until Idle would pause the playing device; INT64_MAX when none plays.
+  int64_t NanosUntilPause() const;
   // Pauses the device once everything has played, so a silent program costs no audio work.
   // Call now and then (each host sync).
-  void Idle(int64_t now);
+  void Idle();
 
  private:
+  // The audio thread's callback: the next samples of the track.
+  static void Fill(void* self, Uint8* stream, int bytes);
+
   bool opened_ = false;
   SDL_AudioDeviceID device_ = 0;
   int rate_ = 0;
   bool paused_ = true;
-  pc98::SoundTimeline timeline_;
+  // Shared with the audio thread, under the device's lock.
+  std::optional<pc98::SoundTrack> track_;
+  int64_t played_ = 0;  // samples rendered so far
 };
 
 }  // namespace window

@@ -35,7 +35,7 @@ void WindowHost::Sync(pc98::Machine& machine) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(machine, event);
   }
-  sound_.Idle(machine.Now());
+  sound_.Idle();
   machine.SetNextSync(machine.Now() + kSyncNanos);
 }
 
@@ -48,8 +48,8 @@ void WindowHost::Quiet(pc98::Machine& machine, int64_t until) {
     if (machine.FrameVersion() != shownVersion_) {
       deadline = std::min(deadline, lastPresent_ + refreshNanos_);
     }
-    const int64_t pause = sound_.PauseDue();
-    if (pause != INT64_MAX) deadline = std::min(deadline, pause - offset_);
+    const int64_t pause = sound_.NanosUntilPause();
+    if (pause != INT64_MAX) deadline = std::min(deadline, real + pause);
     if (deadline - real < kMillis) break;
     const int64_t wait = std::min<int64_t>((deadline - real) / kMillis, INT32_MAX);
     // A null event leaves what came in the queue, for the sync to take.

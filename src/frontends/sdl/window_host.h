@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "frontends/pacing.h"
 #include "frontends/sdl/key_translation.h"
 #include "frontends/sdl/screen_window.h"
 #include "frontends/sdl/sound_output.h"
@@ -19,13 +20,8 @@ namespace window {
 
 class WindowHost final : public pc98::Host {
  public:
-  // Virtual time between two syncs: how often input is taken and the picture looked at while
-  // the program runs. While it waits, input wakes the host at once whatever this is, so it
-  // only needs to be short against the eye; each sync that sleeps costs a wake-up.
-  static constexpr int64_t kSyncNanos = 10'000'000;
-  // How far virtual time may lag behind real time before the lag is given up rather than
-  // caught up in a burst.
-  static constexpr int64_t kMaxLagNanos = 50'000'000;
+  static constexpr int64_t kSyncNanos = frontends::kSyncNanos;
+  static constexpr int64_t kMaxLagNanos = frontends::kMaxLagNanos;
 
   WindowHost(ScreenWindow& screen, SoundOutput& sound);
 

@@ -1,5 +1,6 @@
-// Where the 640x400 picture sits in the window, and which text cell a window point falls on.
-// Pure geometry in output pixels; no SDL here, so it can be tested on its own.
+// Where the 640x400 picture sits in a front end's output (the window, the browser page), and
+// which text cell an output point falls on. Pure geometry in output pixels, so it can be tested
+// on its own.
 #pragma once
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 
 #include "platform/frame.h"
 
-namespace window {
+namespace frontends {
 
 inline constexpr int kPictureWidth = pc98::kFrameWidth;
 inline constexpr int kPictureHeight = pc98::kFrameHeight;
@@ -57,4 +58,4 @@ inline bool CellAt(const Rect& picture, double x, double y, Cell& cell) {
   return true;
 }
 
-}  // namespace window
+}  // namespace frontends

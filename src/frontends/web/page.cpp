@@ -1,0 +1,106 @@
+#include "frontends/web/page.h"
+
+#include <emscripten.h>
+
+#include "platform/frame.h"
+
+// Sample positions cross into JavaScript as doubles: exact up to 2^53 samples.
+
+EM_JS(double, tile9_real_millis, (), { return performance.now(); });
+
+EM_JS(int, tile9_local_seconds_of_day, (), {
+  var d = new Date();
+  return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds();
+});
+
+EM_JS(void, tile9_show_frame, (const uint8_t* rgba, int width, int height), {
+  var canvas = Module.tile9Canvas;
+  if (!canvas.tile9Image) {
+    canvas.tile9Context = canvas.getContext('2d', {alpha: false});
+    canvas.tile9Image = canvas.tile9Context.createImageData(width, height);
+  }
+  canvas.tile9Image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
+  canvas.tile9Context.putImageData(canvas.tile9Image, 0, 0);
+  Module.tile9Page.frameShown();
+});
+
+// The one sleep that Asyncify unwinds the program's stack for (ASYNCIFY_IMPORTS). The wake-up
+// of an input handler is put off until the handler has returned: the program must not resume
+// inside another call into the module.
+EM_JS(int, tile9_wait_for_input, (double millis), {
+  return Asyncify.handleSleep(function(wakeUp) {
+    var done = false;
+    var timer = 0;
+    function finish(woken) {
+      if (done) return;
+      done = true;
+      clearTimeout(timer);
+      Module.tile9Wake = null;
+      wakeUp(woken);
+    }
+    timer = setTimeout(function() { finish(0); }, millis);
+    Module.tile9Wake = function() { Promise.resolve().then(function() { finish(1); }); };
+  });
+});
+
+EM_JS(void, tile9_wake_program, (), {
+  if (Module.tile9Wake) Module.tile9Wake();
+});
+
+EM_JS(void, tile9_toggle_full_screen, (), { Module.tile9Page.toggleFullScreen(); });
+EM_JS(void, tile9_show_grph_held, (int held), { Module.tile9Page.showGrphHeld(!!held); });
+EM_JS(void, tile9_program_ended, (), { Module.tile9Page.programEnded(); });
+
+// The audio context is the page's (page.js): it makes it, or wakes it, at every key, click and
+// touch, the moments browsers allow sound to start.
+EM_JS(int, tile9_audio_rate, (), {
+  var audio = Module.tile9Page.audio;
+  return audio && audio.state === 'running' ? audio.sampleRate : 0;
+});
+
+EM_JS(double, tile9_audio_played, (), {
+  var audio = Module.tile9Page.audio;
+  return audio ? Math.floor(audio.currentTime * audio.sampleRate) : 0;
+});
+
+EM_JS(void, tile9_play_samples, (double start, const int16_t* samples, int count), {
+  var audio = Module.tile9Page.audio;
+  if (!audio || count <= 0) return;
+  var buffer = audio.createBuffer(1, count, audio.sampleRate);
+  var data = buffer.getChannelData(0);
+  var first = samples >> 1;
+  for (var i = 0; i < count; i++) data[i] = HEAP16[first + i] / 32768;
+  var source = audio.createBufferSource();
+  source.buffer = buffer;
+  source.connect(audio.destination);
+  var when = start / audio.sampleRate;
+  if (Module.tile9Sounding) {
+    try {
+      Module.tile9Sounding.stop(when);
+    } catch (e) {
+    }
+  }
+  source.start(when);
+  Module.tile9Sounding = source;
+  Module.tile9Page.soundPlayed(start, count, audio.sampleRate);
+});
+
+namespace webfront::page {
+
+double RealMillis() { return tile9_real_millis(); }
+int LocalSecondsOfDay() { return tile9_local_seconds_of_day(); }
+void ShowFrame(const uint8_t* rgba) {
+  tile9_show_frame(rgba, pc98::kFrameWidth, pc98::kFrameHeight);
+}
+bool WaitForInput(double millis) { return tile9_wait_for_input(millis) != 0; }
+void WakeProgram() { tile9_wake_program(); }
+void ToggleFullScreen() { tile9_toggle_full_screen(); }
+void ShowGrphHeld(bool held) { tile9_show_grph_held(held ? 1 : 0); }
+void ProgramEnded() { tile9_program_ended(); }
+int AudioRate() { return tile9_audio_rate(); }
+int64_t AudioPlayed() { return static_cast<int64_t>(tile9_audio_played()); }
+void PlaySamples(int64_t start, const int16_t* samples, int count) {
+  tile9_play_samples(static_cast<double>(start), samples, count);
+}
+
+}  // namespace webfront::page

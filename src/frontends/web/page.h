@@ -1,0 +1,39 @@
+// What the browser front end asks of its page, through EM_JS: the clock, the canvas, sleeping
+// with the browser in charge, full screen, Web Audio, and the page's own controls (page.js
+// gives those as Module.tile9Page).
+#pragma once
+
+#include <cstdint>
+
+namespace webfront::page {
+
+// Real time in milliseconds since the page started loading.
+double RealMillis();
+// The local time of day in seconds.
+int LocalSecondsOfDay();
+
+// Puts a 640x400 picture of RGBA pixels on the canvas.
+void ShowFrame(const uint8_t* rgba);
+
+// Hands the page to the browser for up to `millis` (0: just long enough for it to draw and
+// take events), the program's stack kept by Asyncify. True when an input handler woke it
+// early (WakeProgram).
+bool WaitForInput(double millis);
+// From an input handler: ends the program's wait as soon as the handler has returned.
+void WakeProgram();
+
+void ToggleFullScreen();
+// Shows whether the touch keys' GRPH is held for the next key.
+void ShowGrphHeld(bool held);
+// The program has ended: the page says so and offers to start again.
+void ProgramEnded();
+
+// Web Audio, through the page's audio context, which runs from the first key, click or touch.
+// Its samples per second, 0 while it does not run.
+int AudioRate();
+// The audio context's play position, in samples.
+int64_t AudioPlayed();
+// Plays `count` samples at play position `start`, cutting off the sound before it there.
+void PlaySamples(int64_t start, const int16_t* samples, int count);
+
+}  // namespace webfront::page

@@ -1,0 +1,459 @@
+// The program in a web page, in headless Chromium, against the headless harness.
+//
+// node web_test.mjs --site DIR --replay TILE9_REPLAY --chromium PATH --work DIR
+//
+// The page runs on its virtual clock and records, for each key, click and touch, the virtual
+// time it reached the machine, and for the picture on the canvas the virtual time it was
+// composed at. The same input at the same virtual times through tile9-replay gives the
+// pictures the canvas must show, pixel for pixel, and the event log it must have written.
+// Every wait polls for a condition (on virtual time or the program's state) against a generous
+// deadline: a slow, busy machine only makes the test slower.
+//
+// Desktop: the menu, a 9-2 drill with real keys (GRPH+2, f·6, Return, the slide, the answer, ESC),
+// a mouse click on a menu button, the sharp 2x picture on the screen, 4:3, full screen, the
+// touch keys on request, the idle page, a second load with the server stopped, the end button. Tablet (touch, no mouse): the touch keys, a tap on a menu button, a
+// falling-tile turn steered with the touch keys (and f·6), f·5 slowing the fall without a
+// reload.
+// The closing lines give the budgets' figures: download size, load to menu, idle CPU.
+import {execFileSync} from 'node:child_process';
+import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {gzipSync} from 'node:zlib';
+
+import {chromium} from 'playwright-core';
+
+import {serve} from '../../scripts/serve.mjs';
+import {decodePng, encodePng} from './png.mjs';
+
+const kWidth = 640;
+const kHeight = 400;
+const kDeadline = 60000;  // ms of real time for any one condition
+const kNanos = 1e9;
+
+function options() {
+  const out = {};
+  const args = process.argv.slice(2);
+  for (let i = 0; i + 1 < args.length; i += 2) out[args[i].replace(/^--/, '')] = args[i + 1];
+  for (const name of ['site', 'replay', 'chromium', 'work']) {
+    if (!out[name]) throw new Error(`--${name} is missing`);
+  }
+  return out;
+}
+const opts = options();
+const figures = [];
+let checks = 0;
+
+function check(ok, message) {
+  checks++;
+  if (!ok) throw new Error(message);
+}
+
+// --- The page's record and conditions on it.
+
+const record = (page) => page.evaluate(() => tile9.record());
+const state = (page) => page.evaluate(() => tile9.state());
+const log = (page) => page.evaluate(() => tile9.log());
+
+const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// Polls `predicate` (a function or an expression, run in the page) until it holds; a page
+// that is loading anew does not hold it yet.
+async function until(page, what, predicate, arg) {
+  const deadline = Date.now() + kDeadline;
+  for (;;) {
+    const holds = await page.evaluate(predicate, arg).catch((error) => {
+      if (/context was destroyed|navigat/i.test(error.message)) return false;
+      throw error;
+    });
+    if (holds) return;
+    if (Date.now() > deadline) throw new Error(`waited in vain for ${what}`);
+    await pause(50);
+  }
+}
+
+// Until virtual time has gone `seconds` past `from` (nanoseconds) and the canvas shows the
+// machine's latest picture.
+function untilVirtual(page, what, from, seconds) {
+  return until(page, what, ([from, span]) => {
+    const r = tile9.record();
+    return r.now >= from + span && !r.framePending;
+  }, [from, seconds * kNanos]);
+}
+
+// Until `predicate(state, arg)` holds for the machine's state and the canvas shows its latest
+// picture. The predicate goes to the page as text: the page's own code may not compile text.
+function untilState(page, what, predicate, arg = null) {
+  return until(page, what, `(() => {
+    const r = tile9.record();
+    return !r.framePending && (${predicate})(tile9.state(), ${JSON.stringify(arg)});
+  })()`);
+}
+
+// The canvas's pixels (RGB) with the virtual time they were composed at.
+async function capture(page, name) {
+  const shot = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 4) text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+    return {at: tile9.record().shownAt, rgb: btoa(text)};
+  });
+  return {name, at: shot.at, rgb: Buffer.from(shot.rgb, 'base64')};
+}
+
+// --- The harness with the page's input.
+
+function scriptFor(origin, inputs, captures) {
+  const events = [
+    ...inputs.map((input) => ({at: input.at, order: 0, line: input.click
+      ? `click ${input.click[0]} ${input.click[1]}`
+      : `${input.grph ? 'grph' : 'key'} ${input.key}`})),
+    ...captures.map((c) => ({at: c.at, order: 1, line: `shot ${c.name}`})),
+  ].sort((a, b) => a.at - b.at || a.order - b.order);
+  const lines = [];
+  let now = origin;
+  for (const event of events) {
+    check(event.at >= now, `an event at ${event.at} before the harness's start ${origin}`);
+    if (event.at > now) lines.push(`wait ${((event.at - now) / kNanos).toFixed(9)}`);
+    now = event.at;
+    lines.push(event.line);
+  }
+  lines.push('quit');
+  return lines.join('\n') + '\n';
+}
+
+function clockText(seconds) {
+  const two = (n) => String(n).padStart(2, '0');
+  return `${two(Math.floor(seconds / 3600))}:${two(Math.floor(seconds / 60) % 60)}:${two(seconds % 60)}`;
+}
+
+function differingPixels(rgb, png) {
+  let differ = 0;
+  for (let i = 0; i < kWidth * kHeight; i++) {
+    if (rgb[i * 3] !== png.rgba[i * 4] || rgb[i * 3 + 1] !== png.rgba[i * 4 + 1] ||
+        rgb[i * 3 + 2] !== png.rgba[i * 4 + 2]) {
+      differ++;
+    }
+  }
+  return differ;
+}
+
+function keepPicture(name, rgb) {
+  const rgba = new Uint8Array(kWidth * kHeight * 4);
+  for (let i = 0; i < kWidth * kHeight; i++) {
+    rgba.set([rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2], 255], i * 4);
+  }
+  writeFileSync(join(opts.work, `${name}.browser.png`), encodePng(kWidth, kHeight, rgba));
+}
+
+// Runs the page's input through the harness and compares: each capture with the harness's
+// shot at the same virtual time, the page's event log with the harness's up to the last one.
+async function compareWithHarness(page, label, captures) {
+  const r = await record(page);
+  const dir = join(opts.work, label);
+  mkdirSync(dir, {recursive: true});
+  const script = scriptFor(r.origin, r.inputs, captures);
+  writeFileSync(join(dir, 'script.txt'), script);
+  execFileSync(opts.replay, [join(dir, 'script.txt'), '--out', dir, '--clock', clockText(r.clockStart)]);
+  for (const c of captures) {
+    const want = decodePng(readFileSync(join(dir, `${c.name}.png`)));
+    const differ = differingPixels(c.rgb, want);
+    if (differ) keepPicture(join(label, c.name), c.rgb);
+    check(differ === 0, `${label}: the canvas at ${c.name} (virtual ${c.at / kNanos} s) differs from ` +
+                        `the harness's shot in ${differ} pixels (pictures in ${dir})`);
+  }
+  const last = Math.max(...captures.map((c) => c.at));
+  const theirs = readFileSync(join(dir, 'log.txt'), 'utf8').trim().split('\n').map((line) => {
+    const space = line.indexOf(' ');
+    return [Number(line.slice(0, space)) * 1000, line.slice(space + 1)];
+  }).filter(([ms]) => ms <= last / 1e6);
+  const ours = (await log(page)).filter(([at]) => at <= last).map(([at, event]) => [at / 1e6, event]);
+  check(ours.length === theirs.length,
+        `${label}: ${ours.length} events in the page's log, ${theirs.length} in the harness's`);
+  ours.forEach(([ms, event], i) => {
+    check(event === theirs[i][1] && Math.abs(ms - theirs[i][0]) < 0.6,
+          `${label}: event ${i} is '${event}' at ${ms} ms in the page, '${theirs[i][1]}' at ` +
+          `${theirs[i][0]} ms in the harness`);
+  });
+  console.log(`${label}: ${captures.length} pictures and ${ours.length} events as in the harness`);
+}
+
+// --- The page.
+
+async function openPage(context, url) {
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+  });
+  page.on('request', (request) => {
+    const address = request.url();
+    if (!address.startsWith(url) && !address.startsWith('data:') && !address.startsWith('blob:')) {
+      problems.push(`a request to another site: ${address}`);
+    }
+  });
+  await page.goto(url);
+  await until(page, 'the menu', () => window.tile9 && tile9.running() && tile9.record().origin >= 0 &&
+                                     tile9.seen.frames > 0);
+  page.problems = problems;
+  return page;
+}
+
+function noProblems(page, label) {
+  check(page.problems.length === 0, `${label}: ${page.problems.join('; ')}`);
+}
+
+async function pressGrph(page, key) {
+  await page.keyboard.down('Alt');
+  await page.keyboard.press(key);
+  await page.keyboard.up('Alt');
+}
+
+// The CPU the page's main thread spends while the menu waits for input, as a share of real time.
+async function idleShare(page, seconds) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'TaskDuration').value;
+  const before = await busy();
+  const start = Date.now();
+  await new Promise((done) => setTimeout(done, seconds * 1000));  // the measurement's window
+  const share = (await busy() - before) / ((Date.now() - start) / 1000);
+  await cdp.detach();
+  return share;
+}
+
+async function desktop(browser, url) {
+  const context = await browser.newContext({viewport: {width: 1400, height: 900}, deviceScaleFactor: 1});
+  const page = await openPage(context, url);
+  figures.push(`page load to menu ${(await page.evaluate(() => tile9.seen.firstFrameAt)).toFixed(0)} ms`);
+  const captures = [await capture(page, 'menu')];
+
+  // The menu waits: the page sleeps.
+  const share = await idleShare(page, 3);
+  figures.push(`CPU idle at the menu ${(share * 100).toFixed(2)}% of one core`);
+
+  // The picture on the screen: 2x, sharp, centred, black around it.
+  const box = await page.locator('#screen').boundingBox();
+  check(box.width === 2 * kWidth && box.height === 2 * kHeight &&
+        box.x === (1400 - 2 * kWidth) / 2 && box.y === (900 - 2 * kHeight) / 2,
+        `the canvas is at ${JSON.stringify(box)}, not 1280x800 in the middle`);
+  const shown = decodePng(await page.screenshot({clip: box}));
+  const menu = captures[0].rgb;
+  let blurred = 0;
+  for (let y = 0; y < shown.height; y++) {
+    for (let x = 0; x < shown.width; x++) {
+      const s = (y * shown.width + x) * 4, m = ((y >> 1) * kWidth + (x >> 1)) * 3;
+      if (shown.rgba[s] !== menu[m] || shown.rgba[s + 1] !== menu[m + 1] || shown.rgba[s + 2] !== menu[m + 2]) blurred++;
+    }
+  }
+  check(blurred === 0, `${blurred} screen pixels differ from the canvas doubled without smoothing`);
+
+  // F12: the 4:3 picture, the largest that fits; again: back. The page's key button: touch
+  // keys under the picture, which gets smaller to make room.
+  const canvasSize = async () => {
+    const b = await page.locator('#screen').boundingBox();
+    return `${Math.round(b.width)}x${Math.round(b.height)}`;
+  };
+  await page.keyboard.press('F12');
+  check(await canvasSize() === '1200x900', `the 4:3 picture is ${await canvasSize()}, not 1200x900`);
+  await page.keyboard.press('F12');
+  check(await canvasSize() === '1280x800', `back from 4:3 the picture is ${await canvasSize()}`);
+  await page.locator('#keys-tool').click();
+  check(await page.locator('#touch-keys').isVisible(), 'the key button shows no touch keys');
+  check(await canvasSize() === '640x400', `with the touch keys the picture is ${await canvasSize()}`);
+  await page.locator('#keys-tool').click();
+  check(await canvasSize() === '1280x800', `without the touch keys again: ${await canvasSize()}`);
+  // F11: full screen through the Fullscreen API, and back.
+  await page.keyboard.press('F11');
+  await until(page, 'full screen', () => document.fullscreenElement !== null);
+  await page.keyboard.press('F11');
+  await until(page, 'the end of full screen', () => document.fullscreenElement === null);
+
+  // A 9-2 drill with real keys.
+  await pressGrph(page, 'Digit2');
+  const started = (await record(page)).inputs.at(-1).at;
+  await untilState(page, 'the drill', (s) => s.exercise === 'RunSubtractionDrill');
+  await untilVirtual(page, 'the question', started, 2.5);
+  captures.push(await capture(page, 'question'));
+  // f·6 five times: no pause between questions, so ESC is read right after the praise.
+  for (let i = 0; i < 5; i++) await page.keyboard.press('F6');
+  await untilState(page, 'the shortest interval', (s) => s.SpeedOffset === -5);
+  await page.keyboard.press('Enter');
+  const answered = (await record(page)).inputs.at(-1).at;
+  await untilVirtual(page, 'the slide', answered, 3);
+  captures.push(await capture(page, 'slide'));
+  await until(page, 'the praise', () => tile9.log().filter(([, e]) => e === 'beep').length >= 8);
+  const lastBeep = (await log(page)).filter(([, e]) => e === 'beep').at(-1)[0];
+  await untilVirtual(page, 'the answer', lastBeep, 0.5);
+  captures.push(await capture(page, 'answer'));
+  const sounds = await page.evaluate(() => tile9.seen.sounds);
+  check(sounds.length === 8 && sounds.every((s) => Math.abs(s.count / s.rate - 0.04) < 0.001),
+        `the audio context got ${JSON.stringify(sounds)}, not eight 0.04 s beeps`);
+  await page.keyboard.press('Escape');
+  await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
+  captures.push(await capture(page, 'menu-again'));
+  // A mouse click on a menu button: the speed form.
+  const form = await cellPoint(page, menuCell('設定'));
+  await page.mouse.click(form.x, form.y);
+  await untilState(page, 'the speed form', (s) => s.forms.includes('Sp_s'));
+  captures.push(await capture(page, 'speed-form'));
+  await compareWithHarness(page, 'desktop', captures);
+
+  // F5 and F1 are the program's: a page that took them for itself would have reloaded.
+  await page.evaluate(() => { window.tile9Marker = true; });
+  await page.keyboard.press('F5');
+  await page.keyboard.press('F1');
+  await untilVirtual(page, 'the keys taken', (await record(page)).now, 0.1);
+  check(await page.evaluate(() => window.tile9Marker === true), 'f·5 or f·1 reloaded the page');
+  noProblems(page, 'desktop');
+
+  // Offline: once the service worker keeps the files, a second load needs no server.
+  await until(page, 'the files kept for offline use', async () =>
+    navigator.serviceWorker.controller !== null && !!(await caches.match('tile9.wasm')));
+  await new Promise((done) => {
+    server.closeAllConnections();
+    server.close(done);
+  });
+  const offline = await openPage(context, url);
+  figures.push(`offline load to menu ${(await offline.evaluate(() => tile9.seen.firstFrameAt)).toFixed(0)} ms`);
+  // The end button ends the program; the page says so.
+  await pressGrph(offline, 'KeyE');
+  await until(offline, 'the end of the program', () => !document.getElementById('ended').hidden);
+  // Return on the page's button starts the program again: a new page, at its menu.
+  await offline.evaluate(() => { window.tile9Marker = true; });
+  await offline.keyboard.press('Enter');
+  await until(offline, 'the menu after a new start', () => window.tile9Marker === undefined &&
+                                                          window.tile9 && tile9.seen.frames > 0);
+  noProblems(offline, 'offline');
+  await context.close();
+}
+
+// The first cell (1-based row and column) of a caption on the menu, from the harness's text
+// shot of it.
+let menuText = null;
+function menuCell(caption) {
+  if (menuText === null) {
+    const dir = join(opts.work, 'menu-text');
+    mkdirSync(dir, {recursive: true});
+    writeFileSync(join(dir, 'script.txt'), 'shot menu\nquit\n');
+    execFileSync(opts.replay, [join(dir, 'script.txt'), '--out', dir]);
+    menuText = readFileSync(join(dir, 'menu.txt'), 'utf8');
+  }
+  const rows = menuText.split('\n');
+  for (let r = 0; r < rows.length; r++) {
+    const at = rows[r].indexOf(caption);
+    if (at < 0) continue;
+    let col = 1;
+    for (const ch of rows[r].slice(0, at)) {
+      const code = ch.codePointAt(0);
+      col += code > 0xff && !(code >= 0xff61 && code <= 0xff9f) ? 2 : 1;
+    }
+    return {row: r + 1, col};
+  }
+  throw new Error(`no '${caption}' on the menu`);
+}
+
+// The middle of a text cell, in the page's coordinates.
+async function cellPoint(page, cell) {
+  const box = await page.locator('#screen').boundingBox();
+  return {x: box.x + (cell.col - 0.5) * 8 * box.width / kWidth,
+          y: box.y + (cell.row - 0.5) * 16 * box.height / kHeight};
+}
+
+// The falling bar's speed, in fall steps a virtual second, over `seconds` of its fall.
+async function fallRate(page, seconds) {
+  const look = () => page.evaluate(() => ({now: tile9.record().now, step: tile9.state().FallStep}));
+  const first = await look();
+  await untilVirtual(page, 'a stretch of the fall', first.now, seconds);
+  const last = await look();
+  check(last.step > first.step, `the bar did not fall: step ${first.step}, then ${last.step}`);
+  return (last.step - first.step) / ((last.now - first.now) / kNanos);
+}
+
+async function tablet(browser, url) {
+  const context = await browser.newContext({
+    viewport: {width: 1024, height: 768}, deviceScaleFactor: 1, hasTouch: true, isMobile: true});
+  const page = await openPage(context, url);
+  check(await page.locator('#touch-keys').isVisible(), 'no touch keys on a device without a mouse');
+  const tap = async (key) => page.locator(`#touch-keys [data-key="${key}"]`).tap();
+  const captures = [await capture(page, 'menu')];
+
+  // GRPH, then 2: the 9-2 drill; ESC at its question goes back.
+  await tap('GRPH');
+  await tap('2');
+  await untilState(page, 'the drill by touch keys', (s) => s.exercise === 'RunSubtractionDrill');
+  await untilVirtual(page, 'the question', (await record(page)).inputs.at(-1).at, 2.5);
+  captures.push(await capture(page, 'question'));
+  await tap('Esc');
+  await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
+
+  // A finger on the falling-tile game's button starts it.
+  const game = await cellPoint(page, menuCell('ともだち'));
+  await page.touchscreen.tap(game.x, game.y);
+  await untilState(page, 'the falling-tile game', (s) => s.exercise === 'FallingTileGame');
+  const gameStart = (await record(page)).inputs.at(-1).at;
+  await untilVirtual(page, 'the start prompt', gameStart, 4);
+  captures.push(await capture(page, 'game-board'));
+
+  // Any key starts the game. f·5 slows the fall (FallDelay + 1000 passes after each step)
+  // without reloading the page.
+  await tap('Return');
+  await untilState(page, 'a falling bar', (s) => s.FallStep >= 1 && s.FallStep <= 5);
+  const before = await fallRate(page, 1);
+  await page.evaluate(() => { window.tile9Marker = true; });
+  await page.keyboard.press('F5');
+  await untilState(page, 'the slower speed', (s) => s.FallDelay === 1000);
+  const after = await fallRate(page, 1.5);
+  check(await page.evaluate(() => window.tile9Marker === true), 'f·5 reloaded the page');
+  check(before > 1.5 * after, `the bar fell ${before} steps a second before f·5, ${after} after`);
+  console.log(`tablet: ${before.toFixed(1)} fall steps a second, after f·5 ${after.toFixed(1)}`);
+  captures.push(await capture(page, 'slower'));
+
+  // The rest of the turn with the touch keys: the arrows steer the slowed bar onto its friend,
+  // f·6 five times leaves no pause after the landing.
+  const bar = await state(page);
+  const steer = bar.FriendColumn > bar.BarColumn ? 'Right' : 'Left';
+  for (let i = 0; i < Math.abs(bar.FriendColumn - bar.BarColumn); i++) await tap(steer);
+  for (let i = 0; i < 5; i++) await tap('F6');
+  await untilState(page, 'a right landing', (s) => s.Hits === 1 && s.SpeedOffset === -5);
+  captures.push(await capture(page, 'landed'));
+  // Sound started from a touch: the landing's fanfare went to the audio context.
+  await until(page, 'the fanfare', () => tile9.seen.sounds.length >= 4);
+  const sounds = await page.evaluate(() => tile9.seen.sounds);
+  check(sounds.every((s) => Math.abs(s.count / s.rate - 0.04) < 0.001),
+        `the audio context got ${JSON.stringify(sounds)}, not 0.04 s beeps`);
+  await tap('Esc');
+  await untilState(page, 'the menu after the game', (s) => s.mode === 82 && s.exercise === null);
+  captures.push(await capture(page, 'menu-again'));
+  await compareWithHarness(page, 'tablet', captures);
+  noProblems(page, 'tablet');
+  await context.close();
+}
+
+// --- Run.
+
+const server = await serve(opts.site, 0);
+const url = `http://127.0.0.1:${server.address().port}/`;
+const browser = await chromium.launch({executablePath: opts.chromium, headless: true});
+let failed = null;
+try {
+  await tablet(browser, url);
+  await desktop(browser, url);
+} catch (error) {
+  failed = error;
+} finally {
+  await browser.close();
+  server.close();
+}
+const download = ['tile9.wasm', 'tile9.js']
+  .map((name) => gzipSync(readFileSync(join(opts.site, name)), {level: 9}).length)
+  .reduce((a, b) => a + b, 0);
+figures.unshift(`tile9.wasm + tile9.js gzipped ${(download / 1024 / 1024).toFixed(2)} MB`);
+console.log(`figures: ${figures.join('; ')}`);
+if (failed) {
+  console.error(`FAIL: ${failed.message}`);
+  process.exit(1);
+}
+console.log(`${checks} checks passed`);
