@@ -13,10 +13,16 @@
 
 namespace {
 
-void BM_ComposeMenuFrame(benchmark::State& state) {
+// A machine showing the main menu, as the program starts.
+struct AtTheMenu {
+  AtTheMenu() { tile9::ShowMainForm(); }
   pc98::Machine m;
-  pc98::MachineScope scope(m);
-  tile9::ShowMainForm();
+  pc98::MachineScope scope{m};
+};
+
+void BM_ComposeMenuFrame(benchmark::State& state) {
+  AtTheMenu menu;
+  pc98::Machine& m = menu.m;
   std::vector<uint8_t> frame(pc98::kFramePixels);
   for (auto _ : state) {
     m.ComposeFrame(frame.data());
@@ -28,9 +34,8 @@ BENCHMARK(BM_ComposeMenuFrame)->Unit(benchmark::kMicrosecond);
 
 // Down moves the focus to the next button: the forms layer repaints its screen.
 void BM_MenuFocusMove(benchmark::State& state) {
-  pc98::Machine m;
-  pc98::MachineScope scope(m);
-  tile9::ShowMainForm();
+  AtTheMenu menu;
+  pc98::Machine& m = menu.m;
   for (auto _ : state) {
     m.PushKey({pc98::kKeyDown});
     m.Forms().DispatchOne();
@@ -40,9 +45,8 @@ BENCHMARK(BM_MenuFocusMove)->Unit(benchmark::kMicrosecond);
 
 // The change and the picture a front end then composes.
 void BM_MenuFocusMoveAndFrame(benchmark::State& state) {
-  pc98::Machine m;
-  pc98::MachineScope scope(m);
-  tile9::ShowMainForm();
+  AtTheMenu menu;
+  pc98::Machine& m = menu.m;
   std::vector<uint8_t> frame(pc98::kFramePixels);
   for (auto _ : state) {
     m.PushKey({pc98::kKeyDown});
