@@ -45,7 +45,7 @@ if [ -n "$BASE" ]; then
   for src in bench/*.cpp; do
     name=$(basename "$src" .cpp)
     if c++ -O2 -DNDEBUG -std=c++20 -I"$BASE/src" -I"$BASE/tools" -I"$ROOT/tests" "$src" \
-        "$BASE/build/libtile9replay.a" "$BASE/build/libtile9core.a" -lpng -lbenchmark \
+        -Wl,--start-group "$BASE"/build/libtile9*.a -Wl,--end-group -lpng -lbenchmark \
         -lbenchmark_main -lpthread -o "$WORK/base-$name" 2>/dev/null; then
       run_bench "$WORK/base-$name" >>"$WORK/before.txt"
     fi

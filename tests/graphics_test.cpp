@@ -315,6 +315,41 @@ TEST(GraphicsClipTest, ClippedCirclesMatchTheUnclippedWalk) {
   }
 }
 
+// Boxes of every small width, of widths around the fill's word size and its limit, at every
+// alignment and across the edges: exactly the pixels inside, filled or framed.
+TEST(GraphicsShapeTest, BoxesOfEveryWidthAndPlace) {
+  const int widths[] = {1, 2, 3, 7, 8, 9, 15, 16, 17, 27, 28, 63, 64, 65, 400, 511, 512, 513, 639, 640};
+  for (int w : widths) {
+    for (int x1 : {-5, 0, 1, 3, 7, 100, 639 - w + 1, 635}) {
+      const int x2 = x1 + w - 1, y1 = 10, y2 = 37;
+      SCOPED_TRACE("box x " + std::to_string(x1) + ".." + std::to_string(x2));
+      GraphicsPlane filled, framed;
+      filled.FilledBox(x1, y1, x2, y2, 5);
+      framed.Box(x1, y1, x2, y2, 5);
+      ASSERT_TRUE(SameFrame(filled, FrameOf([&](int x, int y) {
+        return x >= x1 && x <= x2 && y >= y1 && y <= y2 ? 5 : 0;
+      })));
+      ASSERT_TRUE(SameFrame(framed, FrameOf([&](int x, int y) {
+        const bool inside = x >= x1 && x <= x2 && y >= y1 && y <= y2;
+        return inside && (x == x1 || x == x2 || y == y1 || y == y2) ? 5 : 0;
+      })));
+    }
+  }
+}
+
+// Circles that fit the screen draw from their radius's kept pixels: the same as the walk.
+TEST(GraphicsShapeTest, WholeCirclesOfEveryKeptRadius) {
+  for (int64_t r = 1; r <= 200; ++r) {
+    for (auto [cx, cy] : Points{{320, 200}, {r, r}, {639 - r, 399 - r}}) {
+      SCOPED_TRACE("circle (" + std::to_string(cx) + ", " + std::to_string(cy) + ") r " +
+                   std::to_string(r));
+      GraphicsPlane got;
+      got.Circle(double(cx), double(cy), double(r), 6);
+      ASSERT_TRUE(SameFrame(got, FrameOf(ReferenceCircle(cx, cy, r), 0, 0, 6)));
+    }
+  }
+}
+
 TEST(GraphicsClipTest, FarAndInvalidCoordinates) {
   const auto none = [](int, int) { return 0; };
   const struct {

@@ -120,6 +120,15 @@ void FillRect(uint8_t* pixels, int64_t x1, int64_t y1, int64_t x2, int64_t y2, u
     for (int64_t y = y1; y <= y2; ++y, row += GraphicsPlane::kWidth) *row = c;
     return;
   }
+  if (width >= 8 && width <= 512) {
+    // Short rows: eight bytes at a time (the last word overlapping), cheaper than a fill call.
+    const uint64_t word = uint64_t{c} * 0x0101010101010101ULL;
+    for (int64_t y = y1; y <= y2; ++y, row += GraphicsPlane::kWidth) {
+      for (size_t x = 0; x + 8 < width; x += 8) std::memcpy(row + x, &word, 8);
+      std::memcpy(row + width - 8, &word, 8);
+    }
+    return;
+  }
   for (int64_t y = y1; y <= y2; ++y, row += GraphicsPlane::kWidth) std::memset(row, c, width);
 }
 
