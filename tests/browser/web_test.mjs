@@ -9,11 +9,12 @@
 // Every wait polls for a condition (on virtual time or the program's state) against a generous
 // deadline: a slow, busy machine only makes the test slower.
 //
-// Desktop: the menu, a 9-2 drill with real keys (GRPH+2, f·6, Return, the slide, the answer, ESC),
-// a mouse click on a menu button, the sharp 2x picture on the screen, 4:3, full screen, the
-// touch keys on request, the idle page, a second load with the server stopped, the end button. Tablet (touch, no mouse): the touch keys, a tap on a menu button, a
-// falling-tile turn steered with the touch keys (and f·6), f·5 slowing the fall without a
-// reload.
+// Desktop: the menu, a 9-2 drill with real keys (GRPH+2, f·6, Return, the slide, the answer,
+// ESC), a mouse click on a menu button, the sharp 2x picture on the screen, 4:3, full screen,
+// the touch keys on request, the idle page at the menu and at the drill's Return prompt, a
+// second load with the server stopped, the end button. Tablet (touch, no mouse): the touch
+// keys, a tap on a menu button, a falling-tile turn steered with the touch keys (and f·6), f·5
+// slowing the fall without a reload.
 // The closing lines give the budgets' figures: download size, load to menu, idle CPU.
 import {execFileSync} from 'node:child_process';
 import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
@@ -210,7 +211,8 @@ async function pressGrph(page, key) {
   await page.keyboard.up('Alt');
 }
 
-// The CPU the page's main thread spends while the menu waits for input, as a share of real time.
+// The CPU the page's main thread spends while the program waits for input, as a share of real
+// time.
 async function idleShare(page, seconds) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Performance.enable');
@@ -280,6 +282,9 @@ async function desktop(browser, url) {
   // f·6 five times: no pause between questions, so ESC is read right after the praise.
   for (let i = 0; i < 5; i++) await page.keyboard.press('F6');
   await untilState(page, 'the shortest interval', (s) => s.SpeedOffset === -5);
+  // The drill polls the keyboard at its Return prompt: the page sleeps there too.
+  const promptShare = await idleShare(page, 3);
+  figures.push(`CPU idle at a drill's Return prompt ${(promptShare * 100).toFixed(2)}% of one core`);
   await page.keyboard.press('Enter');
   const answered = (await record(page)).inputs.at(-1).at;
   await untilVirtual(page, 'the slide', answered, 3);
