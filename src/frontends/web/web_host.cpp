@@ -53,26 +53,33 @@ void WebHost::Sync(pc98::Machine& machine) {
   }
   Deliver(machine);
   Present(machine);
-  if (machine.Idling() && queued_.empty() && machine.FrameVersion() == shownVersion_) {
-    WaitIdle(machine);
-    return;
-  }
   Pace(machine);
   machine.SetNextSync(machine.Now() + kSyncNanos);
 }
 
-void WebHost::WaitIdle(pc98::Machine& machine) {
-  const int64_t soonest = machine.Now() + pc98::Machine::kStepNanos;
-  const int64_t until = std::max(std::min(machine.Now() + kIdleNanos, machine.TimerDue()), soonest);
-  const int64_t ahead = Ahead(machine, RealNanos());
-  if (until - machine.Now() + ahead >= kMillis) {
-    page::WaitForInput(static_cast<double>(until - machine.Now() + ahead) / kMillis);
+void WebHost::Quiet(pc98::Machine& machine, int64_t until) {
+  if (!started_) return;  // real time is not tied to virtual time before the first screen
+  Present(machine);
+  Ahead(machine, RealNanos());  // a long lag is given up here too, as the pacing does
+  const int64_t end = std::min(until, machine.Now() + kQuietNanos);
+  // Input queued since the last sync reaches the program at once.
+  while (queued_.empty()) {
+    const int64_t real = RealNanos();
+    int64_t deadline = end - offset_;
+    // A picture held back by the refresh limit is shown as soon as the limit allows.
+    if (machine.FrameVersion() != shownVersion_) {
+      deadline = std::min(deadline, lastPresent_ + kRefreshNanos);
+    }
+    if (deadline - real < kMillis) break;
+    const bool woken = page::WaitForInput(static_cast<double>(deadline - real) / kMillis);
+    lastYield_ = RealNanos();
+    if (woken) break;
+    Present(machine);
   }
-  const int64_t real = RealNanos();
-  lastYield_ = real;
-  // The program idles on to where real time is, at once; input taken meanwhile reaches it
-  // there, at the virtual time it came.
-  machine.SetNextSync(std::clamp(real + offset_, soonest, until));
+  // The quiet steps pass at once up to where real time is; input taken meanwhile reaches the
+  // program there, at the next sync.
+  machine.SetNextSync(
+      std::clamp(RealNanos() + offset_, machine.Now() + pc98::Machine::kStepNanos, until));
 }
 
 int64_t WebHost::Ahead(const pc98::Machine& machine, int64_t real) {

@@ -2,7 +2,8 @@
 // keys, clicks and touches, presents the picture when it changed, and keeps virtual time in
 // step with real time by handing the page back to the browser (Asyncify keeps the program's
 // stack meanwhile), waking early for input. A wait costs no CPU: the page sleeps in the
-// browser's own timers, and while the program idles it sleeps until input or the timer.
+// browser's own timers, and while the program only counts or waits for input it sleeps
+// through the whole quiet stretch, until input comes or anything else is due.
 //
 // It also keeps a record for the page's tests: the virtual time at which the first screen was
 // up (the harness's scripts start there too), each input with the virtual time it was
@@ -35,14 +36,19 @@ class WebHost final : public pc98::Host {
   static constexpr int64_t kYieldNanos = 16'000'000;
   // Presents at most once in this much real time (a display refresh).
   static constexpr int64_t kRefreshNanos = 16'666'667;
-  // The longest wait for input while the program idles: it wakes the page twice a second.
-  static constexpr int64_t kIdleNanos = 500'000'000;
+  // The longest sleep through a quiet stretch: a program that waits for input wakes the page
+  // twice a second.
+  static constexpr int64_t kQuietNanos = 500'000'000;
   // Entries kept of the input record and of the event log.
   static constexpr size_t kRecordSize = 4096;
 
   WebHost();
 
   void Sync(pc98::Machine& machine) override;
+  // Sleeps until input comes or real time reaches `until` (sooner for a picture held back by
+  // the refresh limit, and at most kQuietNanos), in the one wait that input cuts short; the
+  // next sync goes where it woke.
+  void Quiet(pc98::Machine& machine, int64_t until) override;
   void Beep(pc98::Machine& machine) override;
   void Tone(pc98::Machine& machine, double hz, double ticks) override;
 
@@ -72,9 +78,6 @@ class WebHost final : public pc98::Host {
   void Present(pc98::Machine& machine);
   // Sleeps while virtual time is ahead of real time, waking early for input.
   void Pace(pc98::Machine& machine);
-  // While the program idles: sleeps until input comes or the timer is due, then lets the
-  // idling catch up with the real time slept.
-  void WaitIdle(pc98::Machine& machine);
   // How far virtual time is ahead of real time `real` (negative: behind). A lag beyond
   // kMaxLagNanos is given up.
   int64_t Ahead(const pc98::Machine& machine, int64_t real);
