@@ -183,8 +183,10 @@ class Monkey final : public LineSource {
     return Clock::now().time_since_epoch().count() - progress_.load();
   }
 
-  // A new program run: an empty script with a header.
+  // A new program run: an empty script with a header. Under the lock, like EndRun, so that the
+  // stall watch never sees a run file half opened or half removed.
   bool StartRun() {
+    std::lock_guard<std::mutex> hold(lock_);
     if (run_ != nullptr) std::fclose(run_);
     run_ = std::fopen(runPath_.c_str(), "w");
     if (run_ == nullptr) return false;
@@ -208,6 +210,7 @@ class Monkey final : public LineSource {
 
   // The run ended by the program itself (ComEND) or because the hours are over.
   void EndRun() {
+    std::lock_guard<std::mutex> hold(lock_);
     std::fclose(run_);
     run_ = nullptr;
     g_crash.runFd = -1;
@@ -694,6 +697,8 @@ int RunMonkey(const MonkeyOptions& options, std::ostream& out, std::ostream& err
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       if (monkey.SinceProgressNanos() > limit) {
         std::lock_guard<std::mutex> hold(monkey.Lock());
+        // Between two runs (or after a failed one was kept) there is no run to blame: look again.
+        if (g_crash.runFd < 0) continue;
         KeepCrashedRun("stopped: no virtual time passed for the stall limit");
         std::_Exit(1);
       }
