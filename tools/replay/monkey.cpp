@@ -1,5 +1,6 @@
 #include "replay/monkey.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -119,8 +120,17 @@ void KeepCrashedRun(const char* what) {
     WriteAll(g_crash.runFd, "# FAILED: ");
     WriteAll(g_crash.runFd, what);
     WriteAll(g_crash.runFd, "\n");
+    ::rename(g_crash.runPath, g_crash.failurePath);
+  } else {
+    // Between two program runs: no inputs to keep, only the reason.
+    const int fd = ::open(g_crash.failurePath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+      WriteAll(fd, "# FAILED: ");
+      WriteAll(fd, what);
+      WriteAll(fd, " (between two program runs)\n");
+      ::close(fd);
+    }
   }
-  ::rename(g_crash.runPath, g_crash.failurePath);
   WriteAll(2, "tile9-replay: the program ");
   WriteAll(2, what);
   WriteAll(2, "; the run's inputs are in ");
