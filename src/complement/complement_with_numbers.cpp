@@ -15,9 +15,6 @@ namespace {
 constexpr double kWrongToneHz = 98;
 constexpr double kWrongToneDuration = 20;
 
-// The numeric value of a key's text: its digit for a digit key, 0 for any other key.
-int KeyValue(int key) { return key >= '0' && key <= '9' ? key - '0' : 0; }
-
 // The full row of five, a second to look at it, then the friend's tiles slide away.
 void ShowTileHint() {
   DrawFiveTileRow();

@@ -63,9 +63,6 @@ void WriteRaceState(pc98::StateWriter& out) {
   out.Int("PrevComputerMinuend", PrevComputerMinuend);
 }
 
-// The numeric value of a key's text: a digit key its digit, any other key 0.
-int KeyValue(int key) { return key >= '0' && key <= '9' ? key - '0' : 0; }
-
 enum class AnswerOutcome { Right, Left, ComputerWon };
 
 // Polls the keyboard until the right answer or ESC, testing the computer's win on every pass.

@@ -22,6 +22,10 @@ bool WaitForReturn();
 // read in turn, one per call.
 int WaitForAnyKey();
 
+// The numeric value of a key's text, as the answer waits read it: a digit key its digit, any
+// other key 0.
+constexpr int KeyValue(int key) { return key >= '0' && key <= '9' ? key - '0' : 0; }
+
 // Shows an exercise's variables under `name` in the harness's state dumps for the guard's
 // lifetime, unwinding included.
 class ScopedStateReport {
