@@ -23,6 +23,7 @@ enum Key : int {
 };
 
 constexpr int FunctionKey(int n) { return kKeyF1 + (n - 1); }
+constexpr bool IsFunctionKey(int code) { return code >= kKeyF1 && code <= kKeyF10; }
 
 struct KeyEvent {
   int code = kKeyNone;

@@ -43,6 +43,8 @@ void KeyTranslation::Translate(const SDL_Event& event, std::vector<pc98::KeyEven
     const bool grph = (key.mod & KMOD_ALT) != 0;
     swallowText_ = false;
     if (int code = SpecialKey(key.sym); code != pc98::kKeyNone) {
+      // A held f-key counts once: each of f·1 to f·10 is a setting or a command, not typing.
+      if (event.key.repeat != 0 && pc98::IsFunctionKey(code)) return;
       out.push_back({code, false});  // GRPH goes with characters only
     } else if (int digit = KeypadDigit(key.sym); digit != pc98::kKeyNone) {
       out.push_back({digit, grph});

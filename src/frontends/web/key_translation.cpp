@@ -69,7 +69,11 @@ Translated TranslateKey(const KeyPress& press) {
     if (press.repeat) return {Translated::kNone, {}, true};
     return {press.key == "F11" ? Translated::kFullScreen : Translated::kAspect, {}, true};
   }
-  if (int code = SpecialKey(press.key); code != pc98::kKeyNone) return ProgramKey(code, false);
+  if (int code = SpecialKey(press.key); code != pc98::kKeyNone) {
+    // A held f-key counts once: each of f·1 to f·10 is a setting or a command, not typing.
+    if (press.repeat && pc98::IsFunctionKey(code)) return {Translated::kNone, {}, true};
+    return ProgramKey(code, false);
+  }
   if (IsKeypadDigit(press.code)) return ProgramKey(PlaceCharacter(press.code), press.alt);
   if (press.alt) {
     int ch = PlaceCharacter(press.code);
