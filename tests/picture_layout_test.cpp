@@ -35,6 +35,29 @@ TEST(PictureLayout, PictureIsSharpCentredAndLetterboxed) {
   }
 }
 
+// A phone: three device pixels per CSS pixel, so a whole-number scale must reach 3 before the
+// picture is as large as 640x400 CSS pixels; short of that, the largest uneven picture.
+TEST(PictureLayout, TooSmallAWholeScaleGivesTheLargestPictureThatFits) {
+  struct Case {
+    int out_w, out_h;
+    double min_sharp;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {2532, 750, 3, {666, 0, 1200, 750}},     // landscape phone above its touch keys: 1.875x
+      {1170, 1000, 3, {0, 134, 1170, 731}},    // portrait phone, the full width: 1.83x
+      {2000, 1200, 3, {40, 0, 1920, 1200}},    // 3x reached: sharp
+      {2532, 1170, 2, {626, 185, 1280, 800}},  // 2x is one CSS pixel a pixel at ratio 2
+      {1000, 700, 1, {180, 150, 640, 400}},    // ratio 1: the whole scale as ever
+      {1000, 700, 1.5, {0, 37, 1000, 625}},    // ratio 1.5: 1x is under one CSS pixel
+  };
+  for (const Case& c : cases) {
+    Rect r = frontends::PictureRect(c.out_w, c.out_h, Aspect::kSquare, c.min_sharp);
+    EXPECT_EQ(r, c.expected) << c.out_w << "x" << c.out_h << "/" << c.min_sharp << " got " << r.x
+                             << "," << r.y << " " << r.w << "x" << r.h;
+  }
+}
+
 TEST(PictureLayout, WholeScaleThatFitsTheDesktop) {
   EXPECT_EQ(frontends::WholeScaleThatFits(1920, 1048), 2);
   EXPECT_EQ(frontends::WholeScaleThatFits(1366, 736), 1);   // 800 rows do not fit

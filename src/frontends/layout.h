@@ -29,12 +29,17 @@ inline int WholeScaleThatFits(int avail_w, int avail_h) {
 
 // The picture's rectangle, centred with black bars around it, in an output of out_w x out_h.
 // Square pixels: the largest whole-number scale that fits, so every pixel is a sharp square;
-// smaller than 1x only when the output is smaller than the picture. 4:3: the largest picture
-// of that shape that fits (its rows cannot all be the same height anyway).
-inline Rect PictureRect(int out_w, int out_h, Aspect aspect) {
+// smaller than 1x only when the output is smaller than the picture. A whole-number scale below
+// `min_sharp` output pixels a pixel would leave the picture too small to read (a phone's
+// screen of three device pixels per CSS pixel): then the largest picture that fits, drawn
+// nearest-neighbour, its rows and columns differing by one output pixel. 4:3: the largest
+// picture of that shape that fits (its rows cannot all be the same height anyway).
+inline Rect PictureRect(int out_w, int out_h, Aspect aspect, double min_sharp = 1) {
   double height = aspect == Aspect::kSquare ? kPictureHeight : kPictureHeight * kTallPixel;
   double scale = std::min(out_w / double{kPictureWidth}, out_h / height);
-  if (aspect == Aspect::kSquare && scale >= 1) scale = std::floor(scale);
+  if (aspect == Aspect::kSquare && scale >= 1 && std::floor(scale) >= min_sharp) {
+    scale = std::floor(scale);
+  }
   Rect r;
   r.w = std::max(1, static_cast<int>(std::lround(kPictureWidth * scale)));
   r.h = std::max(1, static_cast<int>(std::lround(height * scale)));

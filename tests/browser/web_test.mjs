@@ -198,6 +198,9 @@ async function openPage(context, url) {
   await until(page, 'the menu', () => window.tile9 && tile9.running() && tile9.record().origin >= 0 &&
                                      tile9.seen.frames > 0);
   page.problems = problems;
+  // The short help comes before the first start on a device; its button closes it.
+  page.helpShown = await page.locator('#help').isVisible();
+  if (page.helpShown) await page.locator('#help-close').click();
   return page;
 }
 
@@ -229,6 +232,7 @@ async function idleShare(page, seconds) {
 async function desktop(browser, url) {
   const context = await browser.newContext({viewport: {width: 1400, height: 900}, deviceScaleFactor: 1});
   const page = await openPage(context, url);
+  check(page.helpShown, 'no help before the first start on a new device');
   figures.push(`page load to menu ${(await page.evaluate(() => tile9.seen.firstFrameAt)).toFixed(0)} ms`);
   const captures = [await capture(page, 'menu')];
 
@@ -322,6 +326,7 @@ async function desktop(browser, url) {
     server.close(done);
   });
   const offline = await openPage(context, url);
+  check(!offline.helpShown, 'the help again on a device that has seen it');
   figures.push(`offline load to menu ${(await offline.evaluate(() => tile9.seen.firstFrameAt)).toFixed(0)} ms`);
   // The end button ends the program; the page says so.
   await pressGrph(offline, 'KeyE');

@@ -31,20 +31,22 @@ double g_pixelRatio = 1;    // device pixels per CSS pixel
 bool g_ended = false;       // the program has ended: the keys are the page's again
 
 // Sizes the canvas to the largest sharp picture that fits the stage: whole-number scales of
-// device pixels, as the window does; the page centres it, black around it.
+// device pixels, as the window does, centred, black around it. A whole-number scale under one
+// CSS pixel a pixel (a phone) gives way to the largest picture that fits, nearest-neighbour.
 void Fit() {
   double w = 0, h = 0;
   emscripten_get_element_css_size(kStage, &w, &h);
   g_pixelRatio = std::max(emscripten_get_device_pixel_ratio(), 0.25);
-  g_picture = frontends::PictureRect(static_cast<int>(std::lround(w * g_pixelRatio)),
-                                     static_cast<int>(std::lround(h * g_pixelRatio)), g_aspect);
-  emscripten_set_element_css_size(kCanvas, g_picture.w / g_pixelRatio, g_picture.h / g_pixelRatio);
+  g_picture = frontends::PictureRect(static_cast<int>(std::floor(w * g_pixelRatio + 0.01)),
+                                     static_cast<int>(std::floor(h * g_pixelRatio + 0.01)),
+                                     g_aspect, g_pixelRatio);
+  webfront::page::PlacePicture(g_picture.x, g_picture.y, g_picture.w, g_picture.h, g_pixelRatio);
 }
 
 void ToggleAspect() {
   g_aspect = g_aspect == frontends::Aspect::kSquare ? frontends::Aspect::kFourThree
                                                     : frontends::Aspect::kSquare;
-  Fit();
+  webfront::page::Relayout();
 }
 
 // A press at (x, y) CSS pixels from the canvas's top left corner, on the cell under it.
@@ -96,7 +98,7 @@ EM_BOOL OnTouchStart(int, const EmscriptenTouchEvent* event, void*) {
 }
 
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
-  Fit();
+  webfront::page::Relayout();
   return false;
 }
 
@@ -114,7 +116,7 @@ EMSCRIPTEN_KEEPALIVE void tile9_touch_key(const char* name) {
 
 EMSCRIPTEN_KEEPALIVE void tile9_toggle_aspect() { ToggleAspect(); }
 
-// The stage changed its size (the touch keys came or went).
+// The page's layout changed the stage (the touch keys or the control bar came or went).
 EMSCRIPTEN_KEEPALIVE void tile9_fit() { Fit(); }
 
 // For the page's tests: the machine's state as the harness reports it, the host's record of

@@ -47,6 +47,10 @@ EM_JS(void, tile9_wake_program, (), {
   if (Module.tile9Wake) Module.tile9Wake();
 });
 
+EM_JS(void, tile9_place_picture, (int x, int y, int w, int h, double ratio), {
+  Module.tile9Page.placePicture(x, y, w, h, ratio);
+});
+EM_JS(void, tile9_relayout, (), { Module.tile9Page.layout(); });
 EM_JS(void, tile9_toggle_full_screen, (), { Module.tile9Page.toggleFullScreen(); });
 EM_JS(void, tile9_show_grph_held, (int held), { Module.tile9Page.showGrphHeld(!!held); });
 EM_JS(void, tile9_program_ended, (), { Module.tile9Page.programEnded(); });
@@ -94,6 +98,10 @@ void ShowFrame(const uint8_t* rgba) {
 }
 bool WaitForInput(double millis) { return tile9_wait_for_input(millis) != 0; }
 void WakeProgram() { tile9_wake_program(); }
+void PlacePicture(int x, int y, int w, int h, double ratio) {
+  tile9_place_picture(x, y, w, h, ratio);
+}
+void Relayout() { tile9_relayout(); }
 void ToggleFullScreen() { tile9_toggle_full_screen(); }
 void ShowGrphHeld(bool held) { tile9_show_grph_held(held ? 1 : 0); }
 void ProgramEnded() { tile9_program_ended(); }

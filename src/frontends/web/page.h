@@ -22,6 +22,13 @@ bool WaitForInput(double millis);
 // From an input handler: ends the program's wait as soon as the handler has returned.
 void WakeProgram();
 
+// Puts the canvas at (x, y) device pixels from the stage's top left corner, w x h device
+// pixels large, `ratio` device pixels per CSS pixel; the page lands it on whole device pixels.
+void PlacePicture(int x, int y, int w, int h, double ratio);
+
+// The page lays itself out anew (a new size, the 4:3 picture): it calls tile9_fit.
+void Relayout();
+
 void ToggleFullScreen();
 // Shows whether the touch keys' GRPH is held for the next key.
 void ShowGrphHeld(bool held);
