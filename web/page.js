@@ -125,15 +125,16 @@
     if (turn.getBoundingClientRect().height + 8 > room) turn.hidden = true;
   }
 
-  // The canvas at whole device pixels: the stage itself may sit at a fraction of one.
+  // The canvas on whole device pixels. Layout rounds lengths to fractions of a CSS pixel that
+  // are not whole device pixels at every ratio (1280 device pixels at 3 to a CSS pixel): the
+  // canvas keeps its 640x400 CSS pixels and a transform, which is not rounded, puts it in
+  // place. The stage itself may sit at a fraction of a device pixel.
   function placePicture(x, y, w, h, ratio) {
     const origin = stage.getBoundingClientRect();
     const left = Math.round(origin.left * ratio + x) - origin.left * ratio;
     const top = Math.round(origin.top * ratio + y) - origin.top * ratio;
-    canvas.style.left = `${left / ratio}px`;
-    canvas.style.top = `${top / ratio}px`;
-    canvas.style.width = `${w / ratio}px`;
-    canvas.style.height = `${h / ratio}px`;
+    canvas.style.transform = `translate(${left / ratio}px, ${top / ratio}px) ` +
+                             `scale(${w / (canvas.width * ratio)}, ${h / (canvas.height * ratio)})`;
   }
 
   function toggleFullScreen() {

@@ -442,6 +442,129 @@ async function tablet(browser, url) {
   await context.close();
 }
 
+// --- Phones and device-pixel ratios.
+
+// Device pixels of the screen over the canvas that do not show the canvas pixel under their
+// centre, nearest-neighbour; a centre right on the border of two canvas pixels may show
+// either. The canvas must sit on whole device pixels.
+async function screenDifferences(page, label) {
+  const ratio = await page.evaluate(() => devicePixelRatio);
+  const css = await page.locator('#screen').boundingBox();
+  const box = {x: css.x * ratio, y: css.y * ratio, w: css.width * ratio, h: css.height * ratio};
+  const whole = Object.values(box).every((v) => Math.abs(v - Math.round(v)) < 0.01);
+  check(whole, `${label}: the canvas is at ${JSON.stringify(box)} device pixels, not whole ones`);
+  const [x0, y0, w, h] = [box.x, box.y, box.w, box.h].map(Math.round);
+  const canvas = (await capture(page, 'shown')).rgb;
+  const screen = decodePng(await page.screenshot({scale: 'device'}));
+  let differ = 0;
+  for (let y = 0; y < h; y++) {
+    const fy = (2 * y + 1) * kHeight / (2 * h);
+    const rows = Number.isInteger(fy) ? [fy - 1, fy] : [Math.floor(fy)];
+    for (let x = 0; x < w; x++) {
+      const fx = (2 * x + 1) * kWidth / (2 * w);
+      const cols = Number.isInteger(fx) ? [fx - 1, fx] : [Math.floor(fx)];
+      const s = ((y0 + y) * screen.width + x0 + x) * 4;
+      const shows = (r, c) => {
+        const m = (r * kWidth + c) * 3;
+        return screen.rgba[s] === canvas[m] && screen.rgba[s + 1] === canvas[m + 1] &&
+               screen.rgba[s + 2] === canvas[m + 2];
+      };
+      if (!rows.some((r) => cols.some((c) => shows(r, c)))) differ++;
+    }
+  }
+  return {differ, w, h};
+}
+
+// The page's own controls beside the picture, never over it; each of them 44 CSS pixels or
+// more for a finger, with every label whole.
+async function checkControls(page, label) {
+  const faults = await page.evaluate(() => {
+    const inside = (outer, inner) => inner.scrollWidth <= outer.clientWidth + 0.5;
+    const picture = document.getElementById('screen').getBoundingClientRect();
+    const out = [];
+    for (const el of document.querySelectorAll('#tools button, #touch-keys button, #turn')) {
+      if (el.offsetParent === null) continue;
+      const name = el.id || el.dataset.key;
+      const r = el.getBoundingClientRect();
+      if (r.left < picture.right && picture.left < r.right && r.top < picture.bottom &&
+          picture.top < r.bottom) {
+        out.push(`${name} over the picture`);
+      }
+      if (el.tagName !== 'BUTTON') continue;
+      if (r.width < 44 || r.height < 44) out.push(`${name} ${r.width}x${r.height} CSS px`);
+      const cut = el.scrollWidth > el.clientWidth || el.scrollHeight > el.clientHeight ||
+                  [...el.children].some((line) => !inside(line, line));
+      if (cut) out.push(`${name}'s label cut`);
+      if (!el.title && el.parentElement.id === 'tools') out.push(`${name} without a title`);
+      if (!(el.getAttribute('aria-label') || el.textContent).trim()) out.push(`${name} without a name`);
+    }
+    return out;
+  });
+  check(faults.length === 0, `${label}: ${faults.join('; ')}`);
+}
+
+async function phone(browser, url) {
+  const orientations = [
+    {label: 'phone upright', viewport: {width: 390, height: 844}, exercise: '９－２'},
+    {label: 'phone sideways', viewport: {width: 844, height: 390}, exercise: '９－７'},
+  ];
+  for (const {label, viewport, exercise} of orientations) {
+    const context = await browser.newContext({viewport, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
+    const page = await openPage(context, url);
+    check(await page.locator('#touch-keys').isVisible(), `${label}: no touch keys`);
+    await checkControls(page, label);
+    // The menu as large as the stage allows, nearest-neighbour: a whole-number scale of 1 or
+    // 2 device pixels would leave it too small.
+    const shown = await screenDifferences(page, label);
+    check(shown.differ === 0, `${label}: ${shown.differ} screen pixels are not the canvas's`);
+    const stage = await page.locator('#stage').boundingBox();
+    check(Math.max(shown.w / (stage.width * 3), shown.h / (stage.height * 3)) > 0.99,
+          `${label}: the picture is ${shown.w}x${shown.h} device pixels in a stage of ` +
+          `${stage.width}x${stage.height} CSS pixels`);
+    console.log(`${label}: the picture ${shown.w}x${shown.h} device pixels, as large as fits`);
+    const tap = async (key) => page.locator(`#touch-keys [data-key="${key}"]`).tap();
+    const captures = [await capture(page, 'menu')];
+
+    // A finger on a menu button starts the exercise; touch keys play it; ESC leaves it.
+    const start = await cellPoint(page, menuCell(exercise));
+    await page.touchscreen.tap(start.x, start.y);
+    await untilState(page, `${exercise} by touch`, (s) => s.exercise !== null);
+    await untilVirtual(page, 'the question', (await record(page)).inputs.at(-1).at, 2.5);
+    captures.push(await capture(page, 'question'));
+    // A held f·1 counts once: its auto-repeats are dropped, and f·6 brings the interval back.
+    await page.keyboard.down('F1');
+    for (let i = 0; i < 4; i++) await page.keyboard.down('F1');
+    await page.keyboard.up('F1');
+    await page.keyboard.press('F6');
+    await until(page, 'f·6 taken', () => tile9.record().inputs.at(-1).key === 'F6');
+    check((await state(page)).SpeedOffset === 0, `${label}: a held f·1 counted more than once`);
+    await tap('Return');
+    await untilVirtual(page, 'the answer', (await record(page)).inputs.at(-1).at, 2);
+    captures.push(await capture(page, 'answer'));
+    await tap('Esc');
+    await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
+    captures.push(await capture(page, 'menu-again'));
+    await compareWithHarness(page, label.replace(' ', '-'), captures);
+    noProblems(page, label);
+    await context.close();
+  }
+}
+
+// The picture lands on whole device pixels at every ratio: sharp at whole-number scales,
+// nearest-neighbour where the scale must be uneven.
+async function ratios(browser, url) {
+  for (const ratio of [1, 1.25, 1.5, 2, 2.5, 3]) {
+    const context = await browser.newContext({viewport: {width: 1111, height: 777}, deviceScaleFactor: ratio});
+    const page = await openPage(context, url);
+    const shown = await screenDifferences(page, `ratio ${ratio}`);
+    check(shown.differ === 0, `at ${ratio} device pixels a CSS pixel ${shown.differ} screen ` +
+                              `pixels are not the canvas's`);
+    await checkControls(page, `ratio ${ratio}`);
+    await context.close();
+  }
+  console.log('ratios 1 to 3: the picture on whole device pixels, every pixel the canvas\'s');
+}
+
 // --- Run.
 
 const server = await serve(opts.site, 0);
@@ -449,6 +572,8 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({executablePath: opts.chromium, headless: true});
 let failed = null;
 try {
+  await phone(browser, url);
+  await ratios(browser, url);
   await tablet(browser, url);
   await desktop(browser, url);
 } catch (error) {
