@@ -1,8 +1,8 @@
 # Puts the web page together: cmake -DPAGE=<web/> -DICONS=<hicolor icon folder>
 # -DSITE=<folder with tile9.js and tile9.wasm> -P WebSite.cmake. Copies the page's files and
 # the icons it names (icon-N.png, from the icon of N x N) beside the program, and writes the
-# service worker with the list of every file to keep for offline use and a cache name made
-# from their contents, so that each new build replaces what a browser kept of the last one.
+# service worker with the list of every file to keep for offline use (with its SHA-256) and a
+# cache name made from their contents, so that each new build replaces what a browser kept of the last one.
 file(GLOB page_files RELATIVE ${PAGE} ${PAGE}/*)
 list(REMOVE_ITEM page_files sw.js)
 set(icon_files "")
@@ -13,6 +13,7 @@ endforeach()
 set(site_files tile9.js tile9.wasm ${page_files} ${icon_files})
 list(SORT site_files)
 set(hashes "")
+set(TILE9_SITE_FILES "")
 foreach(name ${page_files})
   file(COPY_FILE ${PAGE}/${name} ${SITE}/${name} ONLY_IF_DIFFERENT)
 endforeach()
@@ -22,13 +23,10 @@ foreach(name ${site_files})
   endif()
   file(SHA256 ${SITE}/${name} hash)
   string(APPEND hashes "${name} ${hash}\n")
+  string(APPEND TILE9_SITE_FILES "  ['${name}', '${hash}'],\n")
 endforeach()
 string(SHA256 version "${hashes}")
 string(SUBSTRING ${version} 0 16 TILE9_SITE_VERSION)
-set(TILE9_SITE_FILES "")
-foreach(name ${site_files})
-  string(APPEND TILE9_SITE_FILES "  '${name}',\n")
-endforeach()
 configure_file(${PAGE}/sw.js ${SITE}/sw.js @ONLY)
 
 # Nothing else: a file an earlier build left would be served but never kept offline.

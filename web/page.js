@@ -69,7 +69,7 @@
   const ended = document.getElementById('ended');
 
   let program = null;
-  const seen = {firstFrameAt: 0, frames: 0, sounds: [], loadProblems: []};
+  const seen = {firstFrameAt: 0, frames: 0, sounds: [], loadProblems: [], updateWaiting: false};
   const kKeptSounds = 256;
 
   // The module's exports are called directly: the program sleeps between two of its steps
@@ -364,6 +364,7 @@
       navigator.serviceWorker.addEventListener('controllerchange', () => {
         if (!hadWorker) return;  // the first visit's worker taking over: same version
         updateWaiting = true;
+        seen.updateWaiting = true;
         noteMenu();
       });
       navigator.serviceWorker.register('sw.js').catch(() => {});

@@ -1,18 +1,42 @@
 // The service worker: keeps every file of the page, so that the page starts again without a
-// network. The build writes in the file list and a cache name made from the files' contents:
-// a new build is a new cache, and the old one goes once the new one is in place.
+// network. The build writes in the file list with each file's SHA-256 and a cache name made
+// from the files' contents: a new build is a new cache, and the old one goes once the new one
+// is in place.
 'use strict';
 
 const CACHE = 'tile9-@TILE9_SITE_VERSION@';
 const FILES = [
-  './',
 @TILE9_SITE_FILES@];
 
+function hex(buffer) {
+  return Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+// A file as the build made it. The page has just loaded most files, so the browser's HTTP
+// cache has them: taken from there first, and from the network only when that copy is not
+// the one this worker lists (an older version, or none).
+async function fetchChecked(url, sha256) {
+  for (const mode of ['force-cache', 'reload']) {
+    const response = await fetch(new Request(url, {cache: mode}));
+    if (!response.ok) continue;
+    const body = await response.clone().arrayBuffer();
+    if (hex(await crypto.subtle.digest('SHA-256', body)) === sha256) return response;
+  }
+  throw new Error(`${url} is not the file of this version`);
+}
+
+async function keepFiles() {
+  const cache = await caches.open(CACHE);
+  await Promise.all(FILES.map(async ([name, sha256]) => {
+    // The page itself was loaded as the folder's address: one fetch for both names.
+    const response = await fetchChecked(name === 'index.html' ? './' : name, sha256);
+    await cache.put(name, response.clone());
+    if (name === 'index.html') await cache.put('./', response);
+  }));
+}
+
 self.addEventListener('install', (event) => {
-  event.waitUntil(
-    caches.open(CACHE)
-      .then((cache) => cache.addAll(FILES.map((file) => new Request(file, {cache: 'reload'}))))
-      .then(() => self.skipWaiting()));
+  event.waitUntil(keepFiles().then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

@@ -17,7 +17,7 @@
 // slowing the fall without a reload.
 // The closing lines give the budgets' figures: download size, load to menu, idle CPU.
 import {execFileSync} from 'node:child_process';
-import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
+import {cpSync, existsSync, mkdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
 
@@ -231,6 +231,7 @@ async function idleShare(page, seconds) {
 
 async function desktop(browser, url) {
   const context = await browser.newContext({viewport: {width: 1400, height: 900}, deviceScaleFactor: 1});
+  served.clear();
   const page = await openPage(context, url);
   check(page.helpShown, 'no help before the first start on a new device');
   figures.push(`page load to menu ${(await page.evaluate(() => tile9.seen.firstFrameAt)).toFixed(0)} ms`);
@@ -321,6 +322,17 @@ async function desktop(browser, url) {
   // Offline: once the service worker keeps the files, a second load needs no server.
   await until(page, 'the files kept for offline use', async () =>
     navigator.serviceWorker.controller !== null && !!(await caches.match('tile9.wasm')));
+  // The first visit fetched each file once: the page's own loads, then the service worker
+  // for the files the page did not need yet. The tab's icon is the browser's own load, which
+  // shares no cache with the page's.
+  const again = [...served].filter(([path, n]) => (n > 1 && path !== '/icon-32.png') ||
+                                                  (path === '/index.html' && served.has('/')));
+  check(again.length === 0, `the first visit fetched more than once: ${JSON.stringify(again)}`);
+  const bytes = [...served.keys()]
+    .map((path) => join(site, path === '/' ? 'index.html' : path))
+    .filter((file) => existsSync(file))
+    .reduce((sum, file) => sum + statSync(file).size, 0);
+  figures.push(`first visit ${served.size} requests, ${(bytes / 1024 / 1024).toFixed(2)} MB served, each file once`);
   await new Promise((done) => {
     server.closeAllConnections();
     server.close(done);
@@ -338,6 +350,40 @@ async function desktop(browser, url) {
                                                           window.tile9 && tile9.seen.frames > 0);
   noProblems(offline, 'offline');
   await context.close();
+}
+
+// A new version put out while the page runs: the service worker keeps it, and the page moves
+// to it at the menu, not in the middle of an exercise.
+async function update(browser, url) {
+  const context = await browser.newContext({viewport: {width: 1400, height: 900}, deviceScaleFactor: 1});
+  const page = await openPage(context, url);
+  await until(page, 'the files kept for offline use', async () =>
+    navigator.serviceWorker.controller !== null && !!(await caches.match('tile9.wasm')));
+  await page.reload();
+  await until(page, 'the menu from the kept files', () => window.tile9 && tile9.running() &&
+                                                        tile9.seen.frames > 0);
+  await pressGrph(page, 'Digit2');
+  await untilState(page, 'the drill', (s) => s.exercise === 'RunSubtractionDrill');
+  const worker = join(site, 'sw.js');
+  const older = readFileSync(worker, 'utf8');
+  const next = older.replace(/const CACHE = '([^']+)'/, "const CACHE = '$1-next'");
+  check(next !== older, 'no cache name in sw.js');
+  writeFileSync(worker, next);
+  await page.evaluate(() => { window.tile9Marker = true; });
+  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+  await until(page, 'the new version kept', () => tile9.seen.updateWaiting);
+  check(await page.evaluate(() => window.tile9Marker === true &&
+                                  tile9.state().exercise === 'RunSubtractionDrill'),
+        'the new version interrupted the drill');
+  await page.keyboard.press('Escape');
+  await until(page, 'the new version at the menu', () => window.tile9Marker === undefined &&
+                                                        window.tile9 && tile9.seen.frames > 0);
+  const kept = await page.evaluate(() => caches.keys());
+  check(kept.length === 1 && kept[0].endsWith('-next'), `the kept versions are ${kept}`);
+  writeFileSync(worker, older);
+  noProblems(page, 'update');
+  await context.close();
+  console.log('update: the new version kept at once and taken at the menu');
 }
 
 // The first cell (1-based row and column) of a caption on the menu, from the harness's text
@@ -567,14 +613,24 @@ async function ratios(browser, url) {
 
 // --- Run.
 
-const server = await serve(opts.site, 0);
+// A copy of the site, so that a new version can be put out in the middle of the test; the
+// server's requests by path.
+const site = join(opts.work, 'site');
+cpSync(opts.site, site, {recursive: true});
+const server = await serve(site, 0);
 const url = `http://127.0.0.1:${server.address().port}/`;
+const served = new Map();
+server.on('request', (request) => {
+  const path = new URL(request.url, url).pathname;
+  served.set(path, (served.get(path) || 0) + 1);
+});
 const browser = await chromium.launch({executablePath: opts.chromium, headless: true});
 let failed = null;
 try {
   await phone(browser, url);
   await ratios(browser, url);
   await tablet(browser, url);
+  await update(browser, url);
   await desktop(browser, url);
 } catch (error) {
   failed = error;
