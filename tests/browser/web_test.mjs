@@ -352,6 +352,36 @@ async function desktop(browser, url) {
   await context.close();
 }
 
+// Without scripts the page says it needs them; without tile9.wasm it says, once, that it could
+// not load, and the page itself writes nothing to the console (the browser still notes the
+// failed request).
+async function withoutTheProgram(browser, url) {
+  const noScript = await browser.newContext({javaScriptEnabled: false});
+  const bare = await noScript.newPage();
+  await bare.goto(url);
+  const shown = await bare.evaluate(() => document.body.innerText);
+  check(/JavaScript/.test(shown) && !/よみこみちゅう/.test(shown),
+        `without scripts the page reads '${shown}'`);
+  await noScript.close();
+
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (!/^Failed to load resource/.test(message.text())) problems.push(`${message.type()}: ${message.text()}`);
+  });
+  await page.route('**/tile9.wasm', (route) => route.fulfill({status: 404, body: 'not found'}));
+  await page.goto(url);
+  await until(page, 'the message that the program could not load', () =>
+    document.getElementById('notice').textContent.startsWith('よみこめませんでした。'));
+  await pause(500);  // anything the failed start would still write
+  check(problems.length === 0, `without tile9.wasm: ${problems.join('; ')}`);
+  check(await page.locator('#notice').isVisible(), 'the message that the program could not load is hidden');
+  await context.close();
+  console.log('without scripts and without tile9.wasm: one clear message');
+}
+
 // A new version put out while the page runs: the service worker keeps it, and the page moves
 // to it at the menu, not in the middle of an exercise.
 async function update(browser, url) {
@@ -630,6 +660,7 @@ try {
   await phone(browser, url);
   await ratios(browser, url);
   await tablet(browser, url);
+  await withoutTheProgram(browser, url);
   await update(browser, url);
   await desktop(browser, url);
 } catch (error) {
