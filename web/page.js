@@ -69,8 +69,13 @@
   const ended = document.getElementById('ended');
 
   let program = null;
-  const seen = {firstFrameAt: 0, frames: 0, sounds: [], loadProblems: [], updateWaiting: false};
+  const seen = {
+    firstFrameAt: 0, frames: 0, sounds: [], loadProblems: [], updateWaiting: false,
+    audioState: () => (pageControls.audio ? pageControls.audio.state : 'none'),
+    audioTime: () => (pageControls.audio ? pageControls.audio.currentTime : 0),
+  };
   const kKeptSounds = 256;
+  const kAudioSleepAfter = 1;  // seconds of silence before the audio context sleeps
 
   // The module's exports are called directly: the program sleeps between two of its steps
   // whenever the page runs, and ccall would take that for a call of its own gone asynchronous.
@@ -160,13 +165,22 @@
       }
       noteMenu();
     },
+    // A sound went to the audio context at its play position `start` (samples): the context
+    // wakes for it if it slept, and sleeps again once nothing more is due.
     soundPlayed(start, count, rate) {
-      seen.sounds.push({start, count, rate});
+      seen.sounds.push({start, count, rate, at: this.audio.currentTime});
       if (seen.sounds.length > kKeptSounds) seen.sounds.shift();
+      this.soundsEnd = Math.max(this.soundsEnd, (start + count) / rate);
+      if (this.audio.state === 'suspended') this.audio.resume().catch(() => {});
+      this.sleepWhenQuiet();
     },
-    // Browsers let sound start only from a key, click or touch: each of them makes the audio
-    // context or wakes it (a tablet's may be interrupted by the system).
+    // Browsers let sound start only from a key, click or touch: the first of them makes the
+    // audio context and starts it (as does any later one while it has never run, or while the
+    // system interrupted it, as a tablet's may). Once it has run, the program may sound.
     audio: null,
+    audioStarted: false,
+    soundsEnd: 0,  // where the last sound due ends, in the context's seconds
+    sleepTimer: 0,
     unlockAudio() {
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
@@ -176,8 +190,31 @@
         } catch (error) {
           return;
         }
+        this.audio.addEventListener('statechange', () => {
+          if (this.audio.state !== 'running') return;
+          this.audioStarted = true;
+          this.sleepWhenQuiet();
+        });
       }
-      if (this.audio.state !== 'running') this.audio.resume().catch(() => {});
+      const state = this.audio.state;
+      if ((!this.audioStarted && state !== 'running') || state === 'interrupted') {
+        this.audio.resume().catch(() => {});
+      }
+    },
+    // A running context costs the browser's audio threads a share of a core even in silence:
+    // it sleeps a second after the last sound due has ended.
+    sleepWhenQuiet() {
+      clearTimeout(this.sleepTimer);
+      const audio = this.audio;
+      const left = this.soundsEnd + kAudioSleepAfter - audio.currentTime;
+      this.sleepTimer = setTimeout(() => {
+        if (audio.state !== 'running') return;
+        if (audio.currentTime >= this.soundsEnd + kAudioSleepAfter - 0.05) {
+          audio.suspend().catch(() => {});
+        } else {
+          this.sleepWhenQuiet();
+        }
+      }, Math.max(left, 0.05) * 1000);
     },
     placePicture,
     layout,

@@ -17,7 +17,7 @@
 // slowing the fall without a reload.
 // The closing lines give the budgets' figures: download size, load to menu, idle CPU.
 import {execFileSync} from 'node:child_process';
-import {cpSync, existsSync, mkdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
+import {cpSync, existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
 
@@ -229,7 +229,60 @@ async function idleShare(page, seconds) {
   return share;
 }
 
+// The CPU time of every thread of the browser's processes (all of this test's child
+// processes, the browser's alone while a figure is taken), in nanoseconds.
+function browserNanos() {
+  const root = process.pid;
+  const parents = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      parents.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const ours = (pid) => {
+    for (let p = pid; p > 1; p = parents.get(p)) if (p === root) return true;
+    return false;
+  };
+  let nanos = 0;
+  for (const pid of parents.keys()) {
+    if (pid === root || !ours(pid)) continue;
+    try {
+      for (const task of readdirSync(`/proc/${pid}/task`)) {
+        nanos += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+      }
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return nanos;
+}
+
+// The whole browser's CPU while the open page waits, as a share of one core: the median of
+// `windows` windows of a second each, so that a moment of load elsewhere does not count.
+async function browserShare(windows = 7) {
+  const shares = [];
+  for (let i = 0; i < windows; i++) {
+    const before = browserNanos();
+    const start = process.hrtime.bigint();
+    await pause(1000);  // the measurement's window
+    shares.push((browserNanos() - before) / Number(process.hrtime.bigint() - start));
+  }
+  return shares.sort((a, b) => a - b)[windows >> 1];
+}
+const kIdleBudget = 0.003;  // a core's share above an empty page's, at the menu and at a prompt
+
 async function desktop(browser, url) {
+  // The cost of an empty page in the same browser, with nothing else open.
+  const empty = await browser.newContext();
+  await (await empty.newPage()).goto('about:blank');
+  const emptyShare = await browserShare();
+  await empty.close();
+  figures.push(`the browser with an empty page ${(emptyShare * 100).toFixed(2)}% of one core`);
+
   const context = await browser.newContext({viewport: {width: 1400, height: 900}, deviceScaleFactor: 1});
   served.clear();
   const page = await openPage(context, url);
@@ -240,6 +293,9 @@ async function desktop(browser, url) {
   // The menu waits: the page sleeps.
   const share = await idleShare(page, 3);
   figures.push(`CPU idle at the menu ${(share * 100).toFixed(2)}% of one core`);
+  await until(page, 'the sound asleep at the menu', () => tile9.seen.audioState() === 'suspended');
+  const menuBrowser = await browserShare();
+  figures.push(`the browser idle at the menu ${(menuBrowser * 100).toFixed(2)}% of one core`);
 
   // The picture on the screen: 2x, sharp, centred, black around it.
   const box = await page.locator('#screen').boundingBox();
@@ -290,6 +346,12 @@ async function desktop(browser, url) {
   // The drill polls the keyboard at its Return prompt: the page sleeps there too.
   const promptShare = await idleShare(page, 3);
   figures.push(`CPU idle at a drill's Return prompt ${(promptShare * 100).toFixed(2)}% of one core`);
+  await until(page, 'the sound asleep at the prompt', () => tile9.seen.audioState() === 'suspended');
+  const promptBrowser = await browserShare();
+  figures.push(`the browser idle at a drill's Return prompt ${(promptBrowser * 100).toFixed(2)}% of one core`);
+  const over = Math.max(menuBrowser, promptBrowser) - emptyShare;
+  figures.push(`idle budget (${kIdleBudget * 100}% of a core above an empty page): ` +
+               (over <= kIdleBudget ? 'met' : `NOT MET, ${(over * 100).toFixed(2)}% above`));
   await page.keyboard.press('Enter');
   const answered = (await record(page)).inputs.at(-1).at;
   await untilVirtual(page, 'the slide', answered, 3);
@@ -301,6 +363,15 @@ async function desktop(browser, url) {
   const sounds = await page.evaluate(() => tile9.seen.sounds);
   check(sounds.length === 8 && sounds.every((s) => Math.abs(s.count / s.rate - 0.04) < 0.001),
         `the audio context got ${JSON.stringify(sounds)}, not eight 0.04 s beeps`);
+  // The sleeping audio context woke for the praise: no beep was put before its play position,
+  // and it played them all before it slept again.
+  check(sounds.every((s) => s.start / s.rate >= s.at),
+        `a beep went to the audio context after its time: ${JSON.stringify(sounds)}`);
+  await until(page, 'the sound asleep after the praise', () => tile9.seen.audioState() === 'suspended');
+  const playedTo = await page.evaluate(() => tile9.seen.audioTime());
+  const end = sounds.at(-1);
+  check(playedTo >= (end.start + end.count) / end.rate,
+        `the audio context slept at ${playedTo} s, before the last beep's end`);
   await page.keyboard.press('Escape');
   await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
   captures.push(await capture(page, 'menu-again'));

@@ -55,11 +55,12 @@ EM_JS(void, tile9_toggle_full_screen, (), { Module.tile9Page.toggleFullScreen();
 EM_JS(void, tile9_show_grph_held, (int held), { Module.tile9Page.showGrphHeld(!!held); });
 EM_JS(void, tile9_program_ended, (), { Module.tile9Page.programEnded(); });
 
-// The audio context is the page's (page.js): it makes it, or wakes it, at every key, click and
-// touch, the moments browsers allow sound to start.
+// The audio context is the page's (page.js): it makes it and starts it at the first key,
+// click or touch, the moments browsers allow sound to start; it lets it sleep in silence and
+// wakes it for the next sound.
 EM_JS(int, tile9_audio_rate, (), {
-  var audio = Module.tile9Page.audio;
-  return audio && audio.state === 'running' ? audio.sampleRate : 0;
+  var page = Module.tile9Page;
+  return page.audio && page.audioStarted ? page.audio.sampleRate : 0;
 });
 
 EM_JS(double, tile9_audio_played, (), {

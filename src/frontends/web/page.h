@@ -35,8 +35,9 @@ void ShowGrphHeld(bool held);
 // The program has ended: the page says so and offers to start again.
 void ProgramEnded();
 
-// Web Audio, through the page's audio context, which runs from the first key, click or touch.
-// Its samples per second, 0 while it does not run.
+// Web Audio, through the page's audio context, which may sound from the first key, click or
+// touch on; it sleeps in silence and wakes for the next sound. Its samples per second, 0 until
+// it has run.
 int AudioRate();
 // The audio context's play position, in samples.
 int64_t AudioPlayed();
