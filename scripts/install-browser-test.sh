@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
-# Installs the browser test's one tool, the npm package playwright-core, at the version pinned
-# in tests/browser/package-lock.json, into tests/browser/node_modules/. Safe to run again: it
-# does nothing when that version is in place. It drives Debian's chromium (install-deps.sh);
-# the package's own browser downloads are never used.
+# Installs the browser test's tools, the npm packages playwright-core (Chromium),
+# puppeteer-core (Firefox ESR) and selenium-webdriver (WebKitGTK's WebKitWebDriver), at the
+# versions pinned in tests/browser/package-lock.json, into tests/browser/node_modules/. Safe to
+# run again: it does nothing when those versions are in place. They drive Debian's browsers
+# (install-deps.sh); the packages' own browser downloads are never used.
 set -euo pipefail
 cd "$(dirname "$0")/../tests/browser"
-want=$(node -p 'require("./package-lock.json").packages["node_modules/playwright-core"].version')
-have=$(node -p 'try { require("./node_modules/playwright-core/package.json").version } catch { "" }')
-[ "$have" = "$want" ] && exit 0
-PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+in_place=$(node -e '
+  const lock = require("./package-lock.json").packages;
+  const ok = ["playwright-core", "puppeteer-core", "selenium-webdriver"].every((name) => {
+    try {
+      return require(`./node_modules/${name}/package.json`).version === lock[`node_modules/${name}`].version;
+    } catch {
+      return false;
+    }
+  });
+  console.log(ok ? "yes" : "no");')
+[ "$in_place" = yes ] && exit 0
+PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error

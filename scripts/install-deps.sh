@@ -9,6 +9,8 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   desktop-file-utils appstream man-db dpkg-dev
   emscripten node-acorn chromium
+  firefox-esr
+  webkit2gtk-driver
 )
 
 missing=()

@@ -24,6 +24,7 @@ import {gzipSync} from 'node:zlib';
 import {chromium} from 'playwright-core';
 
 import {serve} from '../../scripts/serve.mjs';
+import {firefox, webkit} from './drivers.mjs';
 import {decodePng, encodePng} from './png.mjs';
 
 const kWidth = 640;
@@ -35,7 +36,10 @@ function options() {
   const out = {};
   const args = process.argv.slice(2);
   for (let i = 0; i + 1 < args.length; i += 2) out[args[i].replace(/^--/, '')] = args[i + 1];
-  for (const name of ['site', 'replay', 'chromium', 'work']) {
+  out.engine = out.engine || 'chromium';
+  const browsers = {chromium: ['chromium'], firefox: ['firefox'], webkit: ['webkit-driver', 'minibrowser']};
+  if (!browsers[out.engine]) throw new Error(`--engine ${out.engine}: not one of ${Object.keys(browsers)}`);
+  for (const name of ['site', 'replay', 'work', ...browsers[out.engine]]) {
     if (!out[name]) throw new Error(`--${name} is missing`);
   }
   return out;
@@ -63,7 +67,8 @@ async function until(page, what, predicate, arg) {
   const deadline = Date.now() + kDeadline;
   for (;;) {
     const holds = await page.evaluate(predicate, arg).catch((error) => {
-      if (/context was destroyed|navigat/i.test(error.message)) return false;
+      // (WebKitWebDriver cannot parse the result of a script cut off by the page's unloading)
+      if (/context was destroyed|navigat|unload|detached|parse script result/i.test(error.message)) return false;
       throw error;
     });
     if (holds) return;
@@ -514,7 +519,10 @@ function menuCell(caption) {
 
 // The middle of a text cell, in the page's coordinates.
 async function cellPoint(page, cell) {
-  const box = await page.locator('#screen').boundingBox();
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return {x: r.x, y: r.y, width: r.width, height: r.height};
+  });
   return {x: box.x + (cell.col - 0.5) * 8 * box.width / kWidth,
           y: box.y + (cell.row - 0.5) * 16 * box.height / kHeight};
 }
@@ -712,6 +720,70 @@ async function ratios(browser, url) {
   console.log('ratios 1 to 3: the picture on whole device pixels, every pixel the canvas\'s');
 }
 
+// --- Firefox ESR and WebKitGTK (drivers.mjs): the picture and the event log as the
+// harness's, keys, a click or a touch on a menu button, the offline reload and the end page.
+
+async function openEnginePage(engine, url, viewport) {
+  const page = await engine.newPage(viewport);
+  await page.goto(url);
+  await until(page, 'the menu', () => window.tile9 && tile9.running() && tile9.record().origin >= 0 &&
+                                     tile9.seen.frames > 0);
+  page.helpShown = await page.evaluate(() => !document.getElementById('help').hidden);
+  if (page.helpShown) await page.click('#help-close');
+  return page;
+}
+
+async function otherEngine(engine, url) {
+  const label = engine.name;
+  const page = await openEnginePage(engine, url, {width: 1400, height: 900});
+  check(page.helpShown, `${label}: no help before the first start on a new device`);
+  const captures = [await capture(page, 'menu')];
+  await pressGrph(page, 'Digit2');
+  const started = (await record(page)).inputs.at(-1).at;
+  await untilState(page, 'the drill', (s) => s.exercise === 'RunSubtractionDrill');
+  await untilVirtual(page, 'the question', started, 2.5);
+  captures.push(await capture(page, 'question'));
+  for (let i = 0; i < 5; i++) await page.keyboard.press('F6');
+  await untilState(page, 'the shortest interval', (s) => s.SpeedOffset === -5);
+  await page.keyboard.press('Enter');
+  const answered = (await record(page)).inputs.at(-1).at;
+  await untilVirtual(page, 'the slide', answered, 3);
+  captures.push(await capture(page, 'slide'));
+  await until(page, 'the praise', () => tile9.log().filter(([, e]) => e === 'beep').length >= 8);
+  const lastBeep = (await log(page)).filter(([, e]) => e === 'beep').at(-1)[0];
+  await untilVirtual(page, 'the answer', lastBeep, 0.5);
+  captures.push(await capture(page, 'answer'));
+  await page.keyboard.press('Escape');
+  await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
+  captures.push(await capture(page, 'menu-again'));
+  // A touch where the engine offers one, else a click, on a menu button: the speed form.
+  const form = await cellPoint(page, menuCell('設定'));
+  await (engine.touch ? page.tapAt(form.x, form.y) : page.clickAt(form.x, form.y));
+  await untilState(page, 'the speed form', (s) => s.forms.includes('Sp_s'));
+  captures.push(await capture(page, 'speed-form'));
+  await compareWithHarness(page, label, captures);
+  noProblems(page, label);
+
+  // Offline, then the end button and a new start.
+  await until(page, 'the files kept for offline use', async () =>
+    navigator.serviceWorker.controller !== null && !!(await caches.match('tile9.wasm')));
+  await new Promise((done) => {
+    server.closeAllConnections();
+    server.close(done);
+  });
+  await page.reload();
+  await until(page, 'the menu offline', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
+  await pressGrph(page, 'KeyE');
+  await until(page, 'the end of the program', () => !document.getElementById('ended').hidden);
+  await page.evaluate(() => { window.tile9Marker = true; });
+  await page.keyboard.press('Enter');
+  await until(page, 'the menu after a new start', () => window.tile9Marker === undefined &&
+                                                          window.tile9 && tile9.seen.frames > 0);
+  noProblems(page, `${label} offline`);
+  await page.close();
+  console.log(`${label}: keys, ${engine.touch ? 'a touch' : 'a click'}, offline and the end page`);
+}
+
 // --- Run.
 
 // A copy of the site, so that a new version can be put out in the middle of the test; the
@@ -725,15 +797,21 @@ server.on('request', (request) => {
   const path = new URL(request.url, url).pathname;
   served.set(path, (served.get(path) || 0) + 1);
 });
-const browser = await chromium.launch({executablePath: opts.chromium, headless: true});
+const browser = opts.engine === 'firefox' ? await firefox(opts.firefox)
+  : opts.engine === 'webkit' ? await webkit(opts['webkit-driver'], opts.minibrowser)
+  : await chromium.launch({executablePath: opts.chromium, headless: true});
 let failed = null;
 try {
-  await phone(browser, url);
-  await ratios(browser, url);
-  await tablet(browser, url);
-  await withoutTheProgram(browser, url);
-  await update(browser, url);
-  await desktop(browser, url);
+  if (opts.engine === 'chromium') {
+    await phone(browser, url);
+    await ratios(browser, url);
+    await tablet(browser, url);
+    await withoutTheProgram(browser, url);
+    await update(browser, url);
+    await desktop(browser, url);
+  } else {
+    await otherEngine(browser, url);
+  }
 } catch (error) {
   failed = error;
 } finally {
