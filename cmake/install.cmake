@@ -8,7 +8,7 @@
 include(GNUInstallDirs)
 
 # The release date of PROJECT_VERSION, for the man pages, the AppStream release entry and the
-# changelog (there in the form of RFC 5322).
+# changelog (there in the form of RFC 2822, as Debian's changelogs write it).
 set(TILE9_RELEASE_DATE "2026-12-21")
 set(TILE9_RELEASE_DATE_RFC2822 "Mon, 21 Dec 2026 00:00:00 +0000")
 # Where the README's pictures (docs/*.png) are published, for the AppStream screenshots. The
@@ -18,7 +18,7 @@ set(TILE9_SCREENSHOT_URL "https://tile9.invalid/screenshots" CACHE STRING
 # The package's maintainer, whoever makes it: Debian's DEBFULLNAME and DEBEMAIL when set, else
 # a placeholder for a distributor to set.
 if(TILE9_PACKAGE_CONTACT STREQUAL "tile9 developers <tile9@invalid>")
-  unset(TILE9_PACKAGE_CONTACT CACHE)  # the placeholder of earlier builds, on a host that cannot be
+  unset(TILE9_PACKAGE_CONTACT CACHE)  # earlier builds' placeholder, its host one that cannot exist
 endif()
 if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
   set(contact "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
