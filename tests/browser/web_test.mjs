@@ -408,7 +408,7 @@ async function desktop(browser, url) {
     .map((path) => join(site, path === '/' ? 'index.html' : path))
     .filter((file) => existsSync(file))
     .reduce((sum, file) => sum + statSync(file).size, 0);
-  figures.push(`first visit ${served.size} requests, ${(bytes / 1024 / 1024).toFixed(2)} MB served, each file once`);
+  figures.push(`first visit ${served.size} requests for ${(bytes / 1024 / 1024).toFixed(2)} MB of files, each file once`);
   await new Promise((done) => {
     server.closeAllConnections();
     server.close(done);
