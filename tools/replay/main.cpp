@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iostream>
 
+#include <fcntl.h>
+
 #include "frontends/quoted.h"
 #include "replay/monkey.h"
 #include "replay/replay.h"
@@ -51,6 +53,12 @@ int Answer(const std::string& text) {
 int main(int argc, char** argv) {
   // A reader that went away is a write error that stops the run with a message, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
+  // A standard stream started closed is held by /dev/null, opened so that writing to standard
+  // output still fails: else the first file opened (log.txt) would take its number and get the
+  // answers.
+  for (int fd : {0, 1, 2}) {
+    if (::fcntl(fd, F_GETFD) == -1) ::open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
+  }
   std::string scriptPath;
   replay::Options options;
   replay::MonkeyOptions monkey;

@@ -267,7 +267,8 @@ int RunLines(LineSource& lines, const Options& options, std::ostream& answers, s
     try {
       log->Finish();
     } catch (const OutputError& e) {
-      err << "tile9-replay: line " << host.LineNumber() << ": " << e.Message() << '\n';
+      // Only the first error is reported: a full disk that stopped the run fails the log too.
+      if (code == 0) err << "tile9-replay: line " << host.LineNumber() << ": " << e.Message() << '\n';
       code = 2;
     }
   }
