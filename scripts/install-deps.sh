@@ -9,7 +9,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   desktop-file-utils appstream man-db dpkg-dev
   emscripten node-acorn chromium
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev libx11-dev
 )
 
 missing=()
