@@ -79,6 +79,19 @@ TEST(ReplayGuard, NothingIsWrittenThroughASymbolicLink) {
   }
 }
 
+// The random-input mode writes its run's script fresh too, never through a link.
+TEST(ReplayGuard, TheRandomInputRunRefusesALinkForItsScript) {
+  const fs::path out = ScratchDir(), victim = out.parent_path() / "run.victim";
+  std::ofstream(victim) << "keep\n";
+  fs::create_symlink(victim, out / "run.txt");
+  ReplayRun run = RunReplayBinary("", {"--monkey", "1", "--hours", "0.01", "--out", out.string()},
+                                  /*scriptFromFile=*/false);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.errors.find("cannot write to the output folder"), std::string::npos) << run.errors;
+  EXPECT_EQ(ReadFile(victim), "keep\n");
+  fs::remove(victim);
+}
+
 // A hard link at an output name is replaced, never written through.
 TEST(ReplayGuard, AHardLinkIsReplacedAndItsOtherNameKept) {
   const fs::path out = ScratchDir(), victim = out.parent_path() / "hard.victim";
