@@ -67,4 +67,8 @@ run "$REPLAY_BIN" --version
 run "$REPLAY_BIN" --help
 [ "$STATUS" -eq 0 ] && grep -q "^usage: tile9-replay SCRIPT --out DIR" "$WORK/out" ||
   fail "tile9-replay --help: exit $STATUS, no usage line"
+"$REPLAY_BIN" --help >/dev/full 2>"$WORK/err"
+STATUS=$?
+[ "$STATUS" -eq 1 ] && grep -q "cannot write on standard output" "$WORK/err" ||
+  fail "tile9-replay --help into a full output: exit $STATUS, not 1 with a message"
 echo "command lines answered"
