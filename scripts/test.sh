@@ -5,7 +5,7 @@
 # fuzz target for a minute (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --tests --web
 bash scripts/build.sh
 bash scripts/web --build
 bash scripts/install-browser-test.sh

@@ -8,8 +8,8 @@
 #include "drills/subtraction_state.h"
 #include "drills/take_away_tiles.h"
 #include "platform/pc98.h"
-#include "shell/exercise_kit.h"
-#include "shell/timing.h"
+#include "kit/exercise_kit.h"
+#include "kit/timing.h"
 
 namespace tile9 {
 

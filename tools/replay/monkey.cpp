@@ -26,7 +26,7 @@
 #include "replay/monkey_screens.h"
 #include "replay/output_files.h"
 #include "replay/replay.h"
-#include "shell/timing.h"
+#include "kit/timing.h"
 
 #ifdef TILE9_SANITIZE
 #include <sanitizer/common_interface_defs.h>
