@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "i18n/translate.h"
 #include "replay/monkey.h"
 #include "replay/replay.h"
 
@@ -38,6 +39,8 @@ int BadValue(const std::string& option, const char* value, const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The program's language follows the locale variables, as the window's does.
+  i18n::UseLanguage(i18n::ChooseLanguageFromEnvironment());
   std::string scriptPath;
   replay::Options options;
   replay::MonkeyOptions monkey;
