@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libpng-dev unifont xfonts-shinonome pcf2bdf
+  gettext
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick
   desktop-file-utils appstream man-db dpkg-dev
