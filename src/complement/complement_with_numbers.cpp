@@ -6,8 +6,8 @@
 #include "complement/complement_state.h"
 #include "complement/five_tile_row.h"
 #include "platform/pc98.h"
-#include "shell/exercise_kit.h"
-#include "shell/timing.h"
+#include "kit/exercise_kit.h"
+#include "kit/timing.h"
 
 namespace tile9 {
 

@@ -4,7 +4,7 @@
 #include "complement/complement_exercise.h"
 #include "complement/complement_texts.h"
 #include "complement/five_tile_row.h"
-#include "shell/exercise_kit.h"
+#include "kit/exercise_kit.h"
 
 namespace tile9 {
 

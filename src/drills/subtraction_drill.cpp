@@ -10,8 +10,8 @@
 #include "drills/take_away_tiles.h"
 #include "i18n/translate.h"
 #include "platform/pc98.h"
-#include "shell/exercise_kit.h"
-#include "shell/timing.h"
+#include "kit/exercise_kit.h"
+#include "kit/timing.h"
 
 namespace tile9 {
 

@@ -15,8 +15,8 @@
 #include "fallgame/landing.h"
 #include "fireworks/fireworks.h"
 #include "platform/pc98.h"
-#include "shell/exercise_kit.h"
-#include "shell/timing.h"
+#include "kit/exercise_kit.h"
+#include "kit/timing.h"
 
 namespace tile9 {
 

@@ -13,8 +13,8 @@
 #include "race/race_state.h"
 #include "race/race_texts.h"
 #include "race/race_tick.h"
-#include "shell/exercise_kit.h"
-#include "shell/timing.h"
+#include "kit/exercise_kit.h"
+#include "kit/timing.h"
 
 namespace tile9 {
 

@@ -5,7 +5,7 @@
 #include "platform/pc98.h"
 #include "race/race.h"
 #include "shell/menus.h"
-#include "shell/timing.h"
+#include "kit/timing.h"
 
 namespace tile9 {
 

@@ -12,7 +12,7 @@
 #include "race/race_texts.h"
 #include "shell/menus.h"
 #include "shell/program.h"
-#include "shell/timing.h"
+#include "kit/timing.h"
 
 namespace texts {
 
