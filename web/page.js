@@ -43,8 +43,37 @@
     if (done && done.catch) done.catch(() => {});
   }
 
+  // The program's language: the one chosen with the language button on this device, or else
+  // the browser's, as a gettext LANGUAGE list ("en_US:en"); the program falls back to Japanese.
+  const kLanguageKey = 'tile9-language';
+  function chosenLanguage() {
+    try {
+      return localStorage.getItem(kLanguageKey);
+    } catch (error) {
+      return null;
+    }
+  }
+  function browserLanguages() {
+    const tags = navigator.languages && navigator.languages.length ?
+        navigator.languages : [navigator.language || ''];
+    return tags.map((tag) => tag.replace(/-/g, '_')).join(':');
+  }
+  // The button switches between Japanese and English, remembers the choice and starts again.
+  function switchLanguage() {
+    const english = text('tile9_language') === 'en';
+    try {
+      localStorage.setItem(kLanguageKey, english ? 'ja' : 'en');
+    } catch (error) {
+      return;
+    }
+    location.reload();
+  }
+
   // What the program asks of the page (src/frontends/web/page.cpp).
   const pageControls = {
+    languages() {
+      return chosenLanguage() || browserLanguages();
+    },
     frameShown() {
       seen.frames++;
       if (!seen.firstFrameAt) {
@@ -131,6 +160,7 @@
   tool('keys-tool', () => showTouchKeys(touchKeys.hidden));
   tool('aspect-tool', () => program && program._tile9_toggle_aspect());
   tool('full-tool', toggleFullScreen);
+  tool('language-tool', switchLanguage);
   document.getElementById('again').addEventListener('click', () => location.reload());
   document.addEventListener('fullscreenchange', fit);
 
@@ -145,6 +175,8 @@
   createTile9({tile9Canvas: canvas, tile9Page: pageControls})
     .then((instance) => {
       program = instance;
+      document.getElementById('language-tool').textContent =
+          text('tile9_language') === 'en' ? '日本語' : 'English';
       fit();
     })
     .catch((error) => {
@@ -167,5 +199,6 @@
     log: () => JSON.parse(text('tile9_log')),
     seen,
     running: () => program !== null,
+    language: () => text('tile9_language'),
   };
 })();
