@@ -1,6 +1,7 @@
 # Puts the web page together: cmake -DPAGE=<web/> -DICONS=<hicolor icon folder>
-# -DSITE=<folder with tile9.js and tile9.wasm> -P WebSite.cmake. Copies the page's files and
-# the icons it names (icon-N.png, from the icon of N x N) beside the program, and writes the
+# -DTEXTS=<page-texts.js> -DSITE=<folder with tile9.js and tile9.wasm> -P WebSite.cmake. Copies
+# the page's files, its texts in every language and the icons it names (icon-N.png, from the
+# icon of N x N) beside the program, and writes the
 # service worker with the list of every file to keep for offline use and a cache name made
 # from their contents, so that each new build replaces what a browser kept of the last one.
 file(GLOB page_files RELATIVE ${PAGE} ${PAGE}/*)
@@ -10,7 +11,8 @@ foreach(size 32 256)
   file(COPY_FILE ${ICONS}/${size}x${size}/apps/tile9.png ${SITE}/icon-${size}.png ONLY_IF_DIFFERENT)
   list(APPEND icon_files icon-${size}.png)
 endforeach()
-set(site_files tile9.js tile9.wasm ${page_files} ${icon_files})
+file(COPY_FILE ${TEXTS} ${SITE}/page-texts.js ONLY_IF_DIFFERENT)
+set(site_files tile9.js tile9.wasm page-texts.js ${page_files} ${icon_files})
 list(SORT site_files)
 set(hashes "")
 foreach(name ${page_files})

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 cmake --build "$build" --target tile9-texts
-"$build/tile9-texts" > po/tile9.pot.new
+"$build/tile9-texts" src/frontends/web/page_texts.tsv > po/tile9.pot.new
 mv po/tile9.pot.new po/tile9.pot
 for po in po/*.po; do
   [ -e "$po" ] || continue

@@ -14,7 +14,7 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/tile9-po.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-"$BUILD/tile9-texts" >"$WORK/tile9.pot" || fail "tile9-texts failed"
+"$BUILD/tile9-texts" "$SRC/src/frontends/web/page_texts.tsv" >"$WORK/tile9.pot" || fail "tile9-texts failed"
 diff -u "$SRC/po/tile9.pot" "$WORK/tile9.pot" >"$WORK/pot.diff" ||
   { head -40 "$WORK/pot.diff" >&2; fail "po/tile9.pot is not the program's texts now: run scripts/update-po.sh"; }
 

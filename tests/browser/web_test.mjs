@@ -454,12 +454,14 @@ async function languages(browser, url) {
   await compareWithHarness(page, 'english', [await capture(page, 'menu')], 'en');
   const button = page.locator('#language-tool');
   check(await button.textContent() === '日本語', `the language button reads '${await button.textContent()}'`);
+  check(await page.title() === 'Take Away with Tiles', `the English page's title is '${await page.title()}'`);
   await button.click();
   await until(page, 'the Japanese program', () => window.tile9 && tile9.running() &&
                                                  tile9.language() === '' && tile9.seen.frames > 0);
   await untilVirtual(page, 'a second at the menu', (await record(page)).now, 1);
   await compareWithHarness(page, 'switched', [await capture(page, 'menu')], '');
   check(await button.textContent() === 'English', `the language button reads '${await button.textContent()}'`);
+  check(await page.title() === 'タイルで　ひきざん', `the Japanese page's title is '${await page.title()}'`);
   noProblems(page, 'languages');
   await page.close();
   page = await openPage(context, url);

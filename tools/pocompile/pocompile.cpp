@@ -1,12 +1,17 @@
-// tile9-pocompile TEMPLATE.pot OUT.cpp [LANG.po...]: compiles gettext catalogues into the C++
-// table of i18n::BuiltInCatalogues (src/i18n/translate.h), after checking every translation
-// against the template: its entry must be there (context and Japanese text), it must fit the
-// room the template's comment gives ("room N cells"; in a caption, whose comment names the
-// access key, "&" takes no room and "&&" one cell), and each of its characters must be
-// printable ASCII or one the template's own texts use, so that the built-in font has it.
+// tile9-pocompile TEMPLATE.pot OUT.cpp [LANG.po...] [--page PAGE_TEXTS.tsv OUT.js]: compiles
+// gettext catalogues into the C++ table of i18n::BuiltInCatalogues (src/i18n/translate.h),
+// after checking every translation against the template: its entry must be there (context and
+// Japanese text), it must fit the room the template's comment gives ("room N cells"; in a
+// caption, whose comment names the access key, "&" takes no room and "&&" one cell), and each
+// of its characters must be printable ASCII or one the template's own texts use, so that the
+// built-in font has it. A text with no room in its comment is the web page's, which the browser
+// lays out in its own fonts: neither check applies. With --page, OUT.js gets the web page's
+// texts (NAME, a tab, the Japanese text a line, maybe a tab and a note) in Japanese and in each catalogue's language,
+// as tile9PageTexts = {"ja": {NAME: text, ...}, LANG: {...}}.
 // Fuzzy and untranslated entries are left out, as msgfmt leaves them out. Each fault is
 // reported as FILE:LINE with the text and its width; any fault fails the run (exit code 1).
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -132,11 +137,61 @@ int Columns(const std::u32string& text, bool caption) {
   return columns;
 }
 
+// The room in "room N cells", or -1 when the comment gives none.
 int Room(const std::string& comments) {
   const size_t at = comments.find("room ");
-  if (at == std::string::npos) return -1;
+  if (at == std::string::npos || !std::isdigit(static_cast<unsigned char>(comments[at + 5]))) {
+    return -1;
+  }
   return std::atoi(comments.c_str() + at + 5);
 }
+
+// A JavaScript string literal, ASCII only.
+std::string JsLiteral(const std::string& s) {
+  std::string out = "\"";
+  for (char32_t c : Decode(s)) {
+    char escape[16];
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else if (c < 0x10000) {
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+      out += escape;
+    } else {
+      const char32_t v = c - 0x10000;
+      std::snprintf(escape, sizeof escape, "\\u%04x\\u%04x", static_cast<unsigned>(0xD800 + (v >> 10)),
+                    static_cast<unsigned>(0xDC00 + (v & 0x3FF)));
+      out += escape;
+    }
+  }
+  return out + "\"";
+}
+
+// The web page's texts: NAME, a tab, the Japanese text a line; "#" lines are comments.
+bool ReadPageTexts(const std::string& path, std::vector<std::pair<std::string, std::string>>& texts) {
+  std::ifstream in(path);
+  if (!in) {
+    std::cerr << path << ": cannot read\n";
+    return false;
+  }
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos || tab == 0 || tab + 1 == line.size()) {
+      std::cerr << path << ":" << number << ": not NAME, a tab, a text\n";
+      return false;
+    }
+    const size_t noteTab = line.find('\t', tab + 1);  // a note for the translator follows
+    texts.emplace_back(line.substr(0, tab), line.substr(tab + 1, noteTab - tab - 1));
+  }
+  return true;
+}
+
+// The context of the web page's texts in the catalogues.
+constexpr char kPageContext[] = "web page";
 
 std::string Literal(const std::string& s) {
   std::string out = "\"";
@@ -155,15 +210,36 @@ std::string Literal(const std::string& s) {
   return out + "\"";
 }
 
+bool WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream file(path);
+  file << text;
+  if (!file.flush()) {
+    std::cerr << path << ": cannot write\n";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::cerr << "usage: tile9-pocompile TEMPLATE.pot OUT.cpp [LANG.po...]\n";
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string pageTextsPath, pageJsPath;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--page" && i + 2 < args.size()) {
+      pageTextsPath = args[i + 1];
+      pageJsPath = args[i + 2];
+      args.erase(args.begin() + i, args.begin() + i + 3);
+      break;
+    }
+  }
+  if (args.size() < 2) {
+    std::cerr << "usage: tile9-pocompile TEMPLATE.pot OUT.cpp [LANG.po...] "
+                 "[--page PAGE_TEXTS.tsv OUT.js]\n";
     return 2;
   }
   std::vector<Entry> templ;
-  if (!ReadPo(argv[1], templ)) return 1;
+  if (!ReadPo(args[0], templ)) return 1;
   std::map<std::pair<std::string, std::string>, const Entry*> places;
   std::set<char32_t> fontChars;
   for (const Entry& t : templ) {
@@ -175,8 +251,20 @@ int main(int argc, char** argv) {
   int faults = 0;
   std::ostringstream tables, list;
   int count = 0;
-  for (int i = 3; i < argc; ++i) {
-    const std::string path = argv[i];
+  std::vector<std::pair<std::string, std::string>> pageTexts;
+  if (!pageTextsPath.empty() && !ReadPageTexts(pageTextsPath, pageTexts)) return 1;
+  std::ostringstream pageJs;
+  const auto pageTable = [&](const std::string& language, const auto& text) {
+    pageJs << "  " << JsLiteral(language) << ": {\n";
+    for (const auto& [name, japanese] : pageTexts) {
+      const std::string* t = text(japanese);
+      if (t) pageJs << "    " << JsLiteral(name) << ": " << JsLiteral(*t) << ",\n";
+    }
+    pageJs << "  },\n";
+  };
+  pageTable("ja", [](const std::string& japanese) { return &japanese; });
+  for (size_t i = 2; i < args.size(); ++i) {
+    const std::string path = args[i];
     std::vector<Entry> entries;
     if (!ReadPo(path, entries)) return 1;
     std::vector<const Entry*> kept;
@@ -190,16 +278,16 @@ int main(int argc, char** argv) {
         ++faults;
         continue;
       }
+      const std::string& comments = place->second->comments;
+      const int room = Room(comments);
       const std::u32string text = Decode(e.text);
-      for (char32_t c : text) {
+      for (char32_t c : room < 0 ? std::u32string() : text) {
         if ((c >= 0x20 && c < 0x7F) || fontChars.count(c)) continue;
         std::cerr << where << ": character U+" << std::hex << static_cast<unsigned>(c)
                   << std::dec << " is not in the built-in font's set for translations\n";
         ++faults;
         break;
       }
-      const std::string& comments = place->second->comments;
-      const int room = Room(comments);
       const int width = Columns(text, comments.find("access key") != std::string::npos);
       if (room >= 0 && width > room) {
         std::cerr << where << ": takes " << width << " cells, room " << room << "\n";
@@ -207,6 +295,12 @@ int main(int argc, char** argv) {
       }
       kept.push_back(&e);
     }
+    pageTable(std::filesystem::path(path).stem().string(), [&](const std::string& japanese) {
+      for (const Entry* e : kept) {
+        if (e->context == kPageContext && e->id == japanese) return &e->text;
+      }
+      return static_cast<const std::string*>(nullptr);
+    });
     std::sort(kept.begin(), kept.end(), [](const Entry* a, const Entry* b) {
       return std::pair(a->context, a->id) < std::pair(b->context, b->id);
     });
@@ -234,10 +328,10 @@ int main(int argc, char** argv) {
   out << "\n}  // namespace\n\nstd::span<const Catalogue> BuiltInCatalogues() { return "
       << (count ? "kCatalogues" : "{}") << "; }\n\n}  // namespace i18n\n";
   const std::string text = out.str();
-  std::ofstream file(argv[2]);
-  file << text;
-  if (!file.flush()) {
-    std::cerr << argv[2] << ": cannot write\n";
+  if (!WriteFile(args[1], text)) return 1;
+  if (!pageJsPath.empty() &&
+      !WriteFile(pageJsPath, "// Generated by tile9-pocompile: the web page's texts by language.\n"
+                             "var tile9PageTexts = {\n" + pageJs.str() + "};\n")) {
     return 1;
   }
   return 0;

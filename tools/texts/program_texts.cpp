@@ -1,6 +1,7 @@
 #include "texts/program_texts.h"
 
 #include <algorithm>
+#include <fstream>
 #include <span>
 
 #include "complement/complement_texts.h"
@@ -197,6 +198,32 @@ std::vector<ProgramText> ProgramTexts() {
   return list.Take();
 }
 
+std::vector<ProgramText> PageTexts(const std::string& path, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": cannot read";
+    return {};
+  }
+  std::vector<ProgramText> texts;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos || tab == 0 || tab + 1 == line.size()) {
+      error = path + ":" + std::to_string(number) + ": not NAME, a tab, a text";
+      return {};
+    }
+    // An optional third column is a note for the translator.
+    const size_t noteTab = line.find('\t', tab + 1);
+    const std::string note = noteTab == std::string::npos ? "" : "; " + line.substr(noteTab + 1);
+    texts.push_back({"web page", line.substr(tab + 1, noteTab - tab - 1),
+                     "the web page's text " + line.substr(0, tab) + note +
+                         "; the browser lays it out, in any characters",
+                     -1, false});
+  }
+  return texts;
+}
+
 std::string Template(const std::vector<ProgramText>& texts) {
   std::string out =
       "# The texts of tile9, to translate into po/LANG.po (README: adding a language).\n"
@@ -213,10 +240,13 @@ std::string Template(const std::vector<ProgramText>& texts) {
       "\"Content-Transfer-Encoding: 8bit\\n\"\n";
   for (const ProgramText& t : texts) {
     out += "\n#. " + t.place + "\n";
-    out += "#. room " + std::to_string(t.room) + " cells (the Japanese takes " +
-           std::to_string(Columns(t.id, t.caption)) + ")";
-    if (t.caption) out += "; \"&\" marks the access key and takes no room";
-    out += "\nmsgctxt " + Quoted(t.context) + "\nmsgid " + Quoted(t.id) + "\nmsgstr \"\"\n";
+    if (t.room >= 0) {
+      out += "#. room " + std::to_string(t.room) + " cells (the Japanese takes " +
+             std::to_string(Columns(t.id, t.caption)) + ")";
+      if (t.caption) out += "; \"&\" marks the access key and takes no room";
+      out += "\n";
+    }
+    out += "msgctxt " + Quoted(t.context) + "\nmsgid " + Quoted(t.id) + "\nmsgstr \"\"\n";
   }
   return out;
 }

@@ -23,8 +23,8 @@ bool WaitForInput(double millis);
 // From an input handler: ends the program's wait as soon as the handler has returned.
 void WakeProgram();
 
-// The languages the page asks for, most wanted first, as a LANGUAGE list ("en_US:en:ja"): the
-// one chosen with the page's language button on this device, or the browser's.
+// The language the page asks for ("ja", "en"), as a LANGUAGE list: the one chosen with the
+// page's language button on this device, or the browser's.
 std::string Languages();
 
 void ToggleFullScreen();
