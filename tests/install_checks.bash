@@ -32,7 +32,8 @@ check_install_tree() {
     [ -x "$usr/$file" ] || fail "$file is not installed as a program"
   done
   for file in share/applications/tile9.desktop share/metainfo/tile9.metainfo.xml \
-              share/man/man6/tile9.6 share/doc/tile9/README.md share/doc/tile9/LICENSE \
+              share/man/man6/tile9.6 share/man/ja/man6/tile9.6 \
+              share/doc/tile9/README.md share/doc/tile9/LICENSE \
               share/doc/tile9/FONT-NOTICE; do
     [ -f "$usr/$file" ] || fail "$file is not installed"
   done
@@ -104,4 +105,12 @@ check_install_tree() {
   lexgrog "$manpage" | grep -q '"tile9 - ' || fail "the man page's NAME line is not readable: $(lexgrog "$manpage")"
   grep -qF "/usr/share/doc/tile9/README.md" "$manpage" ||
     fail "the man page does not name the installed README"
+  # The Japanese man page likewise.
+  local japanese=$usr/share/man/ja/man6/tile9.6
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$japanese" >"$WORK/man.out" 2>"$WORK/man.err" ||
+    fail "man -l failed on the Japanese page: $(cat "$WORK/man.err")"
+  [ ! -s "$WORK/man.err" ] || { cat "$WORK/man.err"; fail "man -l warns on the Japanese page"; }
+  grep -q "tile9 $version" "$WORK/man.out" || fail "the Japanese man page does not name version $version"
+  grep -qF "/usr/share/doc/tile9/README.md" "$japanese" ||
+    fail "the Japanese man page does not name the installed README"
 }
