@@ -147,13 +147,16 @@ std::vector<ProgramText> ProgramTexts() {
   list.AddScreen(kComplementContext, std::span(&kWithNumbersPrompt, 1));
 
   // The falling-tile game: the board's texts; the start prompt and then the instructions take
-  // the title's place in turn; the speed marks (f.4, f.5, f.10) follow the label at column 55.
+  // the title's place in turn, and the blanks that come first clear the title and the prompt;
+  // the speed marks (f.4, f.5, f.10) follow the label at column 55.
   const auto placed = [](const PlacedText& t) { return i18n::PlacedText{t.row, t.col, t.text}; };
   const int speedMarksCol = 55;
   list.AddScreen(kGameTextsContext, std::vector{placed(kSpeedLabel),
                                                 i18n::PlacedText{kSpeedLabel.row, speedMarksCol, ""},
-                                                placed(kSpeedKeys), placed(kTitle)});
-  list.AddScreen(kGameTextsContext, std::vector{placed(kStartPrompt)});
+                                                placed(kSpeedKeys)});
+  const int clearedEnd = kInstructions[0].col + static_cast<int>(std::string_view(kInstructions[0].text).size());
+  list.AddScreen(kGameTextsContext, std::vector{placed(kTitle)}, clearedEnd);
+  list.AddScreen(kGameTextsContext, std::vector{placed(kStartPrompt)}, clearedEnd);
   std::vector<i18n::PlacedText> instructions;
   for (const PlacedText& t : kInstructions) instructions.push_back(placed(t));
   list.AddScreen(kGameTextsContext, instructions);
