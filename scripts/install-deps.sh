@@ -8,11 +8,13 @@
 # needs.
 set -euo pipefail
 
-# Compiler, build tools, SDL2, libpng (the icons) and the fonts built into the program.
+# Compiler, build tools, SDL2, libpng (the icons), the fonts built into the program and
+# gettext (its tools check and merge the translations, po/).
 base=(
   build-essential cmake ninja-build pkg-config dpkg-dev
   libsdl2-dev libpng-dev unifont xfonts-shinonome pcf2bdf
   libx11-dev
+  gettext
 )
 # The test and benchmark libraries, the window tests' X server and tools, the install and
 # package checkers, the browser for the web page's test, and clang's libFuzzer for fuzzing.

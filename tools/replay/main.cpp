@@ -10,6 +10,7 @@
 #include <fcntl.h>
 
 #include "frontends/quoted.h"
+#include "i18n/translate.h"
 #include "replay/monkey.h"
 #include "replay/replay.h"
 
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
   for (int fd : {0, 1, 2}) {
     if (::fcntl(fd, F_GETFD) == -1) ::open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
   }
+  // The program's language follows the locale variables, as the window's does.
+  i18n::UseLanguage(i18n::ChooseLanguageFromEnvironment());
   std::string scriptPath;
   replay::Options options;
   replay::MonkeyOptions monkey;

@@ -14,12 +14,12 @@
 #include "frontends/sdl/screen_window.h"
 #include "frontends/sdl/sound_output.h"
 #include "frontends/sdl/window_host.h"
+#include "i18n/translate.h"
 #include "platform/machine.h"
 #include "shell/program.h"
 
 namespace {
 
-constexpr char kTitle[] = TILE9_PROGRAM_TITLE;
 
 // The fixed scale of TILE9_SCALE, or 0 for the desktop's.
 int TestScale() {
@@ -106,7 +106,9 @@ int LocalSecondsOfDay() {
 int Run(int scale) {
   window::ScreenWindow screen;
   std::string error;
-  if (!screen.Open(kTitle, scale, error)) return NoWindow(true, error);
+  i18n::UseLanguage(i18n::ChooseLanguageFromEnvironment());
+  const std::string title(i18n::Translate(tile9::kWindowContext, TILE9_PROGRAM_TITLE));
+  if (!screen.Open(title.c_str(), scale, error)) return NoWindow(true, error);
   window::SoundOutput sound;
   window::WindowHost host(screen, sound);
   pc98::Machine machine(&host);
