@@ -6,52 +6,70 @@
 'use strict';
 
 (function () {
-  // Every text of the page's own, in one place (a translation replaces this table).
-  const TEXTS = {
-    loading: 'よみこみちゅう…',
-    unsupported: 'このブラウザでは　うごきません。',
-    loadFailed: 'よみこめませんでした。',
-    loadFailedHint: 'ネットワークを　たしかめて、ページを　よみなおして　ください。',
-    ended: 'おしまい',
-    again: 'もういちど',
-    screen: 'タイルで　ひきざん',
-    turn: '↻ よこに　すると、えが　おおきく　なります',
-    tools: {
-      help: {label: 'つかいかた', name: 'つかいかた', title: 'この　ページの　つかいかたを　みる'},
-      keys: {label: 'キー', name: 'タッチキー', title: 'タッチキーを　だす・しまう'},
-      aspect: {label: '4:3', name: '4:3 のがめん',
-               title: 'むかしの　モニターの　4:3 の　かたちに　する・もどす (F12)'},
-      full: {label: '全画面', name: '全画面', title: 'ぜんがめんに　する・もどす (F11)'},
-    },
-    // Touch keys: the key's name, what it does in a line or two under it, and its title.
-    keys: {
-      Left: {label: '←', name: '左', title: 'ひだりへ'},
-      Right: {label: '→', name: '右', title: 'みぎへ'},
-      Esc: {label: 'ESC', title: 'やめて　メニューへ　もどる'},
-      GRPH: {label: 'GRPH', title: 'つぎに　おす　キーと　いっしょに　おす（メニューで　GRPH と　すうじ）'},
-      F1: {label: 'f·1', lines: ['スピード', 'ダウン'], title: 'もんだいの　あいだを　1びょう　ながく'},
-      F6: {label: 'f·6', lines: ['スピード', 'アップ'], title: 'もんだいの　あいだを　1びょう　みじかく'},
-      F4: {label: 'f·4', lines: ['おちる', '↓↓おそく'], title: 'おちる　タイルを　とても　おそく'},
-      F5: {label: 'f·5', lines: ['おちる', '↓おそく'], title: 'おちる　タイルを　すこし　おそく'},
-      F10: {label: 'f·10', lines: ['おちる', '↑はやく'], title: 'おちる　タイルを　はやく'},
-      Return: {label: 'リターン', title: 'すすむ'},
-    },
-    help: {
-      title: 'タイルで　ひきざん　の　つかいかた',
-      body: [
-        '９までの　ひきざんを、タイルと「５のかんづめ」（５まいで　ひとまとまりの　タイル）で　れんしゅうする、' +
-          'おさない　こどもむけの　プログラムです。NEC PC-9800 の　むかしの　プログラムを、がめんも　キーも　' +
-          'そのままに　うごかして　います。',
-        'メニューでは、ボタンを　タップ（クリック）して　えらびます。キーボードなら　GRPH（左右　どちらかの　Alt キー）を' +
-          '　おしながら　ボタンの　すうじを　おします。がめんの　GRPH キーは、つぎに　おす　キーまで　おされたままに　なります。',
-        'リターンで　すすみ、ESC で　れんしゅうを　やめて　メニューに　もどります。',
-        'れんしゅうちゅうは　f·1 で　もんだいの　あいだが　1びょう　ながく（スピードダウン）、' +
-          'f·6 で　1びょう　みじかく（スピードアップ）　なります。',
-        'いちど　よみこめば、ネットワークが　なくても　うごきます。',
-      ],
-      close: 'はじめる',
-    },
+  // The page's language, and the program's: the one chosen with the language button on this
+  // device, or else the first of the browser's languages that has the page's texts
+  // (page-texts.js, made from the catalogues: "en_US" or "en"), or else Japanese.
+  const kLanguageKey = 'tile9-language';
+  const kTexts = window.tile9PageTexts || {ja: {}};
+  const kLanguages = Object.keys(kTexts);
+  function chosenLanguage() {
+    try {
+      return localStorage.getItem(kLanguageKey);
+    } catch (error) {
+      return null;
+    }
+  }
+  function pageLanguage() {
+    const chosen = chosenLanguage();
+    if (kLanguages.includes(chosen)) return chosen;
+    const tags = navigator.languages && navigator.languages.length ?
+        navigator.languages : [navigator.language || ''];
+    for (const tag of tags) {
+      const name = tag.replace(/-/g, '_');
+      if (kLanguages.includes(name)) return name;
+      if (kLanguages.includes(name.split('_')[0])) return name.split('_')[0];
+    }
+    return 'ja';
+  }
+  const language = pageLanguage();
+  const pageText = (name) => (kTexts[language] || {})[name] || kTexts.ja[name] || '';
+  // The language button names the next language in that language's own words; it remembers
+  // the choice and starts again.
+  const nextLanguage = kLanguages[(kLanguages.indexOf(language) + 1) % kLanguages.length];
+  function switchLanguage() {
+    try {
+      localStorage.setItem(kLanguageKey, nextLanguage);
+    } catch (error) {
+      return;
+    }
+    location.reload();
+  }
+
+  // Which of the page's texts (src/frontends/web/page_texts.tsv) go where: each button's label
+  // (its own words, or lines under its key's name), its name for screen readers, its title.
+  const TOOL_TEXTS = {
+    help: {label: 'help-tool', title: 'help-tool-does'},
+    keys: {label: 'keys-tool', name: 'keys-tool-title', title: 'keys-tool-does'},
+    aspect: {label: 'aspect-tool', name: 'aspect-tool-name', title: 'aspect-tool-does'},
+    full: {label: 'full-tool', name: 'full-tool-title', title: 'full-tool-does'},
+    language: {title: 'language-tool-title'},
   };
+  const KEY_TEXTS = {
+    Left: {name: 'key-left'},
+    Right: {name: 'key-right'},
+    Esc: {title: 'key-esc-does'},
+    GRPH: {title: 'key-grph-does'},
+    F1: {lines: ['key-speed', 'key-slower-line'], name: 'key-slower', title: 'key-slower-does'},
+    F6: {lines: ['key-speed', 'key-faster-line'], name: 'key-faster', title: 'key-faster-does'},
+    F4: {lines: ['key-fall', 'key-much-slower-line'], title: 'key-much-slower-does'},
+    F5: {lines: ['key-fall', 'key-fall-slower-line'], title: 'key-fall-slower-does'},
+    F10: {lines: ['key-fall', 'key-fall-faster-line'], title: 'key-fall-faster-does'},
+    Return: {label: 'key-return', title: 'key-return-does'},
+  };
+  // The touch keys' own names, the same in every language.
+  const KEY_NAMES = {Left: '←', Right: '→', Esc: 'ESC', F1: 'f·1', F6: 'f·6', F4: 'f·4', F5: 'f·5',
+                     F10: 'f·10'};
+  const HELP_TEXTS = ['help-what', 'help-menu', 'help-keys', 'help-speed', 'help-offline'];
 
   // The touch keys, in the order of the wide layout (the narrow one reorders them in page.css).
   const TOUCH_KEYS = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 'Left', 'Right', 'Esc',
@@ -157,6 +175,9 @@
 
   // What the program asks of the page (src/frontends/web/page.cpp).
   const pageControls = {
+    languages() {
+      return language;
+    },
     frameShown() {
       seen.frames++;
       if (!seen.firstFrameAt) {
@@ -235,18 +256,22 @@
   // --- The touch keys: they act when the finger goes down; the arrows repeat while held, as
   // keys do.
 
-  function labelled(button, texts) {
+  // A button's label: `label` (its words), `lines` under it, `name` and `title` (texts of
+  // the page's).
+  function labelled(button, label, texts) {
     const main = document.createElement('span');
-    main.textContent = texts.label;
+    main.textContent = label;
     button.append(main);
     if (texts.lines) button.classList.add('lined');
     for (const line of texts.lines || []) {
       const small = document.createElement('small');
-      small.textContent = line;
+      small.textContent = pageText(line);
       button.append(small);
     }
-    if (texts.name) button.setAttribute('aria-label', texts.name);
-    if (texts.title) button.title = texts.title;
+    // A key with lines is named with its key name: "f·1 スピードダウン".
+    const named = texts.lines ? `${label} ` : '';
+    if (texts.name) button.setAttribute('aria-label', named + pageText(texts.name));
+    if (texts.title) button.title = pageText(texts.title);
   }
 
   const kRepeatDelay = 400;
@@ -254,7 +279,8 @@
   for (const key of TOUCH_KEYS) {
     const button = document.createElement('button');
     button.dataset.key = key;
-    labelled(button, TEXTS.keys[key] || {label: key});
+    const texts = KEY_TEXTS[key] || {};
+    labelled(button, texts.label ? pageText(texts.label) : KEY_NAMES[key] || key, texts);
     touchKeys.append(button);
     let repeat = 0;
     const stop = () => {
@@ -288,15 +314,17 @@
   // --- The control bar: one button for each entry; none keeps the focus, so Return and Space
   // stay the program's.
   const TOOLS = [
-    {id: 'help-tool', texts: TEXTS.tools.help, action: () => showHelp()},
-    {id: 'keys-tool', texts: TEXTS.tools.keys, action: () => showTouchKeys(touchKeys.hidden)},
-    {id: 'aspect-tool', texts: TEXTS.tools.aspect, action: () => program && program._tile9_toggle_aspect()},
-    {id: 'full-tool', texts: TEXTS.tools.full, action: toggleFullScreen},
+    {id: 'help-tool', texts: TOOL_TEXTS.help, action: () => showHelp()},
+    {id: 'keys-tool', texts: TOOL_TEXTS.keys, action: () => showTouchKeys(touchKeys.hidden)},
+    {id: 'aspect-tool', texts: TOOL_TEXTS.aspect, action: () => program && program._tile9_toggle_aspect()},
+    {id: 'full-tool', texts: TOOL_TEXTS.full, action: toggleFullScreen},
+    {id: 'language-tool', texts: TOOL_TEXTS.language, action: switchLanguage,
+     label: (kTexts[nextLanguage] || {})['language-name'] || nextLanguage},
   ];
-  for (const {id, texts, action} of TOOLS) {
+  for (const {id, texts, action, label} of TOOLS) {
     const button = document.createElement('button');
     button.id = id;
-    labelled(button, texts);
+    labelled(button, label || pageText(texts.label), texts);
     button.tabIndex = -1;
     button.addEventListener('click', (event) => {
       event.preventDefault();
@@ -309,14 +337,14 @@
   // --- The short help: shown before the first start on a device, and from its button. While
   // it is up, the keys are its own: Return, Space and ESC close it.
   const kHelpSeen = 'tile9-help-seen';
-  document.getElementById('help-title').textContent = TEXTS.help.title;
-  for (const paragraph of TEXTS.help.body) {
+  document.getElementById('help-title').textContent = pageText('help-title');
+  for (const paragraph of HELP_TEXTS) {
     const p = document.createElement('p');
-    p.textContent = paragraph;
+    p.textContent = pageText(paragraph);
     document.getElementById('help-body').append(p);
   }
   const helpClose = document.getElementById('help-close');
-  helpClose.textContent = TEXTS.help.close;
+  helpClose.textContent = pageText('help-close');
   function showHelp() {
     help.hidden = false;
     helpClose.focus();
@@ -351,10 +379,12 @@
   if (!helpSeen) showHelp();
 
   // --- The rest of the page's texts.
-  canvas.setAttribute('aria-label', TEXTS.screen);
-  turn.textContent = TEXTS.turn;
-  document.getElementById('ended-text').textContent = TEXTS.ended;
-  document.getElementById('again').textContent = TEXTS.again;
+  document.documentElement.lang = language;
+  document.title = pageText('title');
+  canvas.setAttribute('aria-label', pageText('title'));
+  turn.textContent = pageText('turn');
+  document.getElementById('ended-text').textContent = pageText('ended');
+  document.getElementById('again').textContent = pageText('again');
   document.getElementById('again').addEventListener('click', () => location.reload());
   document.addEventListener('fullscreenchange', layout);
   document.addEventListener('webkitfullscreenchange', layout);
@@ -372,9 +402,9 @@
     if (s.mode === 82 && s.exercise === null) location.reload();
   }
 
-  notice.textContent = TEXTS.loading;
+  notice.textContent = pageText('loading');
   if (typeof createTile9 !== 'function' || typeof WebAssembly !== 'object') {
-    notice.textContent = TEXTS.unsupported;
+    notice.textContent = pageText('no-browser');
     return;
   }
   // What the module would print on failing to load goes to the page's one message instead.
@@ -388,7 +418,7 @@
       seen.loadProblems.push(String(error));
       notice.hidden = false;
       notice.textContent = '';
-      for (const line of [TEXTS.loadFailed, TEXTS.loadFailedHint]) {
+      for (const line of [pageText('no-load'), pageText('load-failed-hint')]) {
         const span = document.createElement('span');
         span.textContent = line;
         notice.append(span);
@@ -416,5 +446,6 @@
     log: () => JSON.parse(text('tile9_log')),
     seen,
     running: () => program !== null,
+    language: () => text('tile9_language'),
   };
 })();

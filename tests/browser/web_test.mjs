@@ -154,13 +154,17 @@ function keepPicture(name, rgb) {
 
 // Runs the page's input through the harness and compares: each capture with the harness's
 // shot at the same virtual time, the page's event log with the harness's up to the last one.
-async function compareWithHarness(page, label, captures) {
+// The harness speaks the page's language (`language`: "" Japanese, "en").
+async function compareWithHarness(page, label, captures, language = '') {
   const r = await record(page);
   const dir = join(opts.work, label);
   mkdirSync(dir, {recursive: true});
   const script = scriptFor(r.origin, r.inputs, captures);
   writeFileSync(join(dir, 'script.txt'), script);
-  execFileSync(opts.replay, [join(dir, 'script.txt'), '--out', dir, '--clock', clockText(r.clockStart)]);
+  const env = {...process.env, LANGUAGE: '', LC_ALL: '', LC_MESSAGES: '',
+               LANG: language === 'en' ? 'en_US.UTF-8' : 'C.UTF-8'};
+  execFileSync(opts.replay, [join(dir, 'script.txt'), '--out', dir, '--clock', clockText(r.clockStart)],
+               {env});
   for (const c of captures) {
     const want = decodePng(readFileSync(join(dir, `${c.name}.png`)));
     const differ = differingPixels(c.rgb, want);
@@ -169,7 +173,7 @@ async function compareWithHarness(page, label, captures) {
                         `the harness's shot in ${differ} pixels (pictures in ${dir})`);
   }
   const last = Math.max(...captures.map((c) => c.at));
-  const theirs = readFileSync(join(dir, 'log.txt'), 'utf8').trim().split('\n').map((line) => {
+  const theirs = readFileSync(join(dir, 'log.txt'), 'utf8').trim().split('\n').filter((line) => line).map((line) => {
     const space = line.indexOf(' ');
     return [Number(line.slice(0, space)) * 1000, line.slice(space + 1)];
   }).filter(([ms]) => ms <= last / 1e6);
@@ -288,7 +292,8 @@ async function desktop(browser, url) {
   await empty.close();
   figures.push(`the browser with an empty page ${(emptyShare * 100).toFixed(2)}% of one core`);
 
-  const context = await browser.newContext({viewport: {width: 1400, height: 900}, deviceScaleFactor: 1});
+  const context = await browser.newContext({viewport: {width: 1400, height: 900}, deviceScaleFactor: 1,
+                                           locale: 'ja-JP'});
   served.clear();
   const page = await openPage(context, url);
   check(page.helpShown, 'no help before the first start on a new device');
@@ -432,7 +437,7 @@ async function desktop(browser, url) {
 // not load, and the page itself writes nothing to the console (the browser still notes the
 // failed request).
 async function withoutTheProgram(browser, url) {
-  const noScript = await browser.newContext({javaScriptEnabled: false});
+  const noScript = await browser.newContext({javaScriptEnabled: false, locale: 'ja-JP'});
   const bare = await noScript.newPage();
   await bare.goto(url);
   const shown = await bare.evaluate(() => document.body.innerText);
@@ -440,7 +445,7 @@ async function withoutTheProgram(browser, url) {
         `without scripts the page reads '${shown}'`);
   await noScript.close();
 
-  const context = await browser.newContext();
+  const context = await browser.newContext({locale: 'ja-JP'});
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
@@ -461,7 +466,8 @@ async function withoutTheProgram(browser, url) {
 // A new version put out while the page runs: the service worker keeps it, and the page moves
 // to it at the menu, not in the middle of an exercise.
 async function update(browser, url) {
-  const context = await browser.newContext({viewport: {width: 1400, height: 900}, deviceScaleFactor: 1});
+  const context = await browser.newContext({viewport: {width: 1400, height: 900}, deviceScaleFactor: 1,
+                                           locale: 'ja-JP'});
   const page = await openPage(context, url);
   await until(page, 'the files kept for offline use', async () =>
     navigator.serviceWorker.controller !== null && !!(await caches.match('tile9.wasm')));
@@ -539,7 +545,8 @@ async function fallRate(page, seconds) {
 
 async function tablet(browser, url) {
   const context = await browser.newContext({
-    viewport: {width: 1024, height: 768}, deviceScaleFactor: 1, hasTouch: true, isMobile: true});
+    viewport: {width: 1024, height: 768}, deviceScaleFactor: 1, hasTouch: true, isMobile: true,
+    locale: 'ja-JP'});
   const page = await openPage(context, url);
   check(await page.locator('#touch-keys').isVisible(), 'no touch keys on a device without a mouse');
   const tap = async (key) => page.locator(`#touch-keys [data-key="${key}"]`).tap();
@@ -664,7 +671,8 @@ async function phone(browser, url) {
     {label: 'phone sideways', viewport: {width: 844, height: 390}, exercise: '９－７'},
   ];
   for (const {label, viewport, exercise} of orientations) {
-    const context = await browser.newContext({viewport, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
+    const context = await browser.newContext({viewport, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+                                             locale: 'ja-JP'});
     const page = await openPage(context, url);
     check(await page.locator('#touch-keys').isVisible(), `${label}: no touch keys`);
     await checkControls(page, label);
@@ -709,7 +717,8 @@ async function phone(browser, url) {
 // nearest-neighbour where the scale must be uneven.
 async function ratios(browser, url) {
   for (const ratio of [1, 1.25, 1.5, 2, 2.5, 3]) {
-    const context = await browser.newContext({viewport: {width: 1111, height: 777}, deviceScaleFactor: ratio});
+    const context = await browser.newContext({viewport: {width: 1111, height: 777}, deviceScaleFactor: ratio,
+                                             locale: 'ja-JP'});
     const page = await openPage(context, url);
     const shown = await screenDifferences(page, `ratio ${ratio}`);
     check(shown.differ === 0, `at ${ratio} device pixels a CSS pixel ${shown.differ} screen ` +
@@ -730,6 +739,13 @@ async function openEnginePage(engine, url, viewport) {
                                      tile9.seen.frames > 0);
   page.helpShown = await page.evaluate(() => !document.getElementById('help').hidden);
   if (page.helpShown) await page.click('#help-close');
+  // The Japanese program, whatever the browser's language, as the harness speaks it here.
+  if (await page.evaluate(() => tile9.language()) !== '') {
+    await page.evaluate(() => localStorage.setItem('tile9-language', 'ja'));
+    await page.reload();
+    await until(page, 'the Japanese menu', () => window.tile9 && tile9.running() &&
+                                              tile9.language() === '' && tile9.seen.frames > 0);
+  }
   return page;
 }
 
@@ -784,6 +800,33 @@ async function otherEngine(engine, url) {
   console.log(`${label}: keys, ${engine.touch ? 'a touch' : 'a click'}, offline and the end page`);
 }
 
+// An English-speaking browser gets the English program; the language button switches to
+// Japanese and back, and the choice stays on the device.
+async function languages(browser, url) {
+  const context = await browser.newContext({viewport: {width: 1400, height: 900}, deviceScaleFactor: 1,
+                                           locale: 'en-US'});
+  let page = await openPage(context, url);
+  check(await page.evaluate(() => tile9.language()) === 'en', 'an English browser: not the English program');
+  await untilVirtual(page, 'a second at the menu', (await record(page)).now, 1);
+  await compareWithHarness(page, 'english', [await capture(page, 'menu')], 'en');
+  const button = page.locator('#language-tool');
+  check(await button.textContent() === '日本語', `the language button reads '${await button.textContent()}'`);
+  check(await page.title() === 'Take Away with Tiles', `the English page's title is '${await page.title()}'`);
+  await button.click();
+  await until(page, 'the Japanese program', () => window.tile9 && tile9.running() &&
+                                                 tile9.language() === '' && tile9.seen.frames > 0);
+  await untilVirtual(page, 'a second at the menu', (await record(page)).now, 1);
+  await compareWithHarness(page, 'switched', [await capture(page, 'menu')], '');
+  check(await button.textContent() === 'English', `the language button reads '${await button.textContent()}'`);
+  check(await page.title() === 'タイルで　ひきざん', `the Japanese page's title is '${await page.title()}'`);
+  noProblems(page, 'languages');
+  await page.close();
+  page = await openPage(context, url);
+  check(await page.evaluate(() => tile9.language()) === '', 'the choice of Japanese was not kept');
+  noProblems(page, 'languages, kept');
+  await context.close();
+}
+
 // --- Run.
 
 // A copy of the site, so that a new version can be put out in the middle of the test; the
@@ -806,6 +849,7 @@ try {
     await phone(browser, url);
     await ratios(browser, url);
     await tablet(browser, url);
+    await languages(browser, url);
     await withoutTheProgram(browser, url);
     await update(browser, url);
     await desktop(browser, url);
