@@ -368,7 +368,6 @@ TEST(CountedWaits, KeyPollsJumpToTheKeyAndReadItWhereSteppingWould) {
     m.SetNextSync(0);
     int key = pc98::kKeyNone;
     while (key == pc98::kKeyNone) {
-      if (!stepping) pc98::SkipEmptyKeyPolls();
       key = pc98::InKey();
     }
     EXPECT_EQ(key, 'x');

@@ -4,9 +4,9 @@
 #include "complement/pick_complement.h"
 #include "drawing/digit_glyphs.h"
 #include "drawing/marks.h"
-#include "platform/pc98.h"
 #include "kit/exercise_kit.h"
 #include "kit/timing.h"
+#include "platform/pc98.h"
 
 namespace tile9 {
 

@@ -7,9 +7,9 @@
 #include "drills/pick_subtraction.h"
 #include "drills/subtraction_state.h"
 #include "drills/take_away_tiles.h"
-#include "platform/pc98.h"
 #include "kit/exercise_kit.h"
 #include "kit/timing.h"
+#include "platform/pc98.h"
 
 namespace tile9 {
 

@@ -2,8 +2,8 @@
 #include "explain/explain.h"
 
 #include "explain/explanation_pages.h"
-#include "platform/pc98.h"
 #include "kit/exercise_kit.h"
+#include "platform/pc98.h"
 
 namespace tile9 {
 

@@ -14,9 +14,9 @@
 #include "fallgame/game_texts.h"
 #include "fallgame/landing.h"
 #include "fireworks/fireworks.h"
-#include "platform/pc98.h"
 #include "kit/exercise_kit.h"
 #include "kit/timing.h"
+#include "platform/pc98.h"
 
 namespace tile9 {
 

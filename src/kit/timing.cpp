@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/pc98.h"
-#include "platform/text.h"
 
 namespace tile9 {
 
@@ -38,16 +37,9 @@ void CalibrateTiming() {
   pc98::TimerOn();
   // Left by a ProgramEnd unwinding, the timer goes off without a step.
   struct TimerGuard {
-    ~TimerGuard() {
-      if (pc98::M().TimerIsOn()) pc98::M().TimerOff();
-    }
+    ~TimerGuard() { pc98::ReleaseTimer(); }
   } timerGuard;
-  const int32_t end = g_calibrationLimit - 1;
-  for (g_calibrationCounter = 0; g_calibrationCounter <= end; ++g_calibrationCounter) {
-    // The quiet steps before the timer event count as the loop's own.
-    g_calibrationCounter += static_cast<int32_t>(pc98::SkipQuietSteps(end - g_calibrationCounter));
-    pc98::CountStep();
-  }
+  pc98::CountFor(g_calibrationCounter, 0, g_calibrationLimit - 1);
   pc98::TimerOff();
 }
 

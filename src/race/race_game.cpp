@@ -5,14 +5,13 @@
 
 #include "drawing/digit_glyphs.h"
 #include "fireworks/fireworks.h"
-#include "platform/forms.h"
+#include "kit/exercise_kit.h"
+#include "kit/timing.h"
 #include "platform/pc98.h"
 #include "race/race_problems.h"
 #include "race/race_screen.h"
 #include "race/race_state.h"
 #include "race/race_tick.h"
-#include "kit/exercise_kit.h"
-#include "kit/timing.h"
 
 namespace tile9 {
 
@@ -70,8 +69,6 @@ enum class AnswerOutcome { Right, Left, ComputerWon };
 AnswerOutcome AwaitAnswer() {
   for (;;) {
     if (ComputerPos >= kComputerWins) return AnswerOutcome::ComputerWon;
-    // Only the timer moves the computer, and only a key the child: polls between pass at once.
-    pc98::SkipEmptyKeyPolls();
     const int key = pc98::InKey();
     if (key == pc98::kKeyNone) continue;
     if (key == pc98::kKeyEsc) return AnswerOutcome::Left;
@@ -158,7 +155,7 @@ bool PlayAgain(RaceTimer& tick) {
   tick.Off();
   pc98::Cls();
   pc98::Colour(kTextColour);
-  const int choice = pc98::M().Forms().MessageBox(
+  const int choice = pc98::Forms().MessageBox(
       kEndBoxText, kEndBoxTitle, pc98::MessageButtons::kAbortRetryIgnore, kEndBoxDefault);
   return choice == kRetry || choice == kIgnore;
 }

@@ -1,5 +1,4 @@
 // HOSUU5: the complement-of-five sub-menu Hiki5.
-#include "platform/forms.h"
 #include "platform/pc98.h"
 #include "shell/exercise_switch.h"
 #include "shell/exercises.h"
@@ -24,13 +23,13 @@ constexpr pc98::FormLayout kHiki5 = {"Hiki5", "５の　ほすう", 3, 39, 13, 3
 const pc98::ButtonAction kActions[] = {
     {"Com5H_T", [] { RunGraphicsExercise("ComplementWithTiles", ComplementWithTiles); }},
     {"Com5H_S", [] { RunGraphicsExercise("ComplementWithNumbers", ComplementWithNumbers); }},
-    {"Com5H_MODORU", [] { pc98::M().Forms().Hide(kHiki5.name); }},
+    {"Com5H_MODORU", [] { pc98::Forms().Hide(kHiki5.name); }},
 };
 
 }  // namespace
 
 void ShowComplementMenu() {
-  pc98::FormsLayer& forms = pc98::M().Forms();
+  pc98::FormsLayer& forms = pc98::Forms();
   forms.Load(kHiki5, kActions);
   forms.Show(kHiki5.name);
 }

@@ -1,5 +1,4 @@
 // KAZU9KH: the main menu form T_sum_1.
-#include "platform/forms.h"
 #include "platform/pc98.h"
 #include "shell/exercise_switch.h"
 #include "shell/exercises.h"
@@ -68,7 +67,7 @@ const pc98::ButtonAction kActions[] = {
 
 // The form's load procedure: the desktop behind the forms, a green screen of blanks.
 void LoadMainForm() {
-  pc98::FormsLayer& forms = pc98::M().Forms();
+  pc98::FormsLayer& forms = pc98::Forms();
   forms.SetDesktop(pc98::kDesktopBackColour, 2);
   forms.SetDesktop(pc98::kDesktopForeColour, 3);
   forms.SetDesktop(pc98::kDesktopFillChar, 32);
@@ -77,7 +76,7 @@ void LoadMainForm() {
 }  // namespace
 
 void ShowMainForm() {
-  pc98::FormsLayer& forms = pc98::M().Forms();
+  pc98::FormsLayer& forms = pc98::Forms();
   forms.Load(kMainForm, kActions, LoadMainForm);
   forms.Show(kMainForm.name);
 }

@@ -1,10 +1,9 @@
 // SP_S: the speed form Sp_s, which sets the question interval one second at a time.
 #include <string>
 
-#include "platform/forms.h"
+#include "kit/timing.h"
 #include "platform/pc98.h"
 #include "shell/menus.h"
-#include "kit/timing.h"
 
 namespace tile9 {
 
@@ -34,19 +33,19 @@ constexpr pc98::FormLayout kSpS = {
 void ChangeInterval(int step) {
   ChangeSpeedOffset(step);
   const std::string seconds = pc98::PrintForm(static_cast<double>(SpeedOffset) + 5, false);
-  pc98::M().Forms().SetText(kSpS.name, "Text1", seconds + "秒間隔");
+  pc98::Forms().SetText(kSpS.name, "Text1", seconds + "秒間隔");
 }
 
 const pc98::ButtonAction kActions[] = {
     {"ComDWN", [] { ChangeInterval(+1); }},
     {"ComUP", [] { ChangeInterval(-1); }},
-    {"ComMODORU", [] { pc98::M().Forms().Hide(kSpS.name); }},
+    {"ComMODORU", [] { pc98::Forms().Hide(kSpS.name); }},
 };
 
 }  // namespace
 
 void ShowSpeedForm() {
-  pc98::FormsLayer& forms = pc98::M().Forms();
+  pc98::FormsLayer& forms = pc98::Forms();
   forms.Load(kSpS, kActions);
   forms.Show(kSpS.name);
 }
