@@ -5,4 +5,8 @@ namespace tile9 {
 
 void FallingTileGame();
 
+// Sets the game's value that lives for the whole run of the program, the falling speed, to its
+// start value.
+void ResetFallingTileGame();
+
 }  // namespace tile9

@@ -8,8 +8,9 @@
 
 namespace tile9 {
 
-int32_t SpeedOffset = 0;
-int32_t LoopsPerSecond = 0;
+// Their start values are ResetTiming's, from the start on and at every program start.
+int32_t SpeedOffset;
+int32_t LoopsPerSecond;
 
 void ResetTiming() {
   SpeedOffset = 0;
@@ -17,6 +18,8 @@ void ResetTiming() {
 }
 
 namespace {
+
+[[maybe_unused]] const bool g_reset = (ResetTiming(), true);
 
 // The counters of CalibrateTiming, module state so that the timer procedure can reach them.
 int32_t g_calibrationCounter = 0;

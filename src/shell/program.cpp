@@ -1,6 +1,7 @@
 #include "shell/program.h"
 
 #include "fallgame/fall_delay.h"
+#include "fallgame/fallgame.h"
 #include "kit/timing.h"
 #include "platform/pc98.h"
 #include "race/race.h"
@@ -10,7 +11,7 @@ namespace tile9 {
 
 void RunProgram() {
   ResetTiming();
-  FallDelay = 0;
+  ResetFallingTileGame();
   ResetRaceGame();
   pc98::SetStateReport("globals", [](pc98::StateWriter& out) {
     out.Int("SpeedOffset", SpeedOffset);
