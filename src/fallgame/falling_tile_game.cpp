@@ -22,8 +22,6 @@ namespace tile9 {
 
 namespace {
 
-constexpr int kWinningHits = 16;
-
 // The start screen's last part: two seconds, then the prompt until any key (ESC too) is pressed.
 void WaitForTheFirstKey() {
   Delay(2);

@@ -4,7 +4,7 @@
 
 namespace tile9 {
 
-void RunGraphicsExercise(const char* name, void (*exercise)()) {
+void RunGraphicsExercise(std::string_view name, void (*exercise)()) {
   pc98::Forms().HideLayer();
   pc98::Screen(pc98::kScreenPlain1);
   {
@@ -12,7 +12,7 @@ void RunGraphicsExercise(const char* name, void (*exercise)()) {
     struct Running {
       ~Running() { pc98::SetExercise(""); }
     } running;
-    pc98::SetExercise(name);
+    pc98::SetExercise(std::string(name));
     exercise();
   }
   pc98::Screen(pc98::kScreenForms);
