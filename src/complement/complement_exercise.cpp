@@ -4,18 +4,14 @@
 #include "complement/pick_complement.h"
 #include "drawing/digit_glyphs.h"
 #include "drawing/marks.h"
+#include "drawing/problem_digits.h"
 #include "kit/exercise_kit.h"
 #include "kit/timing.h"
 #include "platform/pc98.h"
 
 namespace tile9 {
 
-namespace {
-constexpr float kGlyphScale = 2;
-constexpr int kGlyphColour = 2;
-}  // namespace
-
-void DrawQuestionDigit() { DrawDigit(5 - SlideCount, 100, 250, kGlyphScale, kGlyphColour); }
+void DrawQuestionDigit() { DrawFirstDigit(5 - SlideCount); }
 
 void RunComplementExercise(const ComplementQuestion& question) {
   pc98::Screen(pc98::kScreenPlain2);
@@ -40,14 +36,14 @@ void RunComplementExercise(const ComplementQuestion& question) {
     pc98::Cls();
     pc98::Locate(2, 1);
     pc98::Print("「５の　ほすう」　ともだちを　さがしましょう！");
-    pc98::Locate(1, 60);
-    pc98::Print("終了→[ESC]");
+    pc98::Locate(kEscNoteRow, kNoteCol);
+    pc98::Print(kEscNote);
     pc98::Locate(question.promptRow, question.promptCol);
     pc98::Print(question.prompt);
     PickComplementNumber();
     if (!question.ask()) break;
 
-    DrawDigit(SlideCount, 300, 250, kGlyphScale, kGlyphColour);
+    DrawSecondDigit(SlideCount);
     DoubleBeepPause();
     PraiseAndWait();
   }

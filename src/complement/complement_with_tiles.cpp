@@ -17,7 +17,7 @@ bool Demonstrate() {
   return true;
 }
 
-constexpr ComplementQuestion kWithTiles = {"進行→ﾘﾀｰﾝ･ｷｰ", 2, 60, Demonstrate};
+constexpr ComplementQuestion kWithTiles = {kGoOnNote, kGoOnNoteRow, kNoteCol, Demonstrate};
 
 }  // namespace
 

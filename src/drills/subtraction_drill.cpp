@@ -3,6 +3,7 @@
 
 #include "drawing/digit_glyphs.h"
 #include "drawing/marks.h"
+#include "drawing/problem_digits.h"
 #include "drawing/tiles.h"
 #include "drills/pick_subtraction.h"
 #include "drills/subtraction_state.h"
@@ -16,8 +17,6 @@ namespace tile9 {
 void RunSubtractionDrill(SubtractionDrillKind kind) {
   pc98::Screen(pc98::kScreenPlain2);
   pc98::Cls();
-  const float glyphScale = 2;
-  const int glyphColour = 2;
   PreviousMinuend = 100;
   TileSize = 27;
   const ScopedStateReport report("drill", [kind](pc98::StateWriter& out) {
@@ -35,22 +34,22 @@ void RunSubtractionDrill(SubtractionDrillKind kind) {
   for (;;) {
     speedKeys.On();
     pc98::Cls();
-    pc98::Locate(1, 60);
-    pc98::Print("終了→[ESC]");
-    pc98::Locate(2, 60);
-    pc98::Print("進行→ﾘﾀｰﾝ･ｷｰ");
+    pc98::Locate(kEscNoteRow, kNoteCol);
+    pc98::Print(kEscNote);
+    pc98::Locate(kGoOnNoteRow, kNoteCol);
+    pc98::Print(kGoOnNote);
     MinusSign();
     EqualsSign();
     ReseedFromClock();
     if (PickSubtraction(kind) == PickOutcome::Restart) continue;
 
     DrawTileRow(Minuend, true);
-    DrawDigit(Minuend, 100, 250, glyphScale, glyphColour);
-    DrawDigit(Subtrahend, 300, 250, glyphScale, glyphColour);
+    DrawFirstDigit(Minuend);
+    DrawSecondDigit(Subtrahend);
     if (!WaitForReturn()) break;
 
     TakeAwayTiles();
-    DrawDigit(Minuend - Subtrahend, 500, 250, glyphScale, glyphColour);
+    DrawAnswerDigit(Minuend - Subtrahend);
     DoubleBeepPause();
     PraiseAndWait();
   }

@@ -11,6 +11,14 @@
 
 namespace tile9 {
 
+// The notes the drills and the complement exercises show at the top right, from column 60:
+// ESC leaves (row 1), Return goes on (row 2).
+inline constexpr int kNoteCol = 60;
+inline constexpr int kEscNoteRow = 1;
+inline constexpr int kGoOnNoteRow = 2;
+inline constexpr char kEscNote[] = "終了→[ESC]";
+inline constexpr char kGoOnNote[] = "進行→ﾘﾀｰﾝ･ｷｰ";
+
 // Reseeds the random generator from the seconds of the time of day ("hh:mm:ss").
 void ReseedFromClock();
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "drawing/digit_glyphs.h"
+#include "drawing/problem_digits.h"
 #include "fireworks/fireworks.h"
 #include "kit/exercise_kit.h"
 #include "kit/timing.h"
@@ -127,7 +128,7 @@ GameEnd Race(RaceTimer& tick) {
       case AnswerOutcome::Right:
         break;
     }
-    DrawDigit(ChildMinuend - ChildSubtrahend, kAnswerX, kDigitsY, kDigitScale, kDigitColour);
+    DrawAnswerDigit(ChildMinuend - ChildSubtrahend);
     DoubleBeepPause();
     ChildPos = MovedBy(ChildPos, kStepCells);
     DrawChildStep(ChildPos);
