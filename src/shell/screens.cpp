@@ -2,13 +2,9 @@
 
 #include <cassert>
 
-#include "complement/complement.h"
-#include "drills/drills.h"
-#include "explain/explain.h"
-#include "fallgame/fallgame.h"
-#include "race/race.h"
 #include "race/race_state.h"
 #include "shell/exercise_switch.h"
+#include "shell/exercises.h"
 #include "shell/menus.h"
 
 namespace tile9 {
