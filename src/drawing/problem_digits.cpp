@@ -6,17 +6,13 @@ namespace tile9 {
 
 namespace {
 
-constexpr float kFirstX = 100;
-constexpr float kSecondX = 300;
-constexpr float kAnswerX = 500;
-constexpr float kY = 250;
-constexpr float kScale = 2;
-constexpr int kColour = 2;
+// Every digit's origin is on one line, at one scale and in one colour (red).
+void DrawAt(float x, int digit) { DrawDigit(digit, x, 250, 2, 2); }
 
 }  // namespace
 
-void DrawFirstDigit(int digit) { DrawDigit(digit, kFirstX, kY, kScale, kColour); }
-void DrawSecondDigit(int digit) { DrawDigit(digit, kSecondX, kY, kScale, kColour); }
-void DrawAnswerDigit(int digit) { DrawDigit(digit, kAnswerX, kY, kScale, kColour); }
+void DrawFirstDigit(int digit) { DrawAt(100, digit); }
+void DrawSecondDigit(int digit) { DrawAt(300, digit); }
+void DrawAnswerDigit(int digit) { DrawAt(500, digit); }
 
 }  // namespace tile9
