@@ -1,5 +1,6 @@
-// What every timed exercise shares: the reseed from the clock, the waits for Return and for any
-// key, the f·1/f·6 speed keys and the state report the harness shows while the exercise runs.
+// What every timed exercise shares: the notes at the top right, the reseed from the clock, the
+// waits for Return and for any key, the f·1/f·6 speed keys and the state report the harness
+// shows while the exercise runs.
 //
 // The guards below clean up in their destructors without costing a platform step, so that a
 // pc98::ProgramEnd may unwind through them (see pc98.h).

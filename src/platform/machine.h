@@ -143,7 +143,7 @@ class Machine {
   bool ReadClick(int& row, int& col);
   // The program's key read (InKey): the oldest buffered key, if any, then one step. A poll
   // that finds the buffer empty right after another that did (no step between) is a loop
-  // waiting for a key: the quiet steps pass first, as as many polls finding nothing would.
+  // waiting for a key: the quiet steps pass first, as that many polls finding nothing would.
   bool PollKey(KeyEvent& key);
   bool InputPending() const { return !keys_.empty() || !clicks_.empty(); }
   size_t BufferedKeys() const { return keys_.size(); }

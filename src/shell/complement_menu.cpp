@@ -1,7 +1,10 @@
 // HOSUU5: the complement-of-five sub-menu Hiki5.
+#include <iterator>
+#include <vector>
+
 #include "platform/pc98.h"
-#include "shell/screens.h"
 #include "shell/menus.h"
+#include "shell/screens.h"
 
 namespace tile9 {
 

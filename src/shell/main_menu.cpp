@@ -1,8 +1,11 @@
 // KAZU9KH: the main menu form T_sum_1.
+#include <iterator>
+#include <vector>
+
 #include "platform/pc98.h"
-#include "shell/screens.h"
 #include "shell/menus.h"
 #include "shell/program.h"
+#include "shell/screens.h"
 
 namespace tile9 {
 
