@@ -2,6 +2,7 @@
 // away and its digit follows. Nothing is asked and nothing checked.
 #include "complement/complement.h"
 #include "complement/complement_exercise.h"
+#include "complement/complement_texts.h"
 #include "complement/five_tile_row.h"
 #include "kit/exercise_kit.h"
 
@@ -17,7 +18,7 @@ bool Demonstrate() {
   return true;
 }
 
-constexpr ComplementQuestion kWithTiles = {kGoOnNote, kGoOnNoteRow, kNoteCol, Demonstrate};
+constexpr ComplementQuestion kWithTiles = {kWithTilesPrompt, Demonstrate};
 
 }  // namespace
 

@@ -5,9 +5,11 @@
 #include "drawing/marks.h"
 #include "drawing/problem_digits.h"
 #include "drawing/tiles.h"
+#include "drills/drill_texts.h"
 #include "drills/pick_subtraction.h"
 #include "drills/subtraction_state.h"
 #include "drills/take_away_tiles.h"
+#include "i18n/translate.h"
 #include "kit/exercise_kit.h"
 #include "kit/timing.h"
 #include "platform/pc98.h"
@@ -34,10 +36,10 @@ void RunSubtractionDrill(SubtractionDrillKind kind) {
   for (;;) {
     speedKeys.On();
     pc98::Cls();
-    pc98::Locate(kEscNoteRow, kNoteCol);
-    pc98::Print(kEscNote);
-    pc98::Locate(kGoOnNoteRow, kNoteCol);
-    pc98::Print(kGoOnNote);
+    for (const i18n::PlacedText& t : kDrillTexts) {
+      pc98::Locate(t.row, t.col);
+      pc98::Print(i18n::Translate(kDrillContext, t.text));
+    }
     MinusSign();
     EqualsSign();
     ReseedFromClock();

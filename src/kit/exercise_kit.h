@@ -1,6 +1,5 @@
-// What every timed exercise shares: the notes at the top right, the reseed from the clock, the
-// waits for Return and for any key, the f·1/f·6 speed keys and the state report the harness
-// shows while the exercise runs.
+// What every timed exercise shares: the reseed from the clock, the waits for Return and for any
+// key, the f·1/f·6 speed keys and the state report the harness shows while the exercise runs.
 //
 // The guards below clean up in their destructors without costing a platform step, so that a
 // pc98::ProgramEnd may unwind through them (see pc98.h).
@@ -11,14 +10,6 @@
 #include "platform/pc98.h"
 
 namespace tile9 {
-
-// The notes the drills and the complement exercises show at the top right, from column 60:
-// ESC leaves (row 1), Return goes on (row 2).
-inline constexpr int kNoteCol = 60;
-inline constexpr int kEscNoteRow = 1;
-inline constexpr int kGoOnNoteRow = 2;
-inline constexpr char kEscNote[] = "終了→[ESC]";
-inline constexpr char kGoOnNote[] = "進行→ﾘﾀｰﾝ･ｷｰ";
 
 // Reseeds the random generator from the seconds of the time of day ("hh:mm:ss").
 void ReseedFromClock();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "frontends/quoted.h"
 #include "shell/program.h"
 
 namespace window {
@@ -40,7 +41,7 @@ int AnswerCommandLine(int argc, const char* const* argv) {
       if (answer == nullptr) answer = kVersion;
     } else {
       std::fprintf(stderr, "tile9: unknown argument '%s' (tile9 --help lists the options)\n",
-                   argv[i]);
+                   frontends::Quoted(arg).c_str());
       return 2;
     }
   }
