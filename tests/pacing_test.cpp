@@ -62,6 +62,18 @@ class FakeRealTime final : public pc98::Host, public frontends::RealTimeHost {
 
 constexpr frontends::PacerSettings kWindowLike = {.refreshNanos = 16 * kMs};
 
+// A machine on the fake host with its first screen up (Machine::HasIdled), as a program's is
+// once it shows its menu.
+struct Paced {
+  explicit Paced(frontends::PacerSettings settings) : host(settings), m(&host), scope(m) {
+    m.SetNextSync(0);
+    m.Idle();
+  }
+  FakeRealTime host;
+  Machine m;
+  pc98::MachineScope scope;
+};
+
 // Waits for a key as a program does; returns it.
 int PollForKey() {
   int key = pc98::kKeyNone;
@@ -70,11 +82,9 @@ int PollForKey() {
 }
 
 TEST(Pacing, AWaitForInputSleepsUntilTheKeyAndTheProgramSeesItThen) {
-  FakeRealTime host(kWindowLike);
-  Machine m(&host);
-  pc98::MachineScope scope(m);
-  m.SetNextSync(0);
-  m.Idle();  // the first screen is up
+  Paced p(kWindowLike);
+  FakeRealTime& host = p.host;
+  Machine& m = p.m;
   const int64_t start = host.real;
   host.inputs = {{start + 2500 * kMs, 'x'}};
   EXPECT_EQ(PollForKey(), 'x');
@@ -86,10 +96,9 @@ TEST(Pacing, AWaitForInputSleepsUntilTheKeyAndTheProgramSeesItThen) {
 }
 
 TEST(Pacing, ALagBeyondTheLimitIsGivenUpNotCaughtUp) {
-  FakeRealTime host(kWindowLike);
-  Machine m(&host);
-  pc98::MachineScope scope(m);
-  m.SetNextSync(0);
+  Paced p(kWindowLike);
+  FakeRealTime& host = p.host;
+  Machine& m = p.m;
   m.CountSteps(Machine::kStepsPerSecond / 2);  // half a second, paced: real time follows
   host.real += 2000 * kMs;                     // the host stalls for two seconds
   const int64_t stalled = host.real;
@@ -100,11 +109,9 @@ TEST(Pacing, ALagBeyondTheLimitIsGivenUpNotCaughtUp) {
 }
 
 TEST(Pacing, PicturesComeAtMostOncePerRefreshAndTheLastOneComes) {
-  FakeRealTime host(kWindowLike);
-  Machine m(&host);
-  pc98::MachineScope scope(m);
-  m.SetNextSync(0);
-  m.Idle();  // the first screen is up
+  Paced p(kWindowLike);
+  FakeRealTime& host = p.host;
+  Machine& m = p.m;
   for (int i = 0; i < 400; ++i) pc98::Line(0, 0, i, 100, i % 16);  // a picture a step
   pc98::CountSteps(Machine::kStepsPerSecond / 10);  // 100 ms still
   ASSERT_GE(host.shown.size(), 2u);
@@ -115,11 +122,8 @@ TEST(Pacing, PicturesComeAtMostOncePerRefreshAndTheLastOneComes) {
 }
 
 TEST(Pacing, AQuietStretchSleepsAtMostTheQuietLimitAtATime) {
-  FakeRealTime host({.refreshNanos = 16 * kMs, .quietNanos = 500 * kMs});
-  Machine m(&host);
-  pc98::MachineScope scope(m);
-  m.SetNextSync(0);
-  m.Idle();
+  Paced p({.refreshNanos = 16 * kMs, .quietNanos = 500 * kMs});
+  FakeRealTime& host = p.host;
   host.inputs = {{host.real + 3000 * kMs, 'y'}};
   EXPECT_EQ(PollForKey(), 'y');
   // Virtual time may be a step ahead of real time when a sleep starts.
