@@ -3,7 +3,9 @@
 #include "complement/complement.h"
 #include "complement/complement_exercise.h"
 #include "complement/five_tile_row.h"
+#include "complement/complement_state.h"
 #include "shell/exercise_kit.h"
+#include "shell/record.h"
 
 namespace tile9 {
 
@@ -12,7 +14,9 @@ namespace {
 bool Demonstrate() {
   DrawFiveTileRow();
   DrawQuestionDigit();
+  const Stopwatch shown;
   if (!WaitForReturn()) return false;
+  RecordComplementShown(5 - SlideCount, shown.Ms());
   SlideAwayTiles();
   return true;
 }

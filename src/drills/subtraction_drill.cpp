@@ -9,6 +9,7 @@
 #include "drills/take_away_tiles.h"
 #include "platform/pc98.h"
 #include "shell/exercise_kit.h"
+#include "shell/record.h"
 #include "shell/timing.h"
 
 namespace tile9 {
@@ -47,7 +48,9 @@ void RunSubtractionDrill(SubtractionDrillKind kind) {
     DrawTileRow(Minuend, true);
     DrawDigit(Minuend, 100, 250, glyphScale, glyphColour);
     DrawDigit(Subtrahend, 300, 250, glyphScale, glyphColour);
+    const Stopwatch shown;
     if (!WaitForReturn()) break;
+    RecordDrillQuestion(SubtractionDrillKindName(kind), Minuend, Subtrahend, shown.Ms());
 
     TakeAwayTiles();
     DrawDigit(Minuend - Subtrahend, 500, 250, glyphScale, glyphColour);

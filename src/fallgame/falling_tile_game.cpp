@@ -16,6 +16,7 @@
 #include "fireworks/fireworks.h"
 #include "platform/pc98.h"
 #include "shell/exercise_kit.h"
+#include "shell/record.h"
 #include "shell/timing.h"
 
 namespace tile9 {
@@ -94,6 +95,7 @@ void FallingTileGame() {
     moveKeys.Off();
 
     const bool hit = BarColumn == FriendColumn();
+    RecordBar(BarLength, BarColumn, hit, static_cast<int>(FallSpeedShown()));
     if (hit) {
       ShowHit();
     } else {

@@ -2,6 +2,7 @@
 
 #include "platform/forms.h"
 #include "platform/pc98.h"
+#include "shell/record.h"
 
 namespace tile9 {
 
@@ -16,6 +17,7 @@ void RunGraphicsExercise(const char* name, void (*exercise)()) {
       ~Running() { m.SetExercise(""); }
     } running{m};
     m.SetExercise(name);
+    const RecordedExercise recorded(name);
     exercise();
   }
   pc98::Screen(pc98::kScreenForms);

@@ -5,6 +5,7 @@
 #include "platform/pc98.h"
 #include "race/race.h"
 #include "shell/menus.h"
+#include "shell/record.h"
 #include "shell/timing.h"
 
 namespace tile9 {
@@ -20,6 +21,7 @@ void RunProgram() {
     out.Int("LoopsPerSecond", LoopsPerSecond);
     out.Int("FallDelay", FallDelay);
   });
+  const RecordedSession session;
   ShowMainForm();
   forms.Run();
 }

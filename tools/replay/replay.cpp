@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "pngout/png_writer.h"
+#include "practice/record_file.h"
+#include "practice/wall_clock.h"
 #include "shell/program.h"
+#include "shell/record.h"
 
 namespace replay {
 
@@ -230,6 +233,14 @@ int RunLines(LineSource& lines, const Options& options, std::ostream& answers, s
     });
   }
   pc98::MachineScope scope(machine);
+  // The record's wall clock: today at the virtual clock's start.
+  practice::RecordFile record(options.recordPath);
+  const int64_t origin = practice::TodayAtMs(options.clockStart);
+  tile9::RecordSinkScope recording(
+      options.recordPath.empty() ? tile9::RecordSink()
+                                 : [&record, origin](int64_t nanos, const std::string& json) {
+                                     record.Append(practice::StampedLine(origin, nanos, json));
+                                   });
   int code = 0;
   try {
     tile9::RunProgram();
