@@ -68,7 +68,8 @@ std::string ColumnChart(const std::vector<Bar>& bars, const std::vector<std::str
   const int height = kPlotTop + kPlotHeight + 30;
   std::string svg = Open(title, height);
   const double top = Scale(bars);
-  const double slot = bars.empty() ? 0 : (kWidth - kLeft - 10.0) / bars.size();
+  // Few bars keep a bar's width rather than filling the width.
+  const double slot = bars.empty() ? 0 : std::min(48.0, (kWidth - kLeft - 10.0) / bars.size());
   const double base = kPlotTop + kPlotHeight;
   svg += "<line x1=\"" + Num(kLeft) + "\" y1=\"" + Num(base) + "\" x2=\"" + Num(kWidth - 10) +
          "\" y2=\"" + Num(base) + "\" stroke=\"#888\"/>";
@@ -82,7 +83,7 @@ std::string ColumnChart(const std::vector<Bar>& bars, const std::vector<std::str
       y -= h;
       if (h > 0) svg += Rect(x, y, slot * 0.7, h, colours[p % colours.size()]);
     }
-    if (labelEvery > 0 && (i % labelEvery == 0 || i + 1 == bars.size())) {
+    if (labelEvery > 0 && (bars.size() - 1 - i) % labelEvery == 0) {
       svg += Label(x + slot * 0.35, base + 18, bars[i].label, "middle");
     }
   }

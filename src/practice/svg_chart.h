@@ -13,7 +13,8 @@ struct Bar {
   std::vector<double> parts;
 };
 
-// Bars standing side by side; `labelEvery` puts a label under every n-th bar and the last.
+// Bars standing side by side; `labelEvery` puts a label under the last bar and every n-th
+// before it.
 std::string ColumnChart(const std::vector<Bar>& bars, const std::vector<std::string>& colours,
                         const std::string& title, int labelEvery);
 
