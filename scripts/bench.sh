@@ -77,7 +77,7 @@ cpu_share() {  # pid seconds -> percent of one core
 # One run of the window program $1 with its default settings: appends to $WORK/$2.*
 measure_window() {
   local out pid wid
-  out=$(XDG_RUNTIME_DIR="$WORK" "$WORK/first_picture" 4 4 "$1") || return
+  out=$(XDG_RUNTIME_DIR="$WORK" XDG_DATA_HOME="$WORK/data" "$WORK/first_picture" 4 4 "$1") || return
   pid=${out% *}
   echo "${out#* }" >>"$WORK/$2.first"
   sleep 2
