@@ -4,7 +4,7 @@
 
 file(GLOB TILE9_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/frontends/web/*.cpp)
 add_executable(tile9-web ${TILE9_WEB_SOURCES})
-target_link_libraries(tile9-web PRIVATE tile9core)
+target_link_libraries(tile9-web PRIVATE tile9core tile9practice)
 set_target_properties(tile9-web PROPERTIES OUTPUT_NAME tile9 SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${TILE9_WEB_DIR})
 # Asyncify lets the program's waits hand the page back to the browser (tile9_wait_for_input is

@@ -115,7 +115,7 @@ constexpr char kFixture[] = R"({"t":"2026-11-02T09:00:00.000+01:00","e":"session
 
 // The words a reader sees: the page without its tags and pictures, blanks made single.
 std::string PageText(const std::string& html) {
-  std::string text = std::regex_replace(html, std::regex("<svg[^]*?</svg>|<style>[^]*?</style>"), " ");
+  std::string text = std::regex_replace(html, std::regex("<svg[^]*?</svg>"), " ");
   text = std::regex_replace(text, std::regex("<[^>]*>"), " ");
   return std::regex_replace(text, std::regex("\\s+"), " ");
 }
@@ -173,7 +173,9 @@ TEST(PracticeReport, ACutRecordReportsItsWholeLinesAndTheSkippedOne) {
 TEST(PracticeReport, ThePageLoadsNothingFromElsewhere) {
   for (const char* text : {kFixture, ""}) {
     const std::string html = practice::ReportPage(practice::ReadEvents(text), Language::kEnglish);
-    for (const char* loads : {"<script", "src=", "href=", "url(", "@import", "<link", "<iframe"}) {
+    // Nor does it need a style sheet or a style attribute, which the web page's policy blocks.
+    for (const char* loads : {"<script", "src=", "href=", "url(", "<link", "<iframe", "<style",
+                              "style="}) {
       EXPECT_EQ(html.find(loads), std::string::npos) << loads;
     }
   }

@@ -20,20 +20,11 @@ constexpr char kBlue[] = "#2a6fdb";
 constexpr size_t kRaceAnswersShown = 200;
 constexpr size_t kRaceGamesShown = 36;
 
-constexpr char kStyle[] =
-    "body{font-family:sans-serif;max-width:46em;margin:1em auto;padding:0 1em;color:#222}"
-    "h1{font-size:1.5em}h2{font-size:1.15em;margin:1.6em 0 .4em}"
-    "svg{width:100%;height:auto;font-size:12px;fill:#444}"
-    ".words{font-size:1.05em;line-height:1.5}.note{color:#8a4b00}"
-    ".legend span{margin-right:1em;white-space:nowrap}"
-    ".legend i{display:inline-block;width:.9em;height:.9em;margin-right:.3em;"
-    "vertical-align:-.1em}";
-
 std::string Int(int v) { return std::to_string(v); }
 
 std::string Section(const std::string& title, const std::string& picture, const std::string& words) {
-  return "<section><h2>" + Escape(title) + "</h2>" + picture + "<p class=\"words\">" +
-         Escape(words) + "</p></section>\n";
+  return "<section><h2>" + Escape(title) + "</h2>" + picture + "<p>" + Escape(words) +
+         "</p></section>\n";
 }
 
 std::string Minutes(const Summary& s, Language l) {
@@ -135,14 +126,15 @@ std::string ReportPage(const Record& record, Language l) {
   std::string html = "<!DOCTYPE html>\n<html lang=\"" + std::string(LanguageCode(l)) +
                      "\"><head><meta charset=\"utf-8\">"
                      "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">"
-                     "<title>tile9: " + Escape(title) + "</title><style>" + kStyle +
-                     "</style></head><body>\n<h1>" + Escape(title) + "</h1>\n<p>" +
+                     "<title>tile9: " + Escape(title) + "</title></head><body>\n<h1>" +
+                     Escape(title) + "</h1>\n<p>" +
                      Escape(std::string(Text("page.intro", l))) + "</p>\n";
   if (s.skipped > 0) {
-    html += "<p class=\"note\">" + Escape(Format("page.skipped", l, {Int(s.skipped)})) + "</p>\n";
+    html += "<p><strong>" + Escape(Format("page.skipped", l, {Int(s.skipped)})) +
+            "</strong></p>\n";
   }
   if (record.events.empty()) {
-    return html + "<p class=\"words\">" + Escape(std::string(Text("page.empty", l))) +
+    return html + "<p>" + Escape(std::string(Text("page.empty", l))) +
            "</p>\n</body></html>\n";
   }
   html += "<p>" + Escape(Format("page.span", l, {s.firstDay, s.lastDay})) + "</p>\n";

@@ -1,5 +1,7 @@
-// The report page for the adult: one self-contained HTML page (inline SVG pictures and style,
-// no script, nothing loaded from elsewhere), each picture with plain words under it.
+// The report page for the adult: one self-contained HTML page (inline SVG pictures, no script,
+// nothing loaded from elsewhere), each picture with plain words under it. It is styled by
+// attributes alone, no CSS, so that it shows as it is also under the web page's content
+// security policy, which its documents inherit there.
 #pragma once
 
 #include <string>

@@ -21,7 +21,8 @@ std::string Num(double v) {
 
 std::string Open(const std::string& title, int height) {
   return "<svg viewBox=\"0 0 " + std::to_string(kWidth) + " " + std::to_string(height) +
-         "\" role=\"img\" aria-label=\"" + Escape(title) + "\" xmlns=\"http://www.w3.org/2000/svg\">";
+         "\" width=\"100%\" font-family=\"sans-serif\" font-size=\"12\" fill=\"#444\" "
+         "role=\"img\" aria-label=\"" + Escape(title) + "\" xmlns=\"http://www.w3.org/2000/svg\">";
 }
 
 std::string Rect(double x, double y, double w, double h, const std::string& colour) {
@@ -137,10 +138,11 @@ std::string DotChart(const std::vector<double>& values, const std::vector<std::s
 }
 
 std::string Legend(const std::vector<std::string>& colours, const std::vector<std::string>& names) {
-  std::string html = "<p class=\"legend\">";
+  std::string html = "<p>";
   for (size_t i = 0; i < names.size(); ++i) {
-    html += "<span><i style=\"background:" + colours[i % colours.size()] + "\"></i>" +
-            Escape(names[i]) + "</span> ";
+    html += "<svg width=\"12\" height=\"12\" xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"12\" "
+            "height=\"12\" fill=\"" + colours[i % colours.size()] + "\"/></svg> " +
+            Escape(names[i]) + " &nbsp; ";
   }
   return html + "</p>";
 }
