@@ -24,14 +24,10 @@ foreach(program tile9 tile9-replay)
 endforeach()
 
 # --- Icons: the program's tiles and can of five on a small PC-98 screen, drawn by the same code
-# for the window (its own icon) and, at every hicolor size, for the desktop.
-add_library(tile9icon STATIC src/frontends/icon/app_icon.cpp)
-target_link_libraries(tile9icon PUBLIC tile9core)
-if(TARGET tile9)
-  target_link_libraries(tile9 PRIVATE tile9icon)
-endif()
+# (src/drawing/app_icon.cpp) for the window (its own icon) and, at every hicolor size, for the
+# desktop.
 add_executable(tile9-icongen tools/icongen/icongen.cpp)
-target_link_libraries(tile9-icongen PRIVATE tile9icon tile9png)
+target_link_libraries(tile9-icongen PRIVATE tile9core tile9png)
 set_target_properties(tile9-icongen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 set(TILE9_ICON_DIR ${CMAKE_BINARY_DIR}/icons/hicolor)
 set(TILE9_ICON_STAMP ${CMAKE_BINARY_DIR}/icons/icons.stamp)

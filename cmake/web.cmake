@@ -17,7 +17,7 @@ target_link_options(tile9-web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','allocateUTF8']")
 
-# The icon is the program's own (src/frontends/icon/), drawn into PNGs by tools/icongen, which
+# The icon is the program's own (src/drawing/), drawn into PNGs by tools/icongen, which
 # runs on the build machine: a build of it with the build machine's compiler.
 find_program(TILE9_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH
              DOC "C++ compiler for the tools that run during a cross build")

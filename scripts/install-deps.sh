@@ -1,15 +1,39 @@
 #!/usr/bin/env bash
-# Installs the Debian packages tile9 needs to build, run and test. Safe to run again.
+# Installs the Debian packages tile9 needs. Safe to run again: asks apt only for what is missing.
+#
+#   scripts/install-deps.sh [--tests] [--web]
+#
+# Always the base group: what building and running the window needs (and making its Debian
+# package). --tests adds what the tests and benchmarks need, --web what building the web page
+# needs.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config
+# Compiler, build tools, SDL2, libpng (the icons) and the fonts built into the program.
+base=(
+  build-essential cmake ninja-build pkg-config dpkg-dev
   libsdl2-dev libpng-dev unifont xfonts-shinonome pcf2bdf
+)
+# The test and benchmark libraries, the window tests' X server and tools, the install and
+# package checkers, and the browser for the web page's test.
+tests=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick
-  desktop-file-utils appstream man-db dpkg-dev
-  emscripten node-acorn chromium
+  desktop-file-utils appstream man-db lintian
+  chromium
 )
+# The WebAssembly compiler (with its Node.js) and the module it takes from Debian's node path.
+web=(
+  emscripten node-acorn
+)
+
+packages=("${base[@]}")
+for arg in "$@"; do
+  case "$arg" in
+    --tests) packages+=("${tests[@]}") ;;
+    --web) packages+=("${web[@]}") ;;
+    *) echo "usage: scripts/install-deps.sh [--tests] [--web]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -23,5 +47,8 @@ sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
 fi
-"${sudo_cmd[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y "${missing[@]}"
+# Other apt runs on the machine (an update, another install) hold the lock: wait for them.
+apt=(apt-get -o DPkg::Lock::Timeout=600)
+echo "installing: ${missing[*]}"
+"${sudo_cmd[@]}" "${apt[@]}" update
+"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y "${missing[@]}"

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program in a window.
+# Starts the program in a window: installs what building and running it needs (the base group
+# of scripts/install-deps.sh), builds the window alone, without the harness, the tests and the
+# benchmarks, in build-run/, and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh >/dev/null
-exec ./build/tile9
+cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DTILE9_WINDOW=ON \
+  -DTILE9_HARNESS=OFF -DTILE9_TESTS=OFF -DTILE9_BENCH=OFF >/dev/null
+cmake --build build-run --target tile9 >/dev/null
+exec ./build-run/tile9

@@ -5,7 +5,7 @@
 # leak check of a full run (among the tests: tests/full_run.sh). Any sanitizer report fails it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --tests --web
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILE9_SANITIZE=ON \
   -DTILE9_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$(nproc)"

@@ -4,7 +4,7 @@
 # the sanitizers together with hours of random input (scripts/sanitize.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --tests --web
 bash scripts/build.sh
 bash scripts/web --build
 bash scripts/install-browser-test.sh

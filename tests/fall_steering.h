@@ -12,7 +12,7 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/pc98.h"
-#include "shell/timing.h"
+#include "kit/timing.h"
 
 namespace tile9test {
 

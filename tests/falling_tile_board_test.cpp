@@ -16,7 +16,7 @@
 #include "platform/machine.h"
 #include "platform/pc98.h"
 #include "scripted_host.h"
-#include "shell/timing.h"
+#include "kit/timing.h"
 
 namespace {
 

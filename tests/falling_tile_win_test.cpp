@@ -14,7 +14,7 @@
 #include "flow_checks.h"
 #include "platform/machine.h"
 #include "platform/pc98.h"
-#include "shell/timing.h"
+#include "kit/timing.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "drawing/digit_glyphs.h"
 #include "platform/state.h"
 #include "scripted_host.h"
-#include "shell/timing.h"
+#include "kit/timing.h"
 
 namespace tile9test {
 

@@ -11,7 +11,7 @@
 #include "platform/machine.h"
 #include "platform/sound.h"
 #include "scripted_host.h"
-#include "shell/timing.h"
+#include "kit/timing.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "drills/subtraction_state.h"
 #include "platform/machine.h"
 #include "scripted_host.h"
-#include "shell/timing.h"
+#include "kit/timing.h"
 
 namespace {
 

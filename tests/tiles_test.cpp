@@ -11,7 +11,7 @@
 #include "drawing_frames.h"
 #include "platform/machine.h"
 #include "platform/pc98.h"
-#include "shell/timing.h"
+#include "kit/timing.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "platform/pc98.h"
 #include "screen_text.h"
 #include "scripted_host.h"
-#include "shell/exercise_kit.h"
-#include "shell/timing.h"
+#include "kit/exercise_kit.h"
+#include "kit/timing.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "drawing/digit_glyphs.h"
 #include "drawing/marks.h"
 #include "platform/pc98.h"
-#include "shell/exercise_kit.h"
-#include "shell/timing.h"
+#include "kit/exercise_kit.h"
+#include "kit/timing.h"
 
 namespace tile9 {
 

@@ -5,9 +5,9 @@
 #include "complement/complement_state.h"
 #include "complement/five_tile_row.h"
 #include "platform/pc98.h"
-#include "shell/exercise_kit.h"
-#include "shell/record.h"
-#include "shell/timing.h"
+#include "kit/exercise_kit.h"
+#include "kit/record.h"
+#include "kit/timing.h"
 
 namespace tile9 {
 

@@ -2,10 +2,10 @@
 // away and its digit follows. Nothing is asked and nothing checked.
 #include "complement/complement.h"
 #include "complement/complement_exercise.h"
-#include "complement/five_tile_row.h"
 #include "complement/complement_state.h"
-#include "shell/exercise_kit.h"
-#include "shell/record.h"
+#include "complement/five_tile_row.h"
+#include "kit/exercise_kit.h"
+#include "kit/record.h"
 
 namespace tile9 {
 

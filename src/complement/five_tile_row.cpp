@@ -3,7 +3,7 @@
 #include "complement/complement_state.h"
 #include "drawing/tiles.h"
 #include "platform/pc98.h"
-#include "shell/timing.h"
+#include "kit/timing.h"
 
 namespace tile9 {
 

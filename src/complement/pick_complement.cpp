@@ -5,7 +5,7 @@
 
 #include "complement/complement_state.h"
 #include "platform/pc98.h"
-#include "shell/exercise_kit.h"
+#include "kit/exercise_kit.h"
 
 namespace tile9 {
 

@@ -1,7 +1,7 @@
 #include "drawing/marks.h"
 
 #include "platform/pc98.h"
-#include "shell/timing.h"
+#include "kit/timing.h"
 
 namespace tile9 {
 

@@ -8,9 +8,9 @@
 #include "drills/subtraction_state.h"
 #include "drills/take_away_tiles.h"
 #include "platform/pc98.h"
-#include "shell/exercise_kit.h"
-#include "shell/record.h"
-#include "shell/timing.h"
+#include "kit/exercise_kit.h"
+#include "kit/record.h"
+#include "kit/timing.h"
 
 namespace tile9 {
 

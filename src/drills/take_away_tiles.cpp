@@ -2,7 +2,7 @@
 
 #include "drawing/tiles.h"
 #include "drills/subtraction_state.h"
-#include "shell/timing.h"
+#include "kit/timing.h"
 
 namespace tile9 {
 

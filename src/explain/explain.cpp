@@ -3,7 +3,7 @@
 
 #include "explain/explanation_pages.h"
 #include "platform/pc98.h"
-#include "shell/exercise_kit.h"
+#include "kit/exercise_kit.h"
 
 namespace tile9 {
 

@@ -5,7 +5,7 @@
 // when destroyed, so that a game left by a pc98::ProgramEnd leaves no trap on (see pc98.h).
 #pragma once
 
-#include "shell/exercise_kit.h"
+#include "kit/exercise_kit.h"
 
 namespace tile9 {
 

@@ -15,9 +15,9 @@
 #include "fallgame/landing.h"
 #include "fireworks/fireworks.h"
 #include "platform/pc98.h"
-#include "shell/exercise_kit.h"
-#include "shell/record.h"
-#include "shell/timing.h"
+#include "kit/exercise_kit.h"
+#include "kit/record.h"
+#include "kit/timing.h"
 
 namespace tile9 {
 

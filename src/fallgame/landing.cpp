@@ -2,7 +2,7 @@
 
 #include "fallgame/fall_state.h"
 #include "platform/pc98.h"
-#include "shell/timing.h"
+#include "kit/timing.h"
 
 namespace tile9 {
 

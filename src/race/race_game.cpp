@@ -11,9 +11,9 @@
 #include "race/race_screen.h"
 #include "race/race_state.h"
 #include "race/race_tick.h"
-#include "shell/exercise_kit.h"
-#include "shell/record.h"
-#include "shell/timing.h"
+#include "kit/exercise_kit.h"
+#include "kit/record.h"
+#include "kit/timing.h"
 
 namespace tile9 {
 

@@ -4,7 +4,7 @@
 
 #include "platform/pc98.h"
 #include "race/race_state.h"
-#include "shell/exercise_kit.h"
+#include "kit/exercise_kit.h"
 
 namespace tile9 {
 

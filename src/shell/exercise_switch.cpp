@@ -1,8 +1,8 @@
 #include "shell/exercise_switch.h"
 
+#include "kit/record.h"
 #include "platform/forms.h"
 #include "platform/pc98.h"
-#include "shell/record.h"
 
 namespace tile9 {
 

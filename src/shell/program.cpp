@@ -5,8 +5,8 @@
 #include "platform/pc98.h"
 #include "race/race.h"
 #include "shell/menus.h"
-#include "shell/record.h"
-#include "shell/timing.h"
+#include "kit/record.h"
+#include "kit/timing.h"
 
 namespace tile9 {
 

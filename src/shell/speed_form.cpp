@@ -4,7 +4,7 @@
 #include "platform/forms.h"
 #include "platform/pc98.h"
 #include "shell/menus.h"
-#include "shell/timing.h"
+#include "kit/timing.h"
 
 namespace tile9 {
 

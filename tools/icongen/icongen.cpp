@@ -1,10 +1,10 @@
-// tile9-icongen OUTDIR: draws the program's icon (frontends/icon/app_icon.h) at every size of
+// tile9-icongen OUTDIR: draws the program's icon (drawing/app_icon.h) at every size of
 // the hicolor theme that it ships, into OUTDIR/NxN/apps/tile9.png.
 #include <filesystem>
 #include <iostream>
 #include <string>
 
-#include "frontends/icon/app_icon.h"
+#include "drawing/app_icon.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
 #include "pngout/png_writer.h"

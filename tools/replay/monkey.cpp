@@ -25,7 +25,7 @@
 #include "platform/state.h"
 #include "replay/monkey_screens.h"
 #include "replay/replay.h"
-#include "shell/timing.h"
+#include "kit/timing.h"
 
 #ifdef TILE9_SANITIZE
 #include <sanitizer/common_interface_defs.h>

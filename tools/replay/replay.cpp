@@ -8,11 +8,11 @@
 #include <sstream>
 #include <vector>
 
+#include "kit/record.h"
 #include "pngout/png_writer.h"
 #include "practice/record_file.h"
 #include "practice/wall_clock.h"
 #include "shell/program.h"
-#include "shell/record.h"
 
 namespace replay {
 

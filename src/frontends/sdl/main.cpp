@@ -16,11 +16,11 @@
 #include "frontends/sdl/screen_window.h"
 #include "frontends/sdl/sound_output.h"
 #include "frontends/sdl/window_host.h"
+#include "kit/record.h"
 #include "platform/machine.h"
 #include "practice/record_file.h"
 #include "practice/wall_clock.h"
 #include "shell/program.h"
-#include "shell/record.h"
 
 namespace {
 

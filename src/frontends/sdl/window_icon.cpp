@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "frontends/icon/app_icon.h"
+#include "drawing/app_icon.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
 #include "platform/palette.h"

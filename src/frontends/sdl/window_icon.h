@@ -6,7 +6,7 @@
 
 namespace window {
 
-// Gives the window the program's icon (frontends/icon/app_icon.h). Where the video driver
+// Gives the window the program's icon (drawing/app_icon.h). Where the video driver
 // cannot show window icons, nothing happens.
 void SetWindowIcon(SDL_Window* window);
 

@@ -14,10 +14,10 @@
 #include "frontends/web/page.h"
 #include "frontends/web/practice_page.h"
 #include "frontends/web/web_host.h"
+#include "kit/record.h"
 #include "platform/machine.h"
 #include "platform/state.h"
 #include "shell/program.h"
-#include "shell/record.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The web page's practice record (practice_page.cpp, web/record.js).
 #pragma once
 
-#include "shell/record.h"
+#include "kit/record.h"
 
 namespace webfront::practice_page {
 

@@ -1,4 +1,4 @@
-#include "frontends/icon/app_icon.h"
+#include "drawing/app_icon.h"
 
 #include <cassert>
 

@@ -1,4 +1,4 @@
-#include "shell/timing.h"
+#include "kit/timing.h"
 
 #include <cmath>
 #include <limits>

@@ -1,9 +1,9 @@
-#include "shell/exercise_kit.h"
+#include "kit/exercise_kit.h"
 
 #include <utility>
 
 #include "platform/pc98.h"
-#include "shell/timing.h"
+#include "kit/timing.h"
 
 namespace tile9 {
 

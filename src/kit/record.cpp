@@ -1,4 +1,4 @@
-#include "shell/record.h"
+#include "kit/record.h"
 
 #include <utility>
 
