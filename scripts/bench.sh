@@ -32,7 +32,8 @@ median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else prin
 # --- In-process benchmarks: name -> median real time in the unit the benchmark reports.
 BENCHES="BM_AnHourOfASubtractionDrill BM_AnHourAtADrillPrompt BM_IdleTenMinutesAtTheMenu
 BM_WholeFallingTileGame BM_WholeFallingTileGameStepByStep BM_ComposeMenuFrame BM_MenuFocusMove
-BM_MenuFocusMoveAndFrame BM_ComposeFrame BM_ScalePictureWindow2x BM_ScalePictureFullScreen4K"
+BM_MenuFocusMoveAndFrame BM_ComposeFrame BM_ScalePictureWindow2x BM_ScalePictureFullScreen4K
+BM_ReportAYearOfDailyPractice"
 filter=$(echo $BENCHES | tr ' ' '|')
 run_bench() {  # binary -> "name value unit" lines
   "$1" --benchmark_filter="^($filter)\$" --benchmark_repetitions=$RUNS \
