@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,19 @@ TEST(PracticeRecord, AKilledRunKeepsEveryEventBeforeTheKill) {
   std::vector<std::string> names;
   for (const practice::Event& e : record.events) names.push_back(e.e);
   EXPECT_EQ(names, (std::vector<std::string>{"session_start", "enter", "complement_answer"}));
+}
+
+// A record that cannot be written fails the run at once, naming the file.
+TEST(PracticeRecord, ARecordThatCannotBeWrittenFailsTheRun) {
+  const std::filesystem::path dir = ScratchDir();
+  std::ofstream(dir / "file") << "x";
+  const std::string path = (dir / "file" / "record.jsonl").string();
+  const ReplayRun run =
+      RunReplayBinary("wait 1\n", {"--out", (dir / "out").string(), "--record", path});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.errors.find("tile9-replay: cannot open the practice record " + path),
+            std::string::npos)
+      << run.errors;
 }
 
 // Without --record the harness writes no record, neither in the default place nor elsewhere.

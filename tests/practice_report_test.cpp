@@ -12,6 +12,7 @@
 #include "practice/record_file.h"
 #include "practice/report.h"
 #include "practice/report_texts.h"
+#include "practice/wall_clock.h"
 #include "replay_support.h"
 
 namespace tile9test {
@@ -198,6 +199,30 @@ TEST(PracticeExport, EveryEventIsARowWithItsFieldsInTheirColumns) {
   size_t rows = 0;
   for (size_t at = 0; (at = csv.find("\r\n", at)) != std::string::npos; at += 2) ++rows;
   EXPECT_EQ(rows, practice::ReadEvents(kFixture).events.size() + 1);
+}
+
+int64_t g_realMs = 0;
+int64_t FakeNow() { return g_realMs; }
+
+// The window's and the page's event times follow the virtual clock from the start, and come
+// back to the real time when the two part (the computer slept and virtual time gave up the lag).
+TEST(PracticeWallClock, FollowsTheVirtualClockAndRejoinsTheRealOne) {
+  constexpr int64_t kSecond = 1000000000;
+  g_realMs = 1'800'000'000'000;
+  practice::PacedWallClock wall(FakeNow);
+  struct Step {
+    int64_t realMs, virtualNanos, want;
+  } steps[] = {
+      {1'800'000'000'000, 0, 1'800'000'000'000},
+      {1'800'000'001'900, 2 * kSecond, 1'800'000'002'000},        // within the drift: virtual
+      {1'800'000'010'000, 9 * kSecond, 1'800'000'009'000},
+      {1'800'003'610'000, 10 * kSecond, 1'800'003'610'000},       // an hour asleep: real again
+      {1'800'003'611'000, 11 * kSecond, 1'800'003'611'000},       // and virtual from there
+  };
+  for (const Step& step : steps) {
+    g_realMs = step.realMs;
+    EXPECT_EQ(wall.At(step.virtualNanos), step.want) << step.virtualNanos;
+  }
 }
 
 TEST(PracticeLanguage, ChosenAsGettextChoosesIt) {

@@ -31,12 +31,14 @@ RecordFile::~RecordFile() {
 }
 
 void RecordFile::Fail(const char* what) {
-  std::fprintf(stderr, "tile9: cannot %s the practice record %s (%s); recording stops\n", what,
-               path_.c_str(), std::strerror(errno));
+  std::fprintf(stderr, "%s: cannot %s the practice record %s (%s); recording stops\n", program_,
+               what, path_.c_str(), std::strerror(errno));
   failed_ = true;
 }
 
 bool RecordFile::Open() {
+  if (failed_) return false;
+  if (fd_ >= 0) return true;
   const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
   std::error_code ec;
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);

@@ -13,23 +13,27 @@ namespace practice {
 // is unset, empty or not an absolute path; empty when neither it nor HOME is usable.
 std::string DefaultRecordPath();
 
-// Appends to one record file, making its folder on the first event. Failures never stop the
-// program: the first one is reported on stderr once, and recording stops.
+// Appends to one record file, making its folder on the first event. A failure never stops the
+// program: the first one is reported on stderr once, led by `program`, and recording stops.
 class RecordFile {
  public:
-  explicit RecordFile(std::string path) : path_(std::move(path)) {}
+  explicit RecordFile(std::string path, const char* program = "tile9")
+      : path_(std::move(path)), program_(program) {}
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
+  // Opens the file now rather than at the first event; false when it cannot be.
+  bool Open();
   // Appends `line` and a newline in one write and syncs it; false once writing has failed.
   bool Append(const std::string& line);
+  bool Failed() const { return failed_; }
 
  private:
-  bool Open();
   void Fail(const char* what);
 
   std::string path_;
+  const char* program_;
   int fd_ = -1;
   bool failed_ = false;
 };

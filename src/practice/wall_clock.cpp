@@ -36,8 +36,17 @@ int64_t TodayAtMs(int secondsOfDay) {
   return static_cast<int64_t>(std::mktime(&local)) * 1000;
 }
 
-std::string StampedLine(int64_t originMs, int64_t nanos, const std::string& json) {
-  std::string line = "{\"t\":\"" + LocalTimeText(originMs + nanos / 1000000) + "\"";
+int64_t PacedWallClock::At(int64_t nanos) {
+  const int64_t virtualMs = nanos / 1000000;
+  const int64_t real = nowMs_();
+  if (real - (originMs_ + virtualMs) > kDriftMs || (originMs_ + virtualMs) - real > kDriftMs) {
+    originMs_ = real - virtualMs;
+  }
+  return originMs_ + virtualMs;
+}
+
+std::string StampedLine(int64_t wallMs, const std::string& json) {
+  std::string line = "{\"t\":\"" + LocalTimeText(wallMs) + "\"";
   if (json.size() > 2) line += ",";
   line.append(json, 1);
   return line;

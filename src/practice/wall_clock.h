@@ -17,8 +17,25 @@ std::string LocalTimeText(int64_t unixMs);
 // harness gives its virtual clock's start).
 int64_t TodayAtMs(int secondsOfDay);
 
-// A record line: the event's JSON object (from the program's recording) with "t" put first,
-// the wall time of virtual time `nanos` for a run whose virtual time 0 was at `originMs`.
-std::string StampedLine(int64_t originMs, int64_t nanos, const std::string& json);
+// The wall clock of a front end whose virtual time keeps in step with real time (the window,
+// the page): an event's time is the start's plus its virtual time, as long as the two agree
+// within kDriftMs. When they part (virtual time gave up a long lag, after the computer slept),
+// the start is moved so that the event falls at the real time again.
+class PacedWallClock {
+ public:
+  static constexpr int64_t kDriftMs = 2000;
+  // `nowMs` gives the real time in milliseconds since 1970 (WallNowMs outside the tests).
+  explicit PacedWallClock(int64_t (*nowMs)() = WallNowMs) : nowMs_(nowMs), originMs_(nowMs()) {}
+  // The wall time of virtual time `nanos`, in milliseconds since 1970.
+  int64_t At(int64_t nanos);
+
+ private:
+  int64_t (*nowMs_)();
+  int64_t originMs_;
+};
+
+// A record line: the event's JSON object (from the program's recording) with "t", the wall
+// time `wallMs` (milliseconds since 1970), put first.
+std::string StampedLine(int64_t wallMs, const std::string& json);
 
 }  // namespace practice

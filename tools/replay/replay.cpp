@@ -234,12 +234,13 @@ int RunLines(LineSource& lines, const Options& options, std::ostream& answers, s
   }
   pc98::MachineScope scope(machine);
   // The record's wall clock: today at the virtual clock's start.
-  practice::RecordFile record(options.recordPath);
+  practice::RecordFile record(options.recordPath, "tile9-replay");
+  if (!options.recordPath.empty() && !record.Open()) return 2;
   const int64_t origin = practice::TodayAtMs(options.clockStart);
   tile9::RecordSinkScope recording(
       options.recordPath.empty() ? tile9::RecordSink()
                                  : [&record, origin](int64_t nanos, const std::string& json) {
-                                     record.Append(practice::StampedLine(origin, nanos, json));
+                                     record.Append(practice::StampedLine(origin + nanos / 1000000, json));
                                    });
   int code = 0;
   try {
@@ -256,6 +257,8 @@ int RunLines(LineSource& lines, const Options& options, std::ostream& answers, s
     code = 2;
   }
   if (log != nullptr) log->flush();
+  // A record asked for and not kept whole is a failed run (the line on stderr said why).
+  if (record.Failed() && code == 0) code = 2;
   return code;
 }
 

@@ -46,7 +46,8 @@ struct Options {
 };
 
 // Runs the program from start-up under the script. Returns the exit code: 0 when the script
-// ends or the program ends itself, 2 for a bad script line (message on `err`).
+// ends or the program ends itself, 2 for a bad script line (message on `err`) or a practice
+// record that cannot be written (message on stderr).
 int Run(std::istream& script, const Options& options, std::ostream& answers, std::ostream& err);
 
 // Where a run's script lines come from: asked for one line at a time, whenever the program is

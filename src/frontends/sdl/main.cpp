@@ -110,14 +110,13 @@ int Run(int scale, const std::string& recordPath) {
   machine.SetClockStart(LocalSecondsOfDay());
   machine.SetNextSync(0);
   pc98::MachineScope scope(machine);
-  // The window keeps virtual time in step with real time: an event's wall time is the start's
-  // plus its virtual time.
+  // The window keeps virtual time in step with real time, and the record's wall clock with it.
   practice::RecordFile record(recordPath);
-  const int64_t origin = practice::WallNowMs();
+  practice::PacedWallClock wall;
   const tile9::RecordSinkScope recording(
       recordPath.empty() ? tile9::RecordSink()
-                         : [&record, origin](int64_t nanos, const std::string& json) {
-                             record.Append(practice::StampedLine(origin, nanos, json));
+                         : [&record, &wall](int64_t nanos, const std::string& json) {
+                             record.Append(practice::StampedLine(wall.At(nanos), json));
                            });
   try {
     tile9::RunProgram();

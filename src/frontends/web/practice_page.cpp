@@ -24,9 +24,8 @@ namespace webfront::practice_page {
 
 tile9::RecordSink Sink() {
   tile9_practice_attach();
-  const int64_t origin = practice::WallNowMs();
-  return [origin](int64_t nanos, const std::string& json) {
-    tile9_practice_add(practice::StampedLine(origin, nanos, json).c_str());
+  return [wall = practice::PacedWallClock()](int64_t nanos, const std::string& json) mutable {
+    tile9_practice_add(practice::StampedLine(wall.At(nanos), json).c_str());
   };
 }
 
