@@ -247,6 +247,38 @@ TEST(PracticeRecord, AKilledRunKeepsEveryEventBeforeTheKill) {
   EXPECT_EQ(names, (std::vector<std::string>{"session_start", "enter", "complement_answer"}));
 }
 
+// Recording changes nothing the program shows or does: the same script with and without
+// --record gives the same log and the same pictures, through every exercise that records.
+TEST(PracticeRecord, RecordingChangesNoScreenAndNoLog) {
+  const std::string script =
+      "grph 1\nwait 0.5\ngrph 2\nwait 3\ntype 1234\nwait 9\nshot numbers\nkey Esc\nwait 1\n"
+      "grph 1\nwait 3\nkey Return\nwait 4\nkey Esc\nwait 1\ngrph 3\nwait 1\n"
+      "grph 8\nwait 3.2\nkey Space\nwait 1\ntype 0123456789\nwait 2\nshot race\nkey Esc\nwait 1\n"
+      "grph A\nwait 1\ngrph 7\nwait 4\nkey Space\nwait 14\nshot fall\nkey Esc\nwait 12\n"
+      "grph 6\nwait 3\nkey Return\nwait 6\nshot drill\nkey Esc\nwait 1\n";
+  const std::filesystem::path dir = ScratchDir();
+  const ReplayRun plain = RunReplayBinary(script, {"--out", (dir / "plain").string()});
+  const ReplayRun recorded = RunReplayBinary(
+      script, {"--out", (dir / "recorded").string(), "--record", (dir / "r.jsonl").string()});
+  ASSERT_EQ(plain.exitCode, 0) << plain.errors;
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.errors;
+  EXPECT_EQ(ReadFile(dir / "plain" / "log.txt"), ReadFile(dir / "recorded" / "log.txt"));
+  for (const char* shot : {"numbers.gfx", "numbers.txt", "race.gfx", "race.txt", "fall.gfx",
+                           "fall.txt", "drill.gfx", "drill.txt"}) {
+    const std::string want = ReadFile(dir / "plain" / shot);
+    EXPECT_FALSE(want.empty()) << shot;
+    EXPECT_EQ(want, ReadFile(dir / "recorded" / shot)) << shot;
+  }
+  const practice::Record record = practice::ReadEvents(ReadFile(dir / "r.jsonl"));
+  std::string kinds;
+  for (const practice::Event& e : record.events) {
+    if (kinds.find(e.e) == std::string::npos) kinds += e.e + " ";
+  }
+  EXPECT_EQ(kinds,
+            "session_start enter complement_answer leave complement_shown race_answer race_end "
+            "bar drill_question session_end ");
+}
+
 // A record that cannot be written fails the run at once, naming the file.
 TEST(PracticeRecord, ARecordThatCannotBeWrittenFailsTheRun) {
   const std::filesystem::path dir = ScratchDir();
