@@ -1,12 +1,14 @@
 # The program in a web page: tile9.js + tile9.wasm (the browser front end, src/frontends/web/),
 # the page's files from web/, the program's icon and the service worker's file list, all in
-# TILE9_WEB_DIR.
+# TILE9_WEB_DIR, which may hold files of its own (cmake/WebSite.cmake).
 
 file(GLOB TILE9_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/frontends/web/*.cpp)
 add_executable(tile9-web ${TILE9_WEB_SOURCES})
 target_link_libraries(tile9-web PRIVATE tile9core tile9practice)
+# Built in the build tree; cmake/WebSite.cmake copies it into TILE9_WEB_DIR with the page.
+set(TILE9_WEB_PROGRAM_DIR ${CMAKE_BINARY_DIR}/web-program)
 set_target_properties(tile9-web PROPERTIES OUTPUT_NAME tile9 SUFFIX .js
-                      RUNTIME_OUTPUT_DIRECTORY ${TILE9_WEB_DIR})
+                      RUNTIME_OUTPUT_DIRECTORY ${TILE9_WEB_PROGRAM_DIR})
 # Asyncify lets the program's waits hand the page back to the browser (tile9_wait_for_input is
 # the one sleep); its saved stacks need more room than the default. The page loads the module
 # itself (MODULARIZE): no HTML from emcc. The page calls the exports directly, not through
@@ -30,7 +32,7 @@ ExternalProject_Add(tile9-web-icons
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
   BINARY_DIR ${TILE9_WEB_ICONS}
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${TILE9_HOST_CXX}
-             -DTILE9_HARNESS=OFF -DTILE9_TESTS=OFF -DTILE9_BENCH=OFF -DTILE9_WINDOW=OFF
+             -DTILE9_HARNESS=OFF -DBUILD_TESTING=OFF -DTILE9_BENCH=OFF -DTILE9_WINDOW=OFF
   BUILD_COMMAND ${CMAKE_COMMAND} --build ${TILE9_WEB_ICONS} --target tile9-icons
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON  # incremental; this lets it see edited sources
@@ -39,6 +41,7 @@ ExternalProject_Add(tile9-web-icons
 file(GLOB TILE9_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
 add_custom_target(tile9-site ALL
   COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_SOURCE_DIR}/web -DICONS=${TILE9_WEB_ICONS}/icons/hicolor
-          -DSITE=${TILE9_WEB_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
+          -DPROGRAM=${TILE9_WEB_PROGRAM_DIR} -DSITE=${TILE9_WEB_DIR}
+          -P ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
   DEPENDS tile9-web tile9-web-icons ${TILE9_PAGE_FILES} ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
   COMMENT "Putting the web page together in ${TILE9_WEB_DIR}")

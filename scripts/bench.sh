@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the benchmarks and the window measurements and prints one table of figures, each beside
-# the same figure of an earlier build when one is given.
+# Runs the benchmarks and the window measurements and prints one table of figures, each with
+# its budget (a figure over it is marked OVER) and beside the same figure of an earlier build
+# when one is given.
 #
 #   scripts/bench.sh [BASELINE]   BASELINE: the source tree of the earlier build, built in
 #                                 BASELINE/build (tile9, tile9-replay and their libraries)
@@ -29,12 +30,34 @@ cmake --build build --target tile9 tile9-replay tile9-bench >/dev/null || exit 1
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else print v[int((NR + 1) / 2)] }'; }
 
+# --- The table's figures, in its order: a benchmark (BM_...) or a window figure (window:...),
+# its label and its budget ("-": none), each figure's "over" mark from that budget.
+FIGURES="BM_AnHourOfASubtractionDrill|an hour of a drill (Return every 15 s)|10 ms
+BM_AnHourAtADrillPrompt|an hour at a drill's Return prompt|-
+BM_IdleTenMinutesAtTheMenu|ten minutes at the menu|-
+BM_WholeFallingTileGame|whole falling-tile game, 16 hits, 3 shows|50 ms
+BM_WholeFallingTileGameStepByStep|the same, counted steps one by one|-
+BM_PlayFireworks|the first firework show|30 ms
+BM_PlayFireworks2|the second firework show, over black|30 ms
+BM_DropBarStep|a falling bar's step with its black-outs|50 us
+BM_ComposeMenuFrame|compose a menu frame|50 us
+BM_MenuFocusMove|a forms change (focus moved) with repaint|-
+BM_MenuFocusMoveAndFrame|the change and its frame|-
+BM_ComposeFrame|compose a drill frame|-
+BM_PaintFullScreen|paint the whole screen|1 ms
+BM_ScalePictureWindow2x|window: scale a changed picture, 2x|-
+BM_ScalePictureFullScreen4K|window: the same, full screen on 4K|-
+BM_ReportAYearOfDailyPractice|the practice report of a year of daily use|100 ms
+window:first|window: start to first picture|50 ms
+window:memory|window: peak memory after menu and drill|30 MB
+window:threads|window: threads|-
+window:menu_cpu|window: CPU at the menu|0.3 % core
+window:prompt_cpu|window: CPU at a drill's Return prompt|0.3 % core"
+# Units of the window figures.
+declare -A WINDOW_UNIT=([first]=ms [memory]=MB [threads]="" [menu_cpu]="% core" [prompt_cpu]="% core")
+
 # --- In-process benchmarks: name -> median real time in the unit the benchmark reports.
-BENCHES="BM_AnHourOfASubtractionDrill BM_AnHourAtADrillPrompt BM_IdleTenMinutesAtTheMenu
-BM_WholeFallingTileGame BM_WholeFallingTileGameStepByStep BM_ComposeMenuFrame BM_MenuFocusMove
-BM_MenuFocusMoveAndFrame BM_ComposeFrame BM_ScalePictureWindow2x BM_ScalePictureFullScreen4K
-BM_ReportAYearOfDailyPractice"
-filter=$(echo $BENCHES | tr ' ' '|')
+filter=$(grep '^BM_' <<<"$FIGURES" | cut -d'|' -f1 | paste -sd'|')
 run_bench() {  # binary -> "name value unit" lines
   "$1" --benchmark_filter="^($filter)\$" --benchmark_repetitions=$RUNS \
     --benchmark_report_aggregates_only=true --benchmark_color=false 2>/dev/null |
@@ -105,40 +128,40 @@ if [ $need_x = 1 ]; then
 fi
 
 # --- The table.
-figure() {  # label unit budget after-value before-value
-  printf '%-46s %12s %12s %10s  %s\n' "$1" "$5" "$4" "$3" "$2"
-}
 bench_value() { awk -v n="$2" '$1 == n { print $2; exit }' "$WORK/$1.txt"; }
 bench_unit() { awk -v n="$1" '$1 == n { print $3; exit }' "$WORK/after.txt"; }
 window_value() { [ -s "$WORK/$1.$2" ] && median <"$WORK/$1.$2" || echo -; }
-
-printf '%-46s %12s %12s %10s  %s\n' "figure" "before" "after" "budget" "unit"
-row() {  # benchmark label budget
-  local b a
-  a=$(bench_value after "$1"); b=$(bench_value before "$1")
-  figure "$2" "$(bench_unit "$1")" "$3" "${a:--}" "${b:--}"
+# "over" when VALUE (in UNIT) is above BUDGET ("number unit"); times compare across units.
+over_budget() {  # value unit budget
+  awk -v v="$1" -v u="$2" -v b="$3" 'BEGIN {
+    scale["ns"] = 1; scale["us"] = 1e3; scale["ms"] = 1e6; scale["s"] = 1e9
+    n = split(b, part, " "); bv = part[1]; bu = substr(b, length(bv) + 2)
+    if (v == "-" || bv == "" || b == "-") exit
+    if (u in scale && bu in scale) { v *= scale[u]; bv *= scale[bu] }
+    else if (u != bu) { print "unit?"; exit }
+    if (v + 0 > bv + 0) print "OVER"
+  }'
 }
-row BM_AnHourOfASubtractionDrill "an hour of a drill (Return every 15 s)" "10 ms"
-row BM_AnHourAtADrillPrompt "an hour at a drill's Return prompt" "-"
-row BM_IdleTenMinutesAtTheMenu "ten minutes at the menu" "-"
-row BM_WholeFallingTileGame "whole falling-tile game, 16 hits, 3 shows" "50 ms"
-row BM_WholeFallingTileGameStepByStep "the same, counted steps one by one" "-"
-row BM_ComposeMenuFrame "compose a menu frame" "50 us"
-row BM_MenuFocusMove "a forms change (focus moved) with repaint" "-"
-row BM_MenuFocusMoveAndFrame "the change and its frame" "-"
-row BM_ComposeFrame "compose a drill frame" "-"
-row BM_ScalePictureWindow2x "window: scale a changed picture, 2x" "-"
-row BM_ScalePictureFullScreen4K "window: the same, full screen on 4K" "-"
-if [ $need_x = 1 ]; then
-  figure "window: start to first picture" "ms" "50 ms" "$(window_value after first)" \
-    "$(window_value before first)"
-  figure "window: peak memory after menu and drill" "MB" "30 MB" "$(window_value after memory)" \
-    "$(window_value before memory)"
-  figure "window: threads" "" "-" "$(window_value after threads)" "$(window_value before threads)"
-  figure "window: CPU at the menu" "% core" "0.3 %" "$(window_value after menu_cpu)" \
-    "$(window_value before menu_cpu)"
-  figure "window: CPU at a drill's Return prompt" "% core" "0.3 %" \
-    "$(window_value after prompt_cpu)" "$(window_value before prompt_cpu)"
+
+printf '%-46s %12s %12s %12s  %-7s %s\n' "figure" "before" "after" "budget" "unit" ""
+over=0
+while IFS='|' read -r key label budget; do
+  case $key in
+    BM_*)
+      after=$(bench_value after "$key"); before=$(bench_value before "$key")
+      unit=$(bench_unit "$key") ;;
+    window:*)
+      [ $need_x = 1 ] || continue
+      after=$(window_value after "${key#window:}"); before=$(window_value before "${key#window:}")
+      unit=${WINDOW_UNIT[${key#window:}]} ;;
+  esac
+  mark=$(over_budget "${after:--}" "$unit" "$budget")
+  [ "$mark" = OVER ] && over=$((over + 1))
+  printf '%-46s %12s %12s %12s  %-7s %s\n' "$label" "${before:--}" "${after:--}" "$budget" "$unit" "$mark"
+done <<<"$FIGURES"
+[ $need_x = 1 ] || echo "(window figures skipped: Xvfb, xdotool or a compiler is missing)"
+if [ $over -gt 0 ]; then
+  echo "$over figure(s) over budget (marked OVER)"
 else
-  echo "(window figures skipped: Xvfb, xdotool or a compiler is missing)"
+  echo "every figure within its budget"
 fi

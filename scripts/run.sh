@@ -6,6 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DTILE9_WINDOW=ON \
-  -DTILE9_HARNESS=OFF -DTILE9_TESTS=OFF -DTILE9_BENCH=OFF >/dev/null
+  -DTILE9_HARNESS=OFF -DBUILD_TESTING=OFF -DTILE9_BENCH=OFF >/dev/null
 cmake --build build-run --target tile9 >/dev/null
 exec ./build-run/tile9

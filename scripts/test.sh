@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program (window, harness, tests) and its web page,
-# installs the browser test's tool, runs every test through CTest, then runs them again with
-# the sanitizers together with hours of random input (scripts/sanitize.sh).
+# installs the browser test's tool, runs every test through CTest, checks the Debian package of
+# scripts/package.sh with lintian, then runs the tests again with the sanitizers together with
+# hours of random input (scripts/sanitize.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --tests --web
@@ -9,4 +10,7 @@ bash scripts/build.sh
 bash scripts/web --build
 bash scripts/install-browser-test.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The Debian package as scripts/package.sh makes it, through Debian's policy checker.
+deb=$(bash scripts/package.sh | tail -n1)
+lintian --no-cfg --fail-on error,warning --display-level '>=warning' "$deb"
 bash scripts/sanitize.sh

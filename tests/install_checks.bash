@@ -25,15 +25,17 @@ check_install_tree() {
   local usr=$1 version=$2
   local desktop=$usr/share/applications/tile9.desktop
   local metainfo=$usr/share/metainfo/tile9.metainfo.xml
-  local manpage=$usr/share/man/man6/tile9.6
+  local manpage=$usr/share/man/man6/tile9.6.gz
+  local replay_page=$usr/share/man/man1/tile9-replay.1.gz
 
   local file
   for file in bin/tile9 bin/tile9-replay; do
     [ -x "$usr/$file" ] || fail "$file is not installed as a program"
   done
   for file in share/applications/tile9.desktop share/metainfo/tile9.metainfo.xml \
-              share/man/man6/tile9.6 share/doc/tile9/README.md share/doc/tile9/LICENSE \
-              share/doc/tile9/FONT-NOTICE; do
+              share/man/man6/tile9.6.gz share/man/man1/tile9-replay.1.gz \
+              share/doc/tile9/README.md share/doc/tile9/LICENSE share/doc/tile9/FONT-NOTICE \
+              share/doc/tile9/copyright share/doc/tile9/changelog.gz; do
     [ -f "$usr/$file" ] || fail "$file is not installed"
   done
   # A program for users: no headers, libraries or build leftovers.
@@ -94,14 +96,22 @@ check_install_tree() {
       <<<"$colours" && fail "the $size icon has colours other than the screen's"
   done
 
-  # The man page: formats without a warning, names the version, and has a NAME line that
-  # whatis and apropos can read.
-  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manpage" >"$WORK/man.out" 2>"$WORK/man.err" ||
-    fail "man -l failed: $(cat "$WORK/man.err")"
-  [ ! -s "$WORK/man.err" ] || { cat "$WORK/man.err"; fail "man -l warns"; }
-  grep -q "tile9 $version" "$WORK/man.out" || fail "the man page does not name version $version"
-  grep -q -- "--version" "$WORK/man.out" || fail "the man page does not describe --version"
-  lexgrog "$manpage" | grep -q '"tile9 - ' || fail "the man page's NAME line is not readable: $(lexgrog "$manpage")"
-  grep -qF "/usr/share/doc/tile9/README.md" "$manpage" ||
-    fail "the man page does not name the installed README"
+  # The man pages: format without a warning, name the version, describe --version, have a
+  # NAME line that whatis and apropos can read, and name the installed README.
+  local page name
+  for page in "$manpage" "$replay_page"; do
+    name=$(basename "$page" | sed 's/\..*//')
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$WORK/man.out" 2>"$WORK/man.err" ||
+      fail "man -l $name failed: $(cat "$WORK/man.err")"
+    [ ! -s "$WORK/man.err" ] || { cat "$WORK/man.err"; fail "man -l $name warns"; }
+    grep -q "tile9 $version" "$WORK/man.out" || fail "the man page of $name does not name version $version"
+    grep -q -- "--version" "$WORK/man.out" || fail "the man page of $name does not describe --version"
+    lexgrog "$page" | grep -q "\"$name - " || fail "the man page's NAME line is not readable: $(lexgrog "$page")"
+    zcat "$page" | grep -qF "/usr/share/doc/tile9/README.md" ||
+      fail "the man page of $name does not name the installed README"
+  done
+
+  # The changelog is in Debian's form, its newest entry this version.
+  zcat "$usr/share/doc/tile9/changelog.gz" | head -n1 | grep -q "^tile9 ($version) " ||
+    fail "the changelog's first entry is not tile9 $version: $(zcat "$usr/share/doc/tile9/changelog.gz" | head -n1)"
 }

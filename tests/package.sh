@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # The Debian package (cpack -G DEB) as a fresh machine would get it, without touching this
-# machine's installed packages: its fields and computed Depends; every library its programs
-# link against comes from a package it depends on; apt can install it onto a machine with
-# nothing installed (simulated against the archive's package lists); its files pass the
-# install-tree checks; and its program, run from the unpacked files under Xvfb, shows the menu
+# machine's installed packages: lintian finds no error and no warning; its fields and computed
+# Depends; every library its programs link against comes from a package it depends on; apt
+# can install it onto a machine with nothing installed (simulated against the archive's
+# package lists); its files pass the install-tree checks; and its program, run from the unpacked files under Xvfb, shows the menu
 # pixel for pixel as the package's harness does, in a window the desktop entry matches, with
 # the installed icon as its own.
 set -uo pipefail
 source "$(dirname "$0")/window_lib.bash" "$1"
 need cpack dpkg-deb dpkg-query readelf ldd apt-get xprop Xvfb xdotool import compare convert \
-  desktop-file-validate appstreamcli man lexgrog identify flock
+  desktop-file-validate appstreamcli man lexgrog identify flock lintian
 source "$TESTS/install_checks.bash"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
@@ -19,8 +19,12 @@ arch=$(dpkg --print-architecture)
 deb=$WORK/cpack/tile9_${version}_${arch}.deb
 [ -f "$deb" ] || { ls "$WORK/cpack"; fail "no package tile9_${version}_${arch}.deb"; }
 
+# Debian's policy checker: not one error or warning (its informational notes are allowed).
+lintian --no-cfg --fail-on error,warning --display-level '>=warning' "$deb" >"$WORK/lintian.log" 2>&1 ||
+  { cat "$WORK/lintian.log"; fail "lintian finds errors or warnings in the package"; }
+
 field() { dpkg-deb -f "$deb" "$1"; }
-for pair in "Package=tile9" "Version=$version" "Architecture=$arch" "Section=games"; do
+for pair in "Package=tile9" "Version=$version" "Architecture=$arch" "Section=education"; do
   [ "$(field "${pair%%=*}")" = "${pair#*=}" ] || fail "package field ${pair%%=*} is '$(field "${pair%%=*}")'"
 done
 [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "package without maintainer or description"
