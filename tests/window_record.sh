@@ -70,6 +70,10 @@ cmp -s "$WORK/opened.html" "$WORK/report-ja.html" || fail "the browser was not g
 "$TILE9_BIN" --export "$WORK/record.csv" || fail "tile9 --export failed"
 [ "$(($(wc -l <"$WORK/record.csv") - 1))" -eq "$(wc -l <"$record")" ] ||
   fail "the CSV's rows are not the record's lines"
+"$TILE9_BIN" --export "$WORK/no/such/folder/record.csv" 2>"$WORK/export.err"
+status=$?
+[ "$status" -eq 1 ] && [ "$(wc -l <"$WORK/export.err")" -eq 1 ] ||
+  fail "an export that cannot be written: exit $status, $(cat "$WORK/export.err")"
 echo n | "$TILE9_BIN" --forget >"$WORK/forget.out" || fail "tile9 --forget (no) failed"
 [ -f "$record" ] || fail "the record went although the answer was no"
 echo y | "$TILE9_BIN" --forget >"$WORK/forget.out" || fail "tile9 --forget (yes) failed"
