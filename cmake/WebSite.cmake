@@ -1,7 +1,7 @@
 # Puts the web page together: cmake -DPAGE=<web/> -DICONS=<hicolor icon folder>
-# -DPROGRAM=<folder with tile9.js and tile9.wasm> -DSITE=<the site's folder> -P WebSite.cmake.
-# Copies the program, the page's files and the icons it names (icon-N.png, from the icon of
-# N x N) into SITE, and writes the service worker with the list of every file to keep for
+# -DPROGRAM=<folder with tile9.js and tile9.wasm> -DTEXTS=<page-texts.js> -DSITE=<the site's
+# folder> -P WebSite.cmake. Copies the program, the page's files, its texts in every language
+# and the icons it names (icon-N.png, from the icon of N x N) into SITE, and writes the service worker with the list of every file to keep for
 # offline use and a cache name made from their contents, so that each new build replaces what
 # a browser kept of the last one.
 #
@@ -17,7 +17,7 @@ set(icon_files "")
 foreach(size 32 256)
   list(APPEND icon_files icon-${size}.png)
 endforeach()
-set(site_files tile9.js tile9.wasm ${page_files} ${icon_files})
+set(site_files tile9.js tile9.wasm page-texts.js ${page_files} ${icon_files})
 list(SORT site_files)
 foreach(name tile9.js tile9.wasm)
   if(NOT EXISTS ${PROGRAM}/${name})
@@ -49,6 +49,7 @@ endforeach()
 foreach(name ${page_files})
   file(COPY_FILE ${PAGE}/${name} ${SITE}/${name} ONLY_IF_DIFFERENT)
 endforeach()
+file(COPY_FILE ${TEXTS} ${SITE}/page-texts.js ONLY_IF_DIFFERENT)
 foreach(size 32 256)
   file(COPY_FILE ${ICONS}/${size}x${size}/apps/tile9.png ${SITE}/icon-${size}.png ONLY_IF_DIFFERENT)
 endforeach()

@@ -89,7 +89,7 @@ configure_file(data/tile9.metainfo.xml.in ${TILE9_DATA_DIR}/tile9.metainfo.xml @
 find_program(TILE9_GZIP gzip REQUIRED)
 set(TILE9_DOC_DIR ${CMAKE_INSTALL_FULL_DOCDIR})
 set(TILE9_COMPRESSED "")
-foreach(file tile9.6 tile9-replay.1 changelog)
+foreach(file tile9.6 tile9.ja.6 tile9-replay.1 changelog)
   configure_file(data/${file}.in ${TILE9_DATA_DIR}/${file} @ONLY)
   add_custom_command(
     OUTPUT ${TILE9_DATA_DIR}/${file}.gz
@@ -110,6 +110,8 @@ install(FILES data/tile9.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applicatio
 install(FILES ${TILE9_DATA_DIR}/tile9.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${TILE9_ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${TILE9_DATA_DIR}/tile9.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${TILE9_DATA_DIR}/tile9.ja.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man6
+        RENAME tile9.6.gz)
 install(FILES ${TILE9_DATA_DIR}/tile9-replay.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # Installed under another prefix than the one configured (cmake --install --prefix, or cpack's
 # /usr), the man pages would name a README that is not there: made anew for that prefix, in
@@ -120,8 +122,10 @@ if(NOT IS_ABSOLUTE "${CMAKE_INSTALL_DOCDIR}" AND NOT IS_ABSOLUTE "${CMAKE_INSTAL
       set(PROJECT_VERSION \"${PROJECT_VERSION}\")
       set(TILE9_RELEASE_DATE \"${TILE9_RELEASE_DATE}\")
       set(TILE9_DOC_DIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR}\")
-      foreach(page man6/tile9.6 man1/tile9-replay.1)
-        get_filename_component(name \${page} NAME)
+      # Each page as PLACE:SOURCE (data/SOURCE.in).
+      foreach(page man6/tile9.6:tile9.6 ja/man6/tile9.6:tile9.ja.6 man1/tile9-replay.1:tile9-replay.1)
+        string(REGEX REPLACE \".*:\" \"\" name \${page})
+        string(REGEX REPLACE \":.*\" \"\" page \${page})
         set(out \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/\${page}\")
         configure_file(\"${CMAKE_SOURCE_DIR}/data/\${name}.in\" \"\${out}\" @ONLY)
         execute_process(COMMAND \"${TILE9_GZIP}\" -9nf \"\${out}\" RESULT_VARIABLE status)

@@ -41,7 +41,8 @@ ExternalProject_Add(tile9-web-icons
 file(GLOB TILE9_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
 add_custom_target(tile9-site ALL
   COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_SOURCE_DIR}/web -DICONS=${TILE9_WEB_ICONS}/icons/hicolor
-          -DPROGRAM=${TILE9_WEB_PROGRAM_DIR} -DSITE=${TILE9_WEB_DIR}
+          -DPROGRAM=${TILE9_WEB_PROGRAM_DIR} -DTEXTS=${TILE9_PAGE_TEXTS_JS} -DSITE=${TILE9_WEB_DIR}
           -P ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
-  DEPENDS tile9-web tile9-web-icons ${TILE9_PAGE_FILES} ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
+  DEPENDS tile9-web tile9-web-icons ${TILE9_PAGE_FILES} ${TILE9_PAGE_TEXTS_JS}
+          ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
   COMMENT "Putting the web page together in ${TILE9_WEB_DIR}")

@@ -8,18 +8,22 @@
 # needs.
 set -euo pipefail
 
-# Compiler, build tools, SDL2, libpng (the icons) and the fonts built into the program.
+# Compiler, build tools, SDL2, libpng (the icons), the fonts built into the program and
+# gettext (its tools check and merge the translations, po/).
 base=(
   build-essential cmake ninja-build pkg-config dpkg-dev
   libsdl2-dev libpng-dev unifont xfonts-shinonome pcf2bdf
+  libx11-dev
+  gettext
 )
 # The test and benchmark libraries, the window tests' X server and tools, the install and
-# package checkers, and the browser for the web page's test.
+# package checkers, the browser for the web page's test, and clang's libFuzzer for fuzzing.
 tests=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick
   desktop-file-utils appstream man-db lintian
   chromium
+  clang libclang-rt-14-dev
 )
 # The WebAssembly compiler (with its Node.js) and the module it takes from Debian's node path.
 web=(

@@ -7,11 +7,18 @@
 # in progress), docs/game-board.png (the falling-tile game, a bar in mid-fall after three right
 # landings) and docs/fireworks.png (the first firework show after the sixteenth). The games are
 # played in a closed loop over the harness's standard input. The clock is fixed, so the
-# pictures come out the same on every run.
+# pictures come out the same on every run. Each is made in Japanese, the program's own
+# language, and in English: docs/NAME.png and docs/NAME-en.png.
 # Usage: scripts/make-readme-shots.sh [BUILD_DIR] (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
+if [ -z "${TILE9_SHOTS_SUFFIX+set}" ]; then
+  env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 TILE9_SHOTS_SUFFIX= bash "$0" "$@"
+  env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 TILE9_SHOTS_SUFFIX=-en bash "$0" "$@"
+  exit
+fi
+x=$TILE9_SHOTS_SUFFIX
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTILE9_WINDOW=OFF >/dev/null
@@ -127,13 +134,14 @@ send "quit"
 wait "$REPLAY_PID" || true
 
 mkdir -p docs
-cp "$out/menu.png" docs/menu.png
-cp "$out/question.png" docs/drill-question.png
-cp "$out/answer.png" docs/drill-answer.png
-cp "$out/explanation.png" docs/explanation.png
-cp "$out/complement/hint.png" docs/complement-hint.png
-cp "$out/race/race.png" docs/race.png
-cp "$out/game/board.png" docs/game-board.png
-cp "$out/game/fireworks.png" docs/fireworks.png
-echo "wrote docs/menu.png, docs/drill-question.png, docs/drill-answer.png, docs/explanation.png," \
-  "docs/complement-hint.png, docs/race.png, docs/game-board.png and docs/fireworks.png"
+cp "$out/menu.png" docs/menu$x.png
+cp "$out/question.png" docs/drill-question$x.png
+cp "$out/answer.png" docs/drill-answer$x.png
+cp "$out/explanation.png" docs/explanation$x.png
+cp "$out/complement/hint.png" docs/complement-hint$x.png
+cp "$out/race/race.png" docs/race$x.png
+cp "$out/game/board.png" docs/game-board$x.png
+cp "$out/game/fireworks.png" docs/fireworks$x.png
+echo "wrote docs/menu$x.png, docs/drill-question$x.png, docs/drill-answer$x.png," \
+  "docs/explanation$x.png, docs/complement-hint$x.png, docs/race$x.png, docs/game-board$x.png" \
+  "and docs/fireworks$x.png"

@@ -2,7 +2,8 @@
 # Installs what is missing, builds the program (window, harness, tests) and its web page,
 # installs the browser test's tool, runs every test through CTest, checks the Debian package of
 # scripts/package.sh with lintian, then runs the tests again with the sanitizers together with
-# hours of random input (scripts/sanitize.sh).
+# hours of random input (scripts/sanitize.sh), and fuzzes every fuzz target for a minute
+# (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --tests --web
@@ -14,3 +15,4 @@ ctest --test-dir build --output-on-failure -j"$(nproc)"
 deb=$(bash scripts/package.sh | tail -n1)
 lintian --no-cfg --fail-on error,warning --display-level '>=warning' "$deb"
 bash scripts/sanitize.sh
+bash scripts/fuzz.sh 60

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window program's command line, without any display: --help, -h and --version answer on
 # stdout in one short screen (at most 24 lines of at most 80 columns) and exit 0 before a
-# window is tried; anything else gets one line on stderr and exit code 2. The harness answers
+# window is tried; anything else gets one line on stderr, quoting at most 80 characters of the
+# argument with its control bytes escaped, and exit code 2. The harness answers
 # --help and --version too. Both versions are the project's.
 set -uo pipefail
 source "$(dirname "$0")/window_lib.bash" "$1"
@@ -52,10 +53,23 @@ for args in "${refusals[@]}"; do
   grep -qF -- "'$bad'" "$WORK/err" || { cat "$WORK/err"; fail "tile9 $args: the line does not name '$bad'"; }
 done
 
+# An argument is quoted safely: control bytes escaped, at most 80 characters of it.
+run "$TILE9_BIN" "$(printf 'x\033[2J\a')"
+[ "$STATUS" -eq 2 ] && grep -qF "'x\x1b[2J\x07'" "$WORK/err" ||
+  { cat -v "$WORK/err"; fail "tile9 ESC[2J BEL: exit $STATUS, not quoted escaped"; }
+run "$TILE9_BIN" "$(head -c 100000 /dev/zero | tr '\0' a)"
+[ "$STATUS" -eq 2 ] && [ "$(wc -l <"$WORK/err")" -eq 1 ] && [ "$(wc -c <"$WORK/err")" -lt 200 ] &&
+  grep -qF "'$(head -c 80 /dev/zero | tr '\0' a)...'" "$WORK/err" ||
+  fail "tile9 with a 100 kB argument: exit $STATUS, $(wc -c <"$WORK/err") bytes on stderr"
+
 run "$REPLAY_BIN" --version
 [ "$STATUS" -eq 0 ] && [ "$(cat "$WORK/out")" = "tile9-replay $version" ] ||
   fail "tile9-replay --version: exit $STATUS, '$(cat "$WORK/out")'"
 run "$REPLAY_BIN" --help
 [ "$STATUS" -eq 0 ] && grep -q "^usage: tile9-replay SCRIPT --out DIR" "$WORK/out" ||
   fail "tile9-replay --help: exit $STATUS, no usage line"
+"$REPLAY_BIN" --help >/dev/full 2>"$WORK/err"
+STATUS=$?
+[ "$STATUS" -eq 1 ] && grep -q "cannot write on standard output" "$WORK/err" ||
+  fail "tile9-replay --help into a full output: exit $STATUS, not 1 with a message"
 echo "command lines answered"

@@ -108,7 +108,7 @@ const std::vector<Quoted> kQuoted = {
 // Texts that stand somewhere on a page, within a longer line.
 const std::vector<std::pair<int, std::string>> kQuotedWithin = {
     {6, "（特殊型・退化型）"}, {8, "１０３"}, {9, "くっつき１"}, {9, "くっつき２"},
-    {10, TeachingMethodName},
+    {10, "タイルを使った計算の教え方"}, {10, "計算を型に分けて教える方法"},
 };
 
 // The screen colours of the lit (not black) pixels in columns first..last of a text row.

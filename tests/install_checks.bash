@@ -27,13 +27,14 @@ check_install_tree() {
   local metainfo=$usr/share/metainfo/tile9.metainfo.xml
   local manpage=$usr/share/man/man6/tile9.6.gz
   local replay_page=$usr/share/man/man1/tile9-replay.1.gz
+  local japanese_page=$usr/share/man/ja/man6/tile9.6.gz
 
   local file
   for file in bin/tile9 bin/tile9-replay; do
     [ -x "$usr/$file" ] || fail "$file is not installed as a program"
   done
   for file in share/applications/tile9.desktop share/metainfo/tile9.metainfo.xml \
-              share/man/man6/tile9.6.gz share/man/man1/tile9-replay.1.gz \
+              share/man/man6/tile9.6.gz share/man/man1/tile9-replay.1.gz share/man/ja/man6/tile9.6.gz \
               share/doc/tile9/README.md share/doc/tile9/LICENSE share/doc/tile9/FONT-NOTICE \
               share/doc/tile9/copyright share/doc/tile9/changelog.gz; do
     [ -f "$usr/$file" ] || fail "$file is not installed"
@@ -96,10 +97,11 @@ check_install_tree() {
       <<<"$colours" && fail "the $size icon has colours other than the screen's"
   done
 
-  # The man pages: format without a warning, name the version, describe --version, have a
-  # NAME line that whatis and apropos can read, and name the installed README.
+  # The man pages (tile9's in English and in Japanese): format without a warning, name the
+  # version, describe --version, have a NAME line that whatis and apropos can read, and name
+  # the installed README.
   local page name
-  for page in "$manpage" "$replay_page"; do
+  for page in "$manpage" "$japanese_page" "$replay_page"; do
     name=$(basename "$page" | sed 's/\..*//')
     LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$WORK/man.out" 2>"$WORK/man.err" ||
       fail "man -l $name failed: $(cat "$WORK/man.err")"

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
 #include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -208,6 +209,55 @@ ReplayRun RunReplayBinary(const std::string& script, const std::vector<std::stri
   int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.errors = ReadFile(run.dir / "stderr.txt");
+  return run;
+}
+
+ReplayRun RunReplayProcess(const std::vector<std::string>& args, const std::string& stdinPath,
+                           Stdout how) {
+  ReplayRun run;
+  run.dir = FreshDir();
+  const std::string stdoutPath = (run.dir / "stdout.txt").string();
+  const std::string stderrPath = (run.dir / "stderr.txt").string();
+  std::vector<const char*> argv{TILE9_REPLAY_BIN};
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  argv.push_back(nullptr);
+  int pipeEnds[2] = {-1, -1};
+  if (how == Stdout::kBrokenPipe) {
+    if (::pipe(pipeEnds) != 0) {
+      ADD_FAILURE() << "no pipe";
+      return run;
+    }
+    ::close(pipeEnds[0]);  // before the fork: no process can ever read the pipe
+  }
+  const int pid = ::fork();
+  if (pid == 0) {
+    const int in = ::open(stdinPath.c_str(), O_RDONLY);
+    const int err = ::open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || err < 0) ::_exit(126);
+    ::dup2(in, 0);
+    ::dup2(err, 2);
+    switch (how) {
+      case Stdout::kFile:
+        ::dup2(::open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        break;
+      case Stdout::kClosed:
+        ::close(1);
+        break;
+      case Stdout::kFull:
+        ::dup2(::open("/dev/full", O_WRONLY), 1);
+        break;
+      case Stdout::kBrokenPipe:
+        ::dup2(pipeEnds[1], 1);
+        break;
+    }
+    ::execv(TILE9_REPLAY_BIN, const_cast<char* const*>(argv.data()));
+    ::_exit(127);
+  }
+  if (how == Stdout::kBrokenPipe) ::close(pipeEnds[1]);
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) ADD_FAILURE() << "cannot run tile9-replay";
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.errors = ReadFile(stderrPath);
   return run;
 }
 

@@ -60,6 +60,15 @@ ReplayRun RunReplay(const std::string& script, const std::string& clock = "10:00
 ReplayRun RunReplayBinary(const std::string& script, const std::vector<std::string>& extraArgs = {},
                           bool scriptFromFile = true);
 
+// Where tile9-replay's standard output goes in RunReplayProcess.
+enum class Stdout { kFile, kClosed, kFull, kBrokenPipe };
+
+// Runs the tile9-replay binary with `args`, standard input read from `stdinPath` and standard
+// output as `how` says (kFile: run.dir/stdout.txt; kFull: /dev/full; kBrokenPipe: a pipe whose
+// reading end is closed).
+ReplayRun RunReplayProcess(const std::vector<std::string>& args, const std::string& stdinPath,
+                           Stdout how = Stdout::kFile);
+
 // tile9-replay run with '-' as its script, driven line by line for closed-loop tests: every
 // line sent is answered before the next one goes, so a test can read the state and react.
 // Shots, states and the log land in run().dir; the log is complete once Finish has returned.

@@ -13,16 +13,18 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 mkdir -p "$WORK/program" "$WORK/icons/32x32/apps" "$WORK/icons/256x256/apps"
 echo "program" >"$WORK/program/tile9.js"
 echo "wasm" >"$WORK/program/tile9.wasm"
+echo "texts" >"$WORK/program/page-texts.js"
 echo "icon 32" >"$WORK/icons/32x32/apps/tile9.png"
 echo "icon 256" >"$WORK/icons/256x256/apps/tile9.png"
 cp -r "$SOURCE/web" "$WORK/page"
 build() {  # site folder
-  cmake -DPAGE="$WORK/page" -DICONS="$WORK/icons" -DPROGRAM="$WORK/program" -DSITE="$1" \
+  cmake -DPAGE="$WORK/page" -DICONS="$WORK/icons" -DPROGRAM="$WORK/program" \
+    -DTEXTS="$WORK/program/page-texts.js" -DSITE="$1" \
     -P "$SOURCE/cmake/WebSite.cmake" >"$WORK/build.log" 2>&1
 }
 # Every file under a folder with its contents' hash, the build's record left out.
 listing() { (cd "$1" && find . -type f ! -name .tile9-site -exec sha256sum {} + | sort -k2); }
-page_names() { (cd "$WORK/page" && ls) ; echo tile9.js; echo tile9.wasm; echo icon-32.png; echo icon-256.png; }
+page_names() { (cd "$WORK/page" && ls) ; echo tile9.js; echo tile9.wasm; echo page-texts.js; echo icon-32.png; echo icon-256.png; }
 
 # The teacher's folder: files at the top, in a subfolder, hidden, and one named like a page
 # file in a subfolder.

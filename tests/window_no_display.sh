@@ -2,7 +2,8 @@
 # Without a display the program says so in one line on stderr and exits with code 1: with no
 # display set (with and without XDG_RUNTIME_DIR, whose absence makes Wayland probing noisy) and
 # with a display that does not answer; an empty SDL_VIDEODRIVER counts as unset, and a video
-# driver SDL does not have is named.
+# driver SDL does not have is named; with SDL_VIDEODRIVER=x11 or wayland the message names
+# that kind of display only.
 set -uo pipefail
 source "$(dirname "$0")/window_lib.bash" "$1"
 need
@@ -32,3 +33,10 @@ check "no display" SDL_VIDEODRIVER=
 check "the display does not answer (DISPLAY=:$dead)" DISPLAY=":$dead" SDL_VIDEODRIVER=
 check "the display does not answer (DISPLAY=:$dead)" DISPLAY=":$dead" SDL_VIDEODRIVER=x11
 check "SDL has no video driver 'nosuch' (SDL_VIDEODRIVER)" DISPLAY=":$dead" SDL_VIDEODRIVER=nosuch
+# A driver the user named is blamed for its own kind of display only.
+check "no Wayland display (WAYLAND_DISPLAY is not set, and SDL_VIDEODRIVER=wayland)" \
+  DISPLAY=":$dead" SDL_VIDEODRIVER=wayland XDG_RUNTIME_DIR="$WORK"
+check "the display does not answer (WAYLAND_DISPLAY=wayland-nosuch)" \
+  DISPLAY=":$dead" WAYLAND_DISPLAY=wayland-nosuch SDL_VIDEODRIVER=wayland XDG_RUNTIME_DIR="$WORK"
+check "no X display (DISPLAY is not set, and SDL_VIDEODRIVER=x11)" \
+  WAYLAND_DISPLAY=wayland-nosuch SDL_VIDEODRIVER=x11 XDG_RUNTIME_DIR="$WORK"

@@ -43,8 +43,78 @@
     if (done && done.catch) done.catch(() => {});
   }
 
+  // The page's language, and the program's: the one chosen with the language button on this
+  // device, or else the first of the browser's languages that has the page's texts
+  // (page-texts.js, made from the catalogues: "en_US" or "en"), or else Japanese.
+  const kLanguageKey = 'tile9-language';
+  const kTexts = window.tile9PageTexts || {ja: {}};
+  const kLanguages = Object.keys(kTexts);
+  function chosenLanguage() {
+    try {
+      return localStorage.getItem(kLanguageKey);
+    } catch (error) {
+      return null;
+    }
+  }
+  function pageLanguage() {
+    const chosen = chosenLanguage();
+    if (kLanguages.includes(chosen)) return chosen;
+    const tags = navigator.languages && navigator.languages.length ?
+        navigator.languages : [navigator.language || ''];
+    for (const tag of tags) {
+      const name = tag.replace(/-/g, '_');
+      if (kLanguages.includes(name)) return name;
+      if (kLanguages.includes(name.split('_')[0])) return name.split('_')[0];
+    }
+    return 'ja';
+  }
+  const language = pageLanguage();
+  const pageText = (name) => (kTexts[language] || {})[name] || kTexts.ja[name] || '';
+  // The language button names the next language in that language's own words; it remembers
+  // the choice and starts again.
+  const nextLanguage = kLanguages[(kLanguages.indexOf(language) + 1) % kLanguages.length];
+  function switchLanguage() {
+    try {
+      localStorage.setItem(kLanguageKey, nextLanguage);
+    } catch (error) {
+      return;
+    }
+    location.reload();
+  }
+
+  // Where the page's texts stand: selector, what of it (its text or an attribute), the text.
+  const kTextPlaces = [
+    ['title', 'text', 'title'],
+    ['#screen', 'aria-label', 'title'],
+    ['#notice', 'text', 'loading'],
+    ['#touch-keys [data-key="Left"]', 'aria-label', 'key-left'],
+    ['#touch-keys [data-key="Right"]', 'aria-label', 'key-right'],
+    ['#touch-keys [data-key="F1"] small', 'text', 'key-slower'],
+    ['#touch-keys [data-key="F6"] small', 'text', 'key-faster'],
+    ['#touch-keys [data-key="Return"]', 'text', 'key-return'],
+    ['#keys-tool', 'text', 'keys-tool'],
+    ['#keys-tool', 'title', 'keys-tool-title'],
+    ['#full-tool', 'text', 'full-tool'],
+    ['#full-tool', 'title', 'full-tool-title'],
+    ['#language-tool', 'title', 'language-tool-title'],
+    ['#ended p', 'text', 'ended'],
+    ['#again', 'text', 'again'],
+  ];
+  document.documentElement.lang = language;
+  for (const [selector, what, name] of kTextPlaces) {
+    for (const element of document.querySelectorAll(selector)) {
+      if (what === 'text') element.textContent = pageText(name);
+      else element.setAttribute(what, pageText(name));
+    }
+  }
+  document.getElementById('language-tool').textContent =
+      (kTexts[nextLanguage] || {})['language-name'] || nextLanguage;
+
   // What the program asks of the page (src/frontends/web/page.cpp).
   const pageControls = {
+    languages() {
+      return language;
+    },
     frameShown() {
       seen.frames++;
       if (!seen.firstFrameAt) {
@@ -131,6 +201,7 @@
   tool('keys-tool', () => showTouchKeys(touchKeys.hidden));
   tool('aspect-tool', () => program && program._tile9_toggle_aspect());
   tool('full-tool', toggleFullScreen);
+  tool('language-tool', switchLanguage);
   document.getElementById('again').addEventListener('click', () => location.reload());
   document.addEventListener('fullscreenchange', fit);
 
@@ -139,7 +210,7 @@
   if (!matchMedia('(hover: hover) and (pointer: fine)').matches) touchKeys.hidden = false;
 
   if (typeof createTile9 !== 'function' || typeof WebAssembly !== 'object') {
-    notice.textContent = 'このブラウザでは　うごきません。';
+    notice.textContent = pageText('no-browser');
     return;
   }
   createTile9({tile9Canvas: canvas, tile9Page: pageControls})
@@ -149,7 +220,7 @@
     })
     .catch((error) => {
       notice.hidden = false;
-      notice.textContent = 'よみこめませんでした。';
+      notice.textContent = pageText('no-load');
       console.error(error);
     });
 
@@ -167,5 +238,6 @@
     log: () => JSON.parse(text('tile9_log')),
     seen,
     running: () => program !== null,
+    language: () => text('tile9_language'),
   };
 })();

@@ -1,9 +1,11 @@
 #include "complement/complement_exercise.h"
 
 #include "complement/complement_state.h"
+#include "complement/complement_texts.h"
 #include "complement/pick_complement.h"
 #include "drawing/digit_glyphs.h"
 #include "drawing/marks.h"
+#include "i18n/translate.h"
 #include "platform/pc98.h"
 #include "kit/exercise_kit.h"
 #include "kit/timing.h"
@@ -11,6 +13,11 @@
 namespace tile9 {
 
 namespace {
+
+void PrintText(const i18n::PlacedText& t) {
+  pc98::Locate(t.row, t.col);
+  pc98::Print(i18n::Translate(kComplementContext, t.text));
+}
 constexpr float kGlyphScale = 2;
 constexpr int kGlyphColour = 2;
 }  // namespace
@@ -38,12 +45,8 @@ void RunComplementExercise(const ComplementQuestion& question) {
   for (;;) {
     speedKeys.On();
     pc98::Cls();
-    pc98::Locate(2, 1);
-    pc98::Print("「５の　ほすう」　ともだちを　さがしましょう！");
-    pc98::Locate(1, 60);
-    pc98::Print("終了→[ESC]");
-    pc98::Locate(question.promptRow, question.promptCol);
-    pc98::Print(question.prompt);
+    for (const i18n::PlacedText& t : kComplementTexts) PrintText(t);
+    PrintText(question.prompt);
     PickComplementNumber();
     if (!question.ask()) break;
 

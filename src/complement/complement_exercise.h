@@ -3,13 +3,13 @@
 // and in how a question is asked.
 #pragma once
 
+#include "i18n/placed_text.h"
+
 namespace tile9 {
 
 struct ComplementQuestion {
-  // The exercise's own prompt and its text cell (row, column).
-  const char* prompt;
-  int promptRow;
-  int promptCol;
+  // The exercise's own prompt in its text cell.
+  i18n::PlacedText prompt;
   // Shows the question for the SlideCount just drawn and waits until it is answered (true) or
   // ESC leaves the exercise (false).
   bool (*ask)();

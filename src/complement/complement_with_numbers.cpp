@@ -2,6 +2,7 @@
 // a low tone and plays the tile demonstration as a hint, as often as needed.
 #include "complement/complement.h"
 #include "complement/complement_exercise.h"
+#include "complement/complement_texts.h"
 #include "complement/complement_state.h"
 #include "complement/five_tile_row.h"
 #include "platform/pc98.h"
@@ -37,7 +38,7 @@ bool AskForTheFriend() {
   }
 }
 
-constexpr ComplementQuestion kWithNumbers = {"かずを　おしてね！", 3, 50, AskForTheFriend};
+constexpr ComplementQuestion kWithNumbers = {kWithNumbersPrompt, AskForTheFriend};
 
 }  // namespace
 

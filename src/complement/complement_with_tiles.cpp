@@ -3,6 +3,7 @@
 #include "complement/complement.h"
 #include "complement/complement_exercise.h"
 #include "complement/complement_state.h"
+#include "complement/complement_texts.h"
 #include "complement/five_tile_row.h"
 #include "kit/exercise_kit.h"
 #include "kit/record.h"
@@ -21,7 +22,7 @@ bool Demonstrate() {
   return true;
 }
 
-constexpr ComplementQuestion kWithTiles = {"進行→ﾘﾀｰﾝ･ｷｰ", 2, 60, Demonstrate};
+constexpr ComplementQuestion kWithTiles = {kWithTilesPrompt, Demonstrate};
 
 }  // namespace
 

@@ -4,9 +4,11 @@
 #include "drawing/digit_glyphs.h"
 #include "drawing/marks.h"
 #include "drawing/tiles.h"
+#include "drills/drill_texts.h"
 #include "drills/pick_subtraction.h"
 #include "drills/subtraction_state.h"
 #include "drills/take_away_tiles.h"
+#include "i18n/translate.h"
 #include "platform/pc98.h"
 #include "kit/exercise_kit.h"
 #include "kit/record.h"
@@ -36,10 +38,10 @@ void RunSubtractionDrill(SubtractionDrillKind kind) {
   for (;;) {
     speedKeys.On();
     pc98::Cls();
-    pc98::Locate(1, 60);
-    pc98::Print("終了→[ESC]");
-    pc98::Locate(2, 60);
-    pc98::Print("進行→ﾘﾀｰﾝ･ｷｰ");
+    for (const i18n::PlacedText& t : kDrillTexts) {
+      pc98::Locate(t.row, t.col);
+      pc98::Print(i18n::Translate(kDrillContext, t.text));
+    }
     MinusSign();
     EqualsSign();
     ReseedFromClock();

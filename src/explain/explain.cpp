@@ -2,6 +2,7 @@
 #include "explain/explain.h"
 
 #include "explain/explanation_pages.h"
+#include "i18n/translate.h"
 #include "platform/pc98.h"
 #include "kit/exercise_kit.h"
 
@@ -12,19 +13,20 @@ namespace {
 constexpr int kPromptColour = 6;
 constexpr int kWaitColour = 7;
 
-void ShowPage(const ExplanationPage& page) {
+void ShowPage(const ExplanationPage& page, int number) {
+  const std::string context = ExplanationPageContext(number);
   pc98::Cls();
   for (const ExplanationLine& line : page.lines) {
     if (line.pauseFirst) pc98::CountSteps(ExplanationPauseSteps);
     pc98::Colour(line.colour);
     pc98::Locate(line.row, line.column);
-    pc98::Print(line.text);
+    pc98::Print(i18n::Translate(context, line.text));
   }
   if (page.pauseBeforePrompt) pc98::CountSteps(ExplanationPauseSteps);
   pc98::Colour(kPromptColour);
   pc98::Locate(page.promptRow, 1);
   // The prompt's line feed on row 25 scrolls the text plane up one row.
-  pc98::Print(ExplanationPrompt);
+  pc98::Print(i18n::Translate(kExplanationPromptContext, ExplanationPrompt));
 }
 
 }  // namespace
@@ -36,7 +38,7 @@ void ShowExplanationPages() {
   });
   for (const ExplanationPage& page : ExplanationPages) {
     ++pageNumber;
-    ShowPage(page);
+    ShowPage(page, pageNumber);
     pc98::Colour(kWaitColour);
     WaitForAnyKey();
   }

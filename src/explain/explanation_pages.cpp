@@ -123,9 +123,9 @@ const std::vector<ExplanationPage> ExplanationPages = {
      24},
     // 10: further reading.
     {{
-         {9, kWhite, std::string(TeachingMethodName) + "の計算体系については、"},
+         {9, kWhite, "タイルを使った計算の教え方や、計算を型に分けて教える方法については、"},
          {11, kWhite, "くわしく解説した本が、何冊も出版されています。"},
-         {13, kWhite, "お子さんへの指導の参考として、ぜひ一度お読みください。"},
+         {13, kWhite, "保護者の方も先生方も、指導の参考として、ぜひ一度お読みください。"},
          {15, kWhite, "書店や図書館の、算数の指導法の棚でさがすことができます。"},
      },
      20},

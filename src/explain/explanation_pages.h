@@ -28,6 +28,10 @@ inline constexpr char TeachingMethodName[] = "型分け計算指導";
 // The prompt every page ends with.
 inline constexpr char ExplanationPrompt[] = "任意キーを押すと先へ進みます。";
 
+// The contexts of the pages' texts in the catalogues: "page 1" to "page 11", and the prompt's.
+inline std::string ExplanationPageContext(int page) { return "page " + std::to_string(page); }
+inline constexpr char kExplanationPromptContext[] = "pages";
+
 // Pages 1 to 11, in order.
 extern const std::vector<ExplanationPage> ExplanationPages;
 

@@ -25,7 +25,10 @@ inline constexpr PlacedText kInstructions[] = {
     {24, 33, "終了　[ESC]ｷｰ"},
 };
 
-// Locates and prints `t` with its line feed.
+// The context of these texts in the catalogues.
+inline constexpr char kGameTextsContext[] = "fallgame";
+
+// Locates and prints `t`, in the current language, with its line feed.
 void PrintAt(const PlacedText& t);
 
 }  // namespace tile9

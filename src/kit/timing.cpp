@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "i18n/translate.h"
 #include "platform/pc98.h"
 #include "platform/text.h"
 
@@ -102,7 +103,7 @@ void AdjustInterval(int step, int row, int col) {
       pc98::FitColumns(pc98::PrintForm(static_cast<double>(SpeedOffset) + 5), room);
   pc98::Print(number, false);
   const int left = room - static_cast<int>(number.size());  // digits: one column each
-  pc98::Print(pc98::FitColumns("秒間隔に修正  ", left), true);
+  pc98::Print(pc98::FitColumns(i18n::Translate(kSpeedKeysContext, kIntervalChanged), left), true);
 }
 
 }  // namespace tile9

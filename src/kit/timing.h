@@ -32,8 +32,13 @@ void DoubleBeepPause();
 // SpeedOffset + 5 still fits in 32 bits. The speed keys and the speed form both use it.
 void ChangeSpeedOffset(int step);
 
+// What the speed keys print after the interval, with blanks that clear a longer one before, and
+// its context in the catalogues.
+inline constexpr char kIntervalChanged[] = "秒間隔に修正  ";
+inline constexpr char kSpeedKeysContext[] = "speed keys";
+
 // The speed keys' action: SpeedOffset += step (not below -5), then prints the interval and
-// "秒間隔に修正  " at (row, col).
+// kIntervalChanged at (row, col).
 void AdjustInterval(int step, int row, int col);
 
 // The question interval SpeedOffset + 5 in seconds, as passed to Delay.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "i18n/translate.h"
 #include "platform/forms_internal.h"
 #include "platform/machine.h"
 #include "platform/text.h"
@@ -58,7 +59,7 @@ void FormsLayer::Load(const FormLayout& layout, std::span<const ButtonAction> ac
   assert(layout.height >= 3 && layout.width >= 3 && "a form needs room for its frame");
   auto form = std::make_unique<FormInstance>();
   form->name = layout.name;
-  form->caption = DecodeUtf8(layout.caption);
+  form->caption = DecodeUtf8(i18n::Translate(layout.name, layout.caption));
   form->row = layout.row;
   form->col = layout.col;
   form->height = layout.height;
@@ -68,8 +69,8 @@ void FormsLayer::Load(const FormLayout& layout, std::span<const ButtonAction> ac
   for (const ControlLayout& c : layout.controls) {
     ControlInstance ctl{
         std::string(c.name), c.kind, c.row, c.col, c.height, c.width, c.bg, c.fg, {}, {}};
-    ctl.caption =
-        c.kind == ControlKind::kTextBox ? TextBoxText(c.caption) : ParseCaption(c.caption);
+    const std::string_view caption = i18n::Translate(layout.name, c.caption);
+    ctl.caption = c.kind == ControlKind::kTextBox ? TextBoxText(caption) : ParseCaption(caption);
     form->controls.push_back(std::move(ctl));
   }
   for (const ButtonAction& a : actions) {

@@ -113,6 +113,20 @@ enum DesktopSetting : int {
 
 enum class MessageButtons { kAbortRetryIgnore };  // results 3, 4, 5
 
+// A message box's button: its control name, its caption (Japanese) and its result.
+struct MessageBoxButton {
+  std::string_view name;
+  std::string_view caption;
+  int result;
+};
+inline constexpr MessageBoxButton kAbortRetryIgnore[] = {
+    {"Abort", "&A/中止", 3},
+    {"Retry", "&R/再試行", 4},
+    {"Ignore", "&I/無視", 5},
+};
+// The context of the buttons' captions in the catalogues.
+inline constexpr char kMessageBoxContext[] = "MsgBox";
+
 struct FormInstance;
 
 class FormsLayer {
@@ -123,7 +137,8 @@ class FormsLayer {
   FormsLayer& operator=(const FormsLayer&) = delete;
 
   // Loads a form from its layout, binds its buttons' actions and runs its load procedure. A
-  // form already loaded stays as it is. The layout's texts are copied.
+  // form already loaded stays as it is. The layout's texts are copied, in the current language
+  // (i18n::Translate with the form's name as the context).
   void Load(const FormLayout& layout, std::span<const ButtonAction> actions = {},
             const std::function<void()>& onLoad = {});
   bool IsLoaded(std::string_view form) const;
@@ -152,7 +167,8 @@ class FormsLayer {
   [[noreturn]] void Run();
 
   // Shows a modal box with `text`, `title` and the buttons on the overlay, over any screen
-  // mode, until one is chosen; returns its result. `defaultButton` (1-based) has the focus.
+  // mode, until one is chosen; returns its result. The buttons' captions are in the current
+  // language (context "MsgBox"); `text` and `title` are the caller's. `defaultButton` (1-based) has the focus.
   int MessageBox(std::string_view text, std::string_view title, MessageButtons buttons,
                  int defaultButton);
 

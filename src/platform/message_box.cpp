@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "i18n/translate.h"
 #include "platform/forms.h"
 #include "platform/forms_internal.h"
 #include "platform/machine.h"
@@ -10,18 +11,6 @@
 namespace pc98 {
 
 namespace {
-
-struct BoxButton {
-  std::string_view name;
-  std::string_view caption;
-  int result;
-};
-
-constexpr BoxButton kAbortRetryIgnore[] = {
-    {"Abort", "&A/中止", 3},
-    {"Retry", "&R/再試行", 4},
-    {"Ignore", "&I/無視", 5},
-};
 
 constexpr int kBoxBg = 7;  // light grey
 constexpr int kBoxFg = 0;  // black
@@ -34,7 +23,7 @@ constexpr int kButtonRow = 3;
 
 // The box as a form: a label with the text and the buttons, whose actions store their result.
 FormInstance BuildBox(std::string_view text, std::string_view title,
-                      std::span<const BoxButton> buttons, int defaultButton, int& result) {
+                      std::span<const MessageBoxButton> buttons, int defaultButton, int& result) {
   FormInstance box;
   box.name = "MsgBox";
   box.caption = DecodeUtf8(title);
@@ -43,8 +32,8 @@ FormInstance BuildBox(std::string_view text, std::string_view title,
   Caption message{DecodeUtf8(text)};
   const int textWidth = TextColumns(message.text);
   int buttonsWidth = -kButtonGap;
-  for (const BoxButton& b : buttons) {
-    buttonsWidth += TextColumns(ParseCaption(b.caption).text) + kButtonPadding + kButtonGap;
+  for (const MessageBoxButton& b : buttons) {
+    buttonsWidth += TextColumns(ParseCaption(i18n::Translate(kMessageBoxContext, b.caption)).text) + kButtonPadding + kButtonGap;
   }
   const int inner = std::min(TextPlane::kCols - 2,
                              std::max({textWidth, TextColumns(box.caption), buttonsWidth}) + 4);
@@ -64,8 +53,8 @@ FormInstance BuildBox(std::string_view text, std::string_view title,
                                          message,
                                          {}});
   int col = std::max(0, (inner - buttonsWidth) / 2);
-  for (const BoxButton& b : buttons) {
-    Caption caption = ParseCaption(b.caption);
+  for (const MessageBoxButton& b : buttons) {
+    Caption caption = ParseCaption(i18n::Translate(kMessageBoxContext, b.caption));
     const int width = TextColumns(caption.text) + kButtonPadding;
     const int value = b.result;
     box.controls.push_back(ControlInstance{std::string(b.name), ControlKind::kButton, kButtonRow,
@@ -84,7 +73,7 @@ FormInstance BuildBox(std::string_view text, std::string_view title,
 int FormsLayer::MessageBox(std::string_view text, std::string_view title, MessageButtons buttons,
                            int defaultButton) {
   assert(messageBox_ == nullptr && "one message box at a time");
-  std::span<const BoxButton> set;
+  std::span<const MessageBoxButton> set;
   switch (buttons) {
     case MessageButtons::kAbortRetryIgnore: set = kAbortRetryIgnore; break;
   }

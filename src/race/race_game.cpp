@@ -5,11 +5,13 @@
 
 #include "drawing/digit_glyphs.h"
 #include "fireworks/fireworks.h"
+#include "i18n/translate.h"
 #include "platform/forms.h"
 #include "platform/pc98.h"
 #include "race/race_problems.h"
 #include "race/race_screen.h"
 #include "race/race_state.h"
+#include "race/race_texts.h"
 #include "race/race_tick.h"
 #include "kit/exercise_kit.h"
 #include "kit/record.h"
@@ -19,26 +21,11 @@ namespace tile9 {
 
 namespace {
 
-constexpr int kMessageRow = 2;
-constexpr int kMessageCol = 12;
-constexpr int kVerdictCol = 35;
-constexpr int kMessageLineBlanks = 48;
 constexpr int kTitleColour = 14;
 constexpr int kTextColour = 7;
 
-constexpr const char* kTitle = "けいさん　きょうそう　ゲーム";
-constexpr const char* kPressAnyKey = "なにか　キーを　おすと　ゲームが　はじまります。";
-
-// A verdict: the blanks that clear the message line before it, and its text.
-struct Verdict {
-  int blanks;
-  const char* text;
-};
-constexpr Verdict kComputerWon = {27, "コンピューターの　かち！"};
-constexpr Verdict kChildWon = {31, "あなたの　かち！"};
-
-constexpr const char* kEndBoxText = "◇ 矢印ｷｰ→ﾘﾀｰﾝ　または　GRAPH＋記号";
-constexpr const char* kEndBoxTitle = "どうしますか　？ ";
+// The race's texts in the current language.
+std::string_view Text(const char* japanese) { return i18n::Translate(kRaceContext, japanese); }
 constexpr int kEndBoxDefault = 2;  // retry
 constexpr int kRetry = 4;
 constexpr int kIgnore = 5;
@@ -87,7 +74,7 @@ AnswerOutcome AwaitAnswer() {
 
 void Announce(const Verdict& verdict, RaceTimer& tick) {
   pc98::PrintAt(kMessageRow, kMessageCol, std::string(verdict.blanks, ' '));
-  pc98::PrintAt(kMessageRow, kVerdictCol, verdict.text);
+  pc98::PrintAt(kMessageRow, kVerdictCol, Text(verdict.text));
   tick.Off();
   Delay(kVerdictSeconds);
 }
@@ -113,17 +100,17 @@ GameEnd Race(RaceTimer& tick, Stopwatch& game) {
   ComputerTurn = 0;
   DrawOpeningScreen();
   pc98::Colour(kTitleColour);
-  pc98::PrintAt(kMessageRow, kMessageCol, kTitle);
+  pc98::PrintAt(kMessageRow, kMessageCol, Text(kRaceTitle));
   Delay(kTitleSeconds);
   pc98::Colour(kTextColour);
-  pc98::PrintAt(kMessageRow, kMessageCol, kPressAnyKey);
+  pc98::PrintAt(kMessageRow, kMessageCol, Text(kPressAnyKey));
   WaitForAnyKey();  // the key is dropped
   game = Stopwatch();
   tick.On();
 
   for (;;) {
     pc98::PrintAt(kMessageRow, kMessageCol, std::string(kMessageLineBlanks, ' '));
-    pc98::PrintAtInColour(kMessageRow, kMessageCol, kTitle, kTitleColour, kTextColour);
+    pc98::PrintAtInColour(kMessageRow, kMessageCol, Text(kRaceTitle), kTitleColour, kTextColour);
     if (ComputerPos >= kComputerWins) return GameEnd::ComputerWon;
     if (ChildPos >= kChildWins) return GameEnd::ChildWon;
     DrawRaceScreen();
@@ -171,7 +158,8 @@ bool PlayAgain(RaceTimer& tick) {
   pc98::Cls();
   pc98::Colour(kTextColour);
   const int choice = pc98::M().Forms().MessageBox(
-      kEndBoxText, kEndBoxTitle, pc98::MessageButtons::kAbortRetryIgnore, kEndBoxDefault);
+      Text(kEndBoxText), Text(kEndBoxTitle), pc98::MessageButtons::kAbortRetryIgnore,
+      kEndBoxDefault);
   return choice == kRetry || choice == kIgnore;
 }
 

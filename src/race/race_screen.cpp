@@ -4,8 +4,10 @@
 
 #include "drawing/digit_glyphs.h"
 #include "drawing/marks.h"
+#include "i18n/translate.h"
 #include "platform/pc98.h"
 #include "race/race_state.h"
+#include "race/race_texts.h"
 
 namespace tile9 {
 
@@ -27,18 +29,6 @@ struct Area {
 constexpr Area kComputerProblemArea = {160, 115, 300, 155};
 constexpr Area kChildProblemArea = {60, 230, 600, 380};
 
-struct Label {
-  int row, col;
-  const char* text;
-};
-constexpr Label kComputerTrackLabel = {7, 18, "コンピューターへの　もんだい"};
-constexpr Label kChildTrackLabel = {14, 18, "あなたへの　もんだい"};
-// The words for start and goal written downwards, "I" standing for the long-vowel bar.
-constexpr Label kStartGoalLetters[] = {
-    {8, 2, "ｽ"},   {9, 2, "ﾀ"},  {10, 2, "I"},  {11, 2, "ﾄ"},
-    {8, 79, "ｺﾞ"}, {9, 79, "I"}, {10, 79, "ﾙ"},
-};
-
 // The blanks that clear the computer's line before its next problem.
 constexpr int kComputerProblemBlanks = 21;
 
@@ -59,7 +49,9 @@ void DrawTrackOutlines(float top) {
   }
 }
 
-void PrintLabel(const Label& label) { pc98::PrintAt(label.row, label.col, label.text); }
+void PrintLabel(const RaceText& label, const char* context = kRaceContext) {
+  pc98::PrintAt(label.row, label.col, i18n::Translate(context, label.text));
+}
 
 }  // namespace
 
@@ -77,7 +69,8 @@ void DrawRaceScreen() {
   DrawTrackOutlines(kComputerTrackTop);
   PrintLabel(kComputerTrackLabel);
   FillCells(kTrackCells, kTrackCells, kComputerTrackTop, kGoalColour);
-  for (const Label& letter : kStartGoalLetters) PrintLabel(letter);
+  for (const RaceText& letter : kStartLetters) PrintLabel(letter, kRaceStartContext);
+  for (const RaceText& letter : kGoalLetters) PrintLabel(letter, kRaceGoalContext);
   FillArea(kChildProblemArea, kProblemAreaColour);
   DrawTrackOutlines(kChildTrackTop);
   PrintLabel(kChildTrackLabel);

@@ -29,6 +29,8 @@ const pc98::ButtonAction kActions[] = {
 
 }  // namespace
 
+const pc98::FormLayout& ComplementMenuLayout() { return kHiki5; }
+
 void ShowComplementMenu() {
   pc98::FormsLayer& forms = pc98::M().Forms();
   forms.Load(kHiki5, kActions);

@@ -76,6 +76,8 @@ void LoadMainForm() {
 
 }  // namespace
 
+const pc98::FormLayout& MainFormLayout() { return kMainForm; }
+
 void ShowMainForm() {
   pc98::FormsLayer& forms = pc98::M().Forms();
   forms.Load(kMainForm, kActions, LoadMainForm);

@@ -7,6 +7,9 @@
 
 namespace tile9 {
 
+// The context of the window's title in the catalogues.
+inline constexpr char kWindowContext[] = "window";
+
 // Runs the program on the current machine: sets the program-wide values to their start values,
 // shows the main menu and dispatches its events until the program ends (pc98::ProgramEnd is
 // thrown by the end button; front ends catch it).

@@ -1,6 +1,7 @@
 // SP_S: the speed form Sp_s, which sets the question interval one second at a time.
 #include <string>
 
+#include "i18n/translate.h"
 #include "platform/forms.h"
 #include "platform/pc98.h"
 #include "shell/menus.h"
@@ -34,7 +35,8 @@ constexpr pc98::FormLayout kSpS = {
 void ChangeInterval(int step) {
   ChangeSpeedOffset(step);
   const std::string seconds = pc98::PrintForm(static_cast<double>(SpeedOffset) + 5, false);
-  pc98::M().Forms().SetText(kSpS.name, "Text1", seconds + "秒間隔");
+  pc98::M().Forms().SetText(kSpS.name, "Text1",
+                            seconds + std::string(i18n::Translate(kSpS.name, kIntervalSuffix)));
 }
 
 const pc98::ButtonAction kActions[] = {
@@ -44,6 +46,8 @@ const pc98::ButtonAction kActions[] = {
 };
 
 }  // namespace
+
+const pc98::FormLayout& SpeedFormLayout() { return kSpS; }
 
 void ShowSpeedForm() {
   pc98::FormsLayer& forms = pc98::M().Forms();

@@ -150,13 +150,17 @@ function keepPicture(name, rgb) {
 
 // Runs the page's input through the harness and compares: each capture with the harness's
 // shot at the same virtual time, the page's event log with the harness's up to the last one.
-async function compareWithHarness(page, label, captures) {
+// The harness speaks the page's language (`language`: "" Japanese, "en").
+async function compareWithHarness(page, label, captures, language = '') {
   const r = await record(page);
   const dir = join(opts.work, label);
   mkdirSync(dir, {recursive: true});
   const script = scriptFor(r.origin, r.inputs, captures);
   writeFileSync(join(dir, 'script.txt'), script);
-  execFileSync(opts.replay, [join(dir, 'script.txt'), '--out', dir, '--clock', clockText(r.clockStart)]);
+  const env = {...process.env, LANGUAGE: '', LC_ALL: '', LC_MESSAGES: '',
+               LANG: language === 'en' ? 'en_US.UTF-8' : 'C.UTF-8'};
+  execFileSync(opts.replay, [join(dir, 'script.txt'), '--out', dir, '--clock', clockText(r.clockStart)],
+               {env});
   for (const c of captures) {
     const want = decodePng(readFileSync(join(dir, `${c.name}.png`)));
     const differ = differingPixels(c.rgb, want);
@@ -165,7 +169,7 @@ async function compareWithHarness(page, label, captures) {
                         `the harness's shot in ${differ} pixels (pictures in ${dir})`);
   }
   const last = Math.max(...captures.map((c) => c.at));
-  const theirs = readFileSync(join(dir, 'log.txt'), 'utf8').trim().split('\n').map((line) => {
+  const theirs = readFileSync(join(dir, 'log.txt'), 'utf8').trim().split('\n').filter((line) => line).map((line) => {
     const space = line.indexOf(' ');
     return [Number(line.slice(0, space)) * 1000, line.slice(space + 1)];
   }).filter(([ms]) => ms <= last / 1e6);
@@ -244,7 +248,8 @@ async function practiceRecord(page, context) {
   const [tab] = await Promise.all([context.waitForEvent('page'), page.locator('#report-tool').click()]);
   await until(tab, 'the report', () => document.querySelectorAll('svg').length > 0);
   const words = await tab.locator('body').innerText();
-  check(words.includes('The 9 - 2 kind, questions: 1.') && words.includes('Practised on 1 of the last 30 days'),
+  // In the page's language (this page's is Japanese).
+  check(words.includes('９－２がた：1 問。') && words.includes('最近30日のうち 1 日練習しました。'),
         `the report says: ${words}`);
   const drawn = await tab.evaluate(() => document.querySelector('svg rect').getBoundingClientRect().width);
   check(drawn > 0, 'the report\'s pictures are not drawn');
@@ -265,7 +270,8 @@ async function practiceRecord(page, context) {
 }
 
 async function desktop(browser, url) {
-  const context = await browser.newContext({viewport: {width: 1400, height: 900}, deviceScaleFactor: 1});
+  const context = await browser.newContext({viewport: {width: 1400, height: 900}, deviceScaleFactor: 1,
+                                           locale: 'ja-JP'});
   const page = await openPage(context, url);
   figures.push(`page load to menu ${(await page.evaluate(() => tile9.seen.firstFrameAt)).toFixed(0)} ms`);
   const captures = [await capture(page, 'menu')];
@@ -418,7 +424,8 @@ async function fallRate(page, seconds) {
 
 async function tablet(browser, url) {
   const context = await browser.newContext({
-    viewport: {width: 1024, height: 768}, deviceScaleFactor: 1, hasTouch: true, isMobile: true});
+    viewport: {width: 1024, height: 768}, deviceScaleFactor: 1, hasTouch: true, isMobile: true,
+    locale: 'ja-JP'});
   const page = await openPage(context, url);
   check(await page.locator('#touch-keys').isVisible(), 'no touch keys on a device without a mouse');
   const tap = async (key) => page.locator(`#touch-keys [data-key="${key}"]`).tap();
@@ -476,6 +483,33 @@ async function tablet(browser, url) {
   await context.close();
 }
 
+// An English-speaking browser gets the English program; the language button switches to
+// Japanese and back, and the choice stays on the device.
+async function languages(browser, url) {
+  const context = await browser.newContext({viewport: {width: 1400, height: 900}, deviceScaleFactor: 1,
+                                           locale: 'en-US'});
+  let page = await openPage(context, url);
+  check(await page.evaluate(() => tile9.language()) === 'en', 'an English browser: not the English program');
+  await untilVirtual(page, 'a second at the menu', (await record(page)).now, 1);
+  await compareWithHarness(page, 'english', [await capture(page, 'menu')], 'en');
+  const button = page.locator('#language-tool');
+  check(await button.textContent() === '日本語', `the language button reads '${await button.textContent()}'`);
+  check(await page.title() === 'Take Away with Tiles', `the English page's title is '${await page.title()}'`);
+  await button.click();
+  await until(page, 'the Japanese program', () => window.tile9 && tile9.running() &&
+                                                 tile9.language() === '' && tile9.seen.frames > 0);
+  await untilVirtual(page, 'a second at the menu', (await record(page)).now, 1);
+  await compareWithHarness(page, 'switched', [await capture(page, 'menu')], '');
+  check(await button.textContent() === 'English', `the language button reads '${await button.textContent()}'`);
+  check(await page.title() === 'タイルで　ひきざん', `the Japanese page's title is '${await page.title()}'`);
+  noProblems(page, 'languages');
+  await page.close();
+  page = await openPage(context, url);
+  check(await page.evaluate(() => tile9.language()) === '', 'the choice of Japanese was not kept');
+  noProblems(page, 'languages, kept');
+  await context.close();
+}
+
 // --- Run.
 
 const server = await serve(opts.site, 0);
@@ -484,6 +518,7 @@ const browser = await chromium.launch({executablePath: opts.chromium, headless: 
 let failed = null;
 try {
   await tablet(browser, url);
+  await languages(browser, url);
   await desktop(browser, url);
 } catch (error) {
   failed = error;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pngout {
 
@@ -12,7 +13,12 @@ namespace pngout {
 bool WritePng(const std::string& path, const uint8_t* pixels, int stride, int x, int y, int w,
               int h, int transparent = -1);
 
+// The same PNG made in memory, into `out` (emptied first). False only when libpng fails.
+bool EncodePng(std::vector<uint8_t>& out, const uint8_t* pixels, int stride, int x, int y, int w,
+               int h, int transparent = -1);
+
 // The whole composed screen (platform/frame.h) as an RGB PNG.
 bool WriteScreenPng(const std::string& path, const uint8_t* frame);
+bool EncodeScreenPng(std::vector<uint8_t>& out, const uint8_t* frame);
 
 }  // namespace pngout

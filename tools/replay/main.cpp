@@ -1,11 +1,16 @@
 // tile9-replay SCRIPT --out DIR [--clock HH:MM:SS] [--record FILE]
 // tile9-replay --monkey SEED --hours H --out DIR [--max-real-per-hour S] [--stall S]
 //              [--bound-scale F]
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include <fcntl.h>
+
+#include "frontends/quoted.h"
+#include "i18n/translate.h"
 #include "replay/monkey.h"
 #include "replay/replay.h"
 
@@ -33,13 +38,32 @@ int Usage() {
 }
 
 int BadValue(const std::string& option, const char* value, const char* what) {
-  std::cerr << "tile9-replay: " << option << " takes " << what << ", got '" << value << "'\n";
+  std::cerr << "tile9-replay: " << option << " takes " << what << ", got '"
+            << frontends::Quoted(value) << "'\n";
   return 2;
+}
+
+// --help and --version: 0 when the answer was written whole.
+int Answer(const std::string& text) {
+  std::cout << text << std::flush;
+  if (std::cout) return 0;
+  std::cerr << "tile9-replay: cannot write on standard output\n";
+  return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that went away is a write error that stops the run with a message, not a signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  // A standard stream started closed is held by /dev/null, opened so that writing to standard
+  // output still fails: else the first file opened (log.txt) would take its number and get the
+  // answers.
+  for (int fd : {0, 1, 2}) {
+    if (::fcntl(fd, F_GETFD) == -1) ::open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
+  }
+  // The program's language follows the locale variables, as the window's does.
+  i18n::UseLanguage(i18n::ChooseLanguageFromEnvironment());
   std::string scriptPath;
   replay::Options options;
   replay::MonkeyOptions monkey;
@@ -48,12 +72,10 @@ int main(int argc, char** argv) {
     std::string arg = argv[i];
     double number = 0;
     if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage << kHelp;
-      return 0;
+      return Answer(std::string(kUsage) + kHelp);
     }
     if (arg == "--version") {
-      std::cout << "tile9-replay " TILE9_VERSION "\n";
-      return 0;
+      return Answer("tile9-replay " TILE9_VERSION "\n");
     }
     if (arg == "--out" && i + 1 < argc) {
       options.outDir = argv[++i];
@@ -81,8 +103,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--clock" && i + 1 < argc) {
       options.clockStart = replay::ParseClock(argv[++i]);
       if (options.clockStart < 0) {
-        std::cerr << "tile9-replay: --clock takes HH:MM:SS, got '" << argv[i] << "'\n";
-        return 2;
+        return BadValue(arg, argv[i], "HH:MM:SS");
       }
     } else if (scriptPath.empty() && (arg == "-" || arg[0] != '-')) {
       scriptPath = arg;
@@ -103,12 +124,13 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   if (std::filesystem::is_directory(scriptPath, ec)) {
-    std::cerr << "tile9-replay: the script " << scriptPath << " is a folder, not a file\n";
+    std::cerr << "tile9-replay: the script " << frontends::Quoted(scriptPath)
+              << " is a folder, not a file\n";
     return 2;
   }
   std::ifstream script(scriptPath);
   if (!script) {
-    std::cerr << "tile9-replay: cannot read the script " << scriptPath << '\n';
+    std::cerr << "tile9-replay: cannot read the script " << frontends::Quoted(scriptPath) << '\n';
     return 2;
   }
   return replay::Run(script, options, std::cout, std::cerr);

@@ -24,6 +24,7 @@
 #include "platform/machine.h"
 #include "platform/state.h"
 #include "replay/monkey_screens.h"
+#include "replay/output_files.h"
 #include "replay/replay.h"
 #include "kit/timing.h"
 
@@ -198,7 +199,11 @@ class Monkey final : public LineSource {
   bool StartRun() {
     std::lock_guard<std::mutex> hold(lock_);
     if (run_ != nullptr) std::fclose(run_);
-    run_ = std::fopen(runPath_.c_str(), "w");
+    try {  // a fresh file, never one written through a link
+      run_ = fdopen(OutputFolder(options_.outDir).CreateOpen("run.txt"), "w");
+    } catch (const OutputError&) {
+      run_ = nullptr;
+    }
     if (run_ == nullptr) return false;
     std::setvbuf(run_, nullptr, _IOLBF, 0);
     g_crash.runFd = fileno(run_);
@@ -235,9 +240,10 @@ class Monkey final : public LineSource {
     g_crash.runFd = -1;
     std::rename(runPath_.c_str(), failurePath_.c_str());
     if (!failure.state.empty()) {
-      if (std::FILE* seen = std::fopen(seenPath_.c_str(), "w")) {
-        std::fprintf(seen, "%s\n", failure.state.c_str());
-        std::fclose(seen);
+      const std::string seen = failure.state + "\n";
+      try {
+        OutputFolder(options_.outDir).WriteAll({{"failure-seen.json", seen}});
+      } catch (const OutputError&) {  // the failure is reported all the same
       }
     }
   }

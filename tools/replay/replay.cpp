@@ -1,17 +1,19 @@
 #include "replay/replay.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <istream>
 #include <ostream>
 #include <sstream>
 #include <vector>
 
+#include "frontends/quoted.h"
 #include "kit/record.h"
 #include "pngout/png_writer.h"
 #include "practice/record_file.h"
 #include "practice/wall_clock.h"
+#include "replay/line_reader.h"
+#include "replay/output_files.h"
 #include "shell/program.h"
 
 namespace replay {
@@ -25,10 +27,24 @@ struct ScriptDone {};
 // time reaches the end of the current `wait`, it carries out script lines up to the next one.
 class ScriptHost final : public pc98::Host {
  public:
-  ScriptHost(LineSource& script, const Options& options, std::ostream& answers)
-      : script_(script), options_(options), answers_(answers) {}
+  ScriptHost(LineSource& script, const Options& options, std::ostream& answers, EventLog* log)
+      : script_(script), options_(options), answers_(answers), folder_(options.outDir),
+        log_(log) {}
+
+  int LineNumber() const { return lineNumber_; }
 
   void Sync(pc98::Machine& machine) override {
+    try {
+      Carry(machine);
+    } catch (const OutputError& e) {
+      throw ScriptError{lineNumber_, e.Message()};
+    }
+  }
+
+ private:
+  // Carries out the script's lines that are due.
+  void Carry(pc98::Machine& machine) {
+    CheckLog();
     // Script lines start once the program's first screen is up and waiting for input.
     if (!machine.HasIdled()) {
       machine.SetNextSync(machine.Now() + pc98::Machine::kStepNanos);
@@ -45,11 +61,17 @@ class ScriptHost final : public pc98::Host {
     for (;;) {
       std::optional<Command> cmd = Next(machine);
       if (!cmd) throw ScriptDone{};
-      if (Execute(machine, *cmd)) return;
+      const bool waits = Execute(machine, *cmd);
+      CheckLog();
+      if (waits) return;
     }
   }
 
- private:
+  // A failed write of the log stops the run (at the line that was being carried out).
+  void CheckLog() {
+    if (log_ != nullptr && log_->Failed()) log_->Finish();
+  }
+
   std::optional<Command> Next(pc98::Machine& machine) {
     std::string line;
     while (script_.Next(machine, line)) {
@@ -61,54 +83,39 @@ class ScriptHost final : public pc98::Host {
     return std::nullopt;
   }
 
+  // An answer on standard output (or on `answers`); a lost one (output closed, full, a broken
+  // pipe) stops the run.
   void Answer(const std::string& text, bool always = false) {
     if (!options_.interactive && !always) return;
+    errno = 0;
     answers_ << text << '\n';
     answers_.flush();
+    if (!answers_) {
+      const int error = errno;
+      throw ScriptError{lineNumber_, std::string("cannot write the answer on standard output") +
+                                         (error != 0 ? std::string(": ") + std::strerror(error)
+                                                     : "")};
+    }
   }
 
-  std::string Path(const std::string& name, const char* ext) const {
-    return (std::filesystem::path(options_.outDir) / (name + ext)).string();
-  }
-
-  static void WriteFile(const std::string& path, const void* data, size_t size) {
-    if (!WriteWhole(path, data, size)) throw ScriptError{0, "cannot write " + path};
-  }
-
-  static bool WriteWhole(const std::string& path, const void* data, size_t size) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    out.close();
-    return static_cast<bool>(out);
-  }
-
-  // A shot's three files, all or none: each is written under a hidden name first (a name no
-  // shot can have), and only when all three are written are they put in place.
+  // A shot's three files, all or none.
   void WriteShot(pc98::Machine& machine, const Command& cmd) {
     std::vector<uint8_t> frame(pc98::GraphicsPlane::kWidth * pc98::GraphicsPlane::kHeight);
     machine.ComposeFrame(frame.data());
     const std::string text = machine.DumpText();
-    const char* const kExts[] = {".png", ".gfx", ".txt"};
-    std::vector<std::string> finals, parts;
-    for (const char* ext : kExts) {
-      finals.push_back(Path(cmd.text, ext));
-      parts.push_back(Path("." + cmd.text, ext) + ".part");
+    std::vector<uint8_t> png;
+    if (!pngout::EncodeScreenPng(png, frame.data())) {
+      throw ScriptError{cmd.line, "cannot make the picture of the shot " + cmd.text};
     }
-    bool ok = pngout::WriteScreenPng(parts[0], frame.data()) &&
-              WriteWhole(parts[1], machine.Graphics().Pixels(), frame.size()) &&
-              WriteWhole(parts[2], text.data(), text.size());
-    size_t placed = 0;
-    std::error_code ec;
-    for (; ok && placed < parts.size(); ++placed) {
-      std::filesystem::rename(parts[placed], finals[placed], ec);
-      if (ec) ok = false;
+    const auto* gfx = reinterpret_cast<const char*>(machine.Graphics().Pixels());
+    try {
+      folder_.WriteAll({{cmd.text + ".png", {reinterpret_cast<const char*>(png.data()), png.size()}},
+                        {cmd.text + ".gfx", {gfx, frame.size()}},
+                        {cmd.text + ".txt", text}});
+    } catch (const OutputError& e) {
+      throw ScriptError{cmd.line, "cannot write the shot " + folder_.PathOf(cmd.text) +
+                                      ".{png,gfx,txt}: " + e.path + ": " + e.reason};
     }
-    if (ok) return;
-    for (size_t i = 0; i < parts.size(); ++i) {
-      std::filesystem::remove(parts[i], ec);
-      if (i + 1 < placed) std::filesystem::remove(finals[i], ec);
-    }
-    throw ScriptError{cmd.line, "cannot write the shot " + Path(cmd.text, ".{png,gfx,txt}")};
   }
 
   // Carries out one command; true when it lets virtual time run (a wait).
@@ -145,8 +152,8 @@ class ScriptHost final : public pc98::Host {
           Answer(out.Json(), true);
           return false;
         }
-        std::string json = out.Json() + "\n";
-        WriteFile(Path(cmd.text, ".json"), json.data(), json.size());
+        const std::string json = out.Json() + "\n";
+        folder_.WriteAll({{cmd.text + ".json", json}});
         break;
       }
       case Command::kQuit:
@@ -160,25 +167,37 @@ class ScriptHost final : public pc98::Host {
   LineSource& script_;
   const Options& options_;
   std::ostream& answers_;
+  OutputFolder folder_;
+  EventLog* log_;
   int lineNumber_ = 0;
   int64_t waitUntil_ = 0;
   bool waitPending_ = false;
 };
 
-// Checks every line of a whole script before anything runs, so a bad line costs no run.
-bool CheckScript(std::istream& script, std::ostream& err) {
+// The error for a line longer than a script line may be.
+ScriptError LineTooLong(const std::string& start, int number) {
+  return {number, "the line is longer than 64 KiB (" + std::to_string(kMaxLineBytes) +
+                      " bytes), the most a line may hold: '" + frontends::Quoted(start) + "'"};
+}
+
+// Reads and checks every line of a whole script before anything runs, so a bad line costs no
+// run; the lines go into `checked`.
+bool CheckScript(std::istream& script, std::ostream& checked, std::ostream& err) {
   std::string line;
   int number = 0;
-  while (std::getline(script, line)) {
+  for (;;) {
+    const LineRead read = ReadLine(script, line);
+    if (read == LineRead::kEnd) return true;
     ++number;
     try {
+      if (read == LineRead::kTooLong) throw LineTooLong(line, number);
       ParseLine(line, number);
     } catch (const ScriptError& e) {
       err << "tile9-replay: line " << e.line << ": " << e.message << '\n';
       return false;
     }
+    checked << line << '\n';
   }
-  return true;
 }
 
 // Script lines read from a stream.
@@ -186,11 +205,16 @@ class StreamLines final : public LineSource {
  public:
   explicit StreamLines(std::istream& in) : in_(in) {}
   bool Next(pc98::Machine&, std::string& line) override {
-    return static_cast<bool>(std::getline(in_, line));
+    const LineRead read = ReadLine(in_, line);
+    if (read == LineRead::kEnd) return false;
+    ++number_;
+    if (read == LineRead::kTooLong) throw LineTooLong(line, number_);
+    return true;
   }
 
  private:
   std::istream& in_;
+  int number_ = 0;
 };
 
 }  // namespace
@@ -200,37 +224,32 @@ int Run(std::istream& script, const Options& options, std::ostream& answers, std
   std::istream* source = &script;
   std::stringstream whole;
   if (!options.interactive) {
-    whole << script.rdbuf();
-    if (!CheckScript(whole, err)) return 2;
-    whole.clear();
-    whole.seekg(0);
+    if (!CheckScript(script, whole, err)) return 2;
     source = &whole;
   }
 
-  std::error_code ec;
-  std::filesystem::create_directories(options.outDir, ec);
-  std::ofstream log((std::filesystem::path(options.outDir) / "log.txt").string());
-  if (!log) {
-    err << "tile9-replay: cannot write to the output folder " << options.outDir << '\n';
-    return 1;
+  const OutputFolder folder(options.outDir);
+  EventLog log;
+  try {
+    folder.Create();
+    log.Open(folder);
+  } catch (const OutputError& e) {
+    err << "tile9-replay: " << e.Message() << '\n';
+    return 2;
   }
   StreamLines lines(*source);
   return RunLines(lines, options, answers, err, &log);
 }
 
 int RunLines(LineSource& lines, const Options& options, std::ostream& answers, std::ostream& err,
-             std::ostream* log) {
-  ScriptHost host(lines, options, answers);
+             EventLog* log) {
+  ScriptHost host(lines, options, answers, log);
   pc98::Machine machine(&host);
   machine.SetClockStart(options.clockStart);
   machine.SetStepping(options.stepping);
   machine.SetNextSync(0);
   if (log != nullptr) {
-    machine.SetLogger([log](int64_t nanos, const std::string& line) {
-      char stamp[32];
-      std::snprintf(stamp, sizeof stamp, "%.3f ", static_cast<double>(nanos) / 1e9);
-      *log << stamp << line << '\n';
-    });
+    machine.SetLogger([log](int64_t nanos, const std::string& line) { log->Add(nanos, line); });
   }
   pc98::MachineScope scope(machine);
   // The record's wall clock: today at the virtual clock's start.
@@ -256,7 +275,15 @@ int RunLines(LineSource& lines, const Options& options, std::ostream& answers, s
     }
     code = 2;
   }
-  if (log != nullptr) log->flush();
+  if (log != nullptr && !log->Finished()) {
+    try {
+      log->Finish();
+    } catch (const OutputError& e) {
+      // Only the first error is reported: a full disk that stopped the run fails the log too.
+      if (code == 0) err << "tile9-replay: line " << host.LineNumber() << ": " << e.Message() << '\n';
+      code = 2;
+    }
+  }
   // A record asked for and not kept whole is a failed run (the line on stderr said why).
   if (record.Failed() && code == 0) code = 2;
   return code;

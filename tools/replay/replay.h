@@ -11,6 +11,8 @@
 
 namespace replay {
 
+class EventLog;
+
 // One script line, parsed.
 struct Command {
   enum Kind { kWait, kKey, kType, kGrph, kClick, kShot, kState, kQuit } kind;
@@ -46,8 +48,9 @@ struct Options {
 };
 
 // Runs the program from start-up under the script. Returns the exit code: 0 when the script
-// ends or the program ends itself, 2 for a bad script line (message on `err`) or a practice
-// record that cannot be written (message on stderr).
+// ends or the program ends itself, 2 for a bad script line or a failed write (an output file,
+// an answer), with one line on `err` naming the script line, or a practice record that cannot
+// be written (its line on stderr).
 int Run(std::istream& script, const Options& options, std::ostream& answers, std::ostream& err);
 
 // Where a run's script lines come from: asked for one line at a time, whenever the program is
@@ -60,9 +63,9 @@ class LineSource {
 };
 
 // Runs the program from start-up under lines that come one by one (not checked ahead), with
-// the event log on `log` when given. Exit codes as Run. Other exceptions thrown by `lines`
+// the event log in `log` when given. Exit codes as Run. Other exceptions thrown by `lines`
 // leave through it, after the program has unwound.
 int RunLines(LineSource& lines, const Options& options, std::ostream& answers, std::ostream& err,
-             std::ostream* log);
+             EventLog* log);
 
 }  // namespace replay

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "frontends/quoted.h"
 #include "platform/keys.h"
 #include "platform/text.h"
 #include "replay/replay.h"
@@ -97,6 +98,8 @@ std::optional<Command> ParseLine(const std::string& raw, int number) {
     }
   }
   auto fail = [&](const std::string& message) -> ScriptError { return {number, message}; };
+  std::string quotedRest(1, '\'');
+  quotedRest.append(frontends::Quoted(rest)).push_back('\'');
 
   Command cmd{};
   cmd.line = number;
@@ -104,13 +107,13 @@ std::optional<Command> ParseLine(const std::string& raw, int number) {
     cmd.kind = Command::kWait;
     double s = 0;
     if (!ParseDecimal(rest, s) || s > 1e7) {
-      throw fail("wait takes a number of seconds (0 to 10000000), got '" + rest + "'");
+      throw fail("wait takes a number of seconds (0 to 10000000), got " + quotedRest);
     }
     cmd.nanos = static_cast<int64_t>(std::llround(s * 1e9));
   } else if (word == "key" || word == "grph") {
     cmd.kind = word == "key" ? Command::kKey : Command::kGrph;
     cmd.key = pc98::KeyCode(rest);
-    if (cmd.key < 0) throw fail("unknown key '" + rest + "'");
+    if (cmd.key < 0) throw fail("unknown key " + quotedRest);
   } else if (word == "type") {
     cmd.kind = Command::kType;
     cmd.text = rest;
@@ -124,15 +127,15 @@ std::optional<Command> ParseLine(const std::string& raw, int number) {
     in >> r >> c;
     if (!ParseInt(r, cmd.row) || !ParseInt(c, cmd.col) || (in >> extra) || cmd.row < 1 ||
         cmd.row > 25 || cmd.col < 1 || cmd.col > 80) {
-      throw fail("click takes a row 1-25 and a column 1-80, got '" + rest + "'");
+      throw fail("click takes a row 1-25 and a column 1-80, got " + quotedRest);
     }
   } else if (word == "shot" || word == "state") {
     cmd.kind = word == "shot" ? Command::kShot : Command::kState;
     cmd.text = rest;
     bool dash = word == "state" && rest == "-";
     if (!dash && !ValidName(rest)) {
-      throw fail(word + " takes a file name of letters, digits, '-', '_' and '.', got '" + rest +
-                 "'");
+      throw fail(word + " takes a file name of letters, digits, '-', '_' and '.', got " +
+                 quotedRest);
     }
     if (cmd.kind == Command::kShot && rest == "log") {
       throw fail("shot log would overwrite the event log log.txt; choose another name");
@@ -141,7 +144,7 @@ std::optional<Command> ParseLine(const std::string& raw, int number) {
     cmd.kind = Command::kQuit;
     if (!rest.empty()) throw fail("quit takes nothing");
   } else {
-    throw fail("unknown command '" + word + "'");
+    throw fail("unknown command '" + frontends::Quoted(word) + "'");
   }
   return cmd;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "frontends/quoted.h"
 #include "shell/program.h"
 
 namespace window {
@@ -32,8 +33,9 @@ constexpr char kHelp[] =
     "lengthen and shorten the pause. F11: full screen. F12: the 4:3 picture.\n"
     "More in the manual page tile9(6).\n";
 
-int Refuse(const char* format, const char* arg) {
-  std::fprintf(stderr, format, arg);
+// One line on stderr with the argument quoted safely in it; exit code 2.
+int Refuse(const char* format, std::string_view arg) {
+  std::fprintf(stderr, format, frontends::Quoted(arg).c_str());
   return 2;
 }
 
@@ -50,23 +52,22 @@ int AnswerCommandLine(int argc, const char* const* argv, CommandLine& line) {
     } else if (arg == "--version") {
       if (answer == nullptr) answer = kVersion;
     } else if (arg == "--record") {
-      if (!hasValue) return Refuse("tile9: '%s' needs the record's file after it\n", argv[i]);
+      if (!hasValue) return Refuse("tile9: '%s' needs the record's file after it\n", arg);
       line.recordPath = argv[++i];
     } else if (arg == "--report" || arg == "--export" || arg == "--forget") {
       if (actionGiven) {
-        return Refuse("tile9: '%s' comes after another of --report, --export and --forget\n",
-                      argv[i]);
+        return Refuse("tile9: '%s' comes after another of --report, --export and --forget\n", arg);
       }
       actionGiven = true;
       line.action = arg == "--report"   ? CommandLine::kReport
                     : arg == "--export" ? CommandLine::kExport
                                         : CommandLine::kForget;
       if (arg == "--export" && !hasValue) {
-        return Refuse("tile9: '%s' needs the CSV file after it\n", argv[i]);
+        return Refuse("tile9: '%s' needs the CSV file after it\n", arg);
       }
       if (arg != "--forget" && hasValue) line.file = argv[++i];
     } else {
-      return Refuse("tile9: unknown argument '%s' (tile9 --help lists the options)\n", argv[i]);
+      return Refuse("tile9: unknown argument '%s' (tile9 --help lists the options)\n", arg);
     }
   }
   if (answer == nullptr) return -1;

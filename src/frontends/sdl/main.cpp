@@ -16,6 +16,7 @@
 #include "frontends/sdl/screen_window.h"
 #include "frontends/sdl/sound_output.h"
 #include "frontends/sdl/window_host.h"
+#include "i18n/translate.h"
 #include "kit/record.h"
 #include "platform/machine.h"
 #include "practice/record_file.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr char kTitle[] = TILE9_PROGRAM_TITLE;
 
 // The fixed scale of TILE9_SCALE, or 0 for the desktop's.
 int TestScale() {
@@ -71,7 +71,8 @@ bool KnownVideoDriver(const std::string& name) {
 }
 
 // The one line on stderr when no window can be opened: a video driver the user named that SDL
-// cannot load, no display, or none that answers, or what SDL says went wrong with the window.
+// cannot load, no display, or none that answers (of the kind the named driver needs), or what
+// SDL says went wrong with the window.
 int NoWindow(bool found_display, const std::string& sdl_error) {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -83,6 +84,13 @@ int NoWindow(bool found_display, const std::string& sdl_error) {
     why = "SDL has no video driver '" + driver + "' (SDL_VIDEODRIVER)";
   } else if (!found_display && !displayDriver) {
     why = "the video driver '" + driver + "' (SDL_VIDEODRIVER) cannot be loaded: " + sdl_error;
+  } else if (!found_display && SDL_strcasecmp(driver.c_str(), "wayland") == 0) {
+    why = wayland != nullptr
+              ? std::string("the display does not answer (WAYLAND_DISPLAY=") + wayland + ")"
+              : "no Wayland display (WAYLAND_DISPLAY is not set, and SDL_VIDEODRIVER=wayland)";
+  } else if (!found_display && SDL_strcasecmp(driver.c_str(), "x11") == 0) {
+    why = x11 != nullptr ? std::string("the display does not answer (DISPLAY=") + x11 + ")"
+                         : "no X display (DISPLAY is not set, and SDL_VIDEODRIVER=x11)";
   } else if (x11 == nullptr && wayland == nullptr) {
     why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
   } else if (!found_display) {
@@ -103,7 +111,9 @@ int LocalSecondsOfDay() {
 int Run(int scale, const std::string& recordPath) {
   window::ScreenWindow screen;
   std::string error;
-  if (!screen.Open(kTitle, scale, error)) return NoWindow(true, error);
+  i18n::UseLanguage(i18n::ChooseLanguageFromEnvironment());
+  const std::string title(i18n::Translate(tile9::kWindowContext, TILE9_PROGRAM_TITLE));
+  if (!screen.Open(title.c_str(), scale, error)) return NoWindow(true, error);
   window::SoundOutput sound;
   window::WindowHost host(screen, sound);
   pc98::Machine machine(&host);

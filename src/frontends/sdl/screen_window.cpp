@@ -1,10 +1,12 @@
 #include "frontends/sdl/screen_window.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
 #include "frontends/sdl/scale_picture.h"
 #include "frontends/sdl/window_icon.h"
+#include "frontends/sdl/window_size.h"
 #include "platform/frame.h"
 #include "platform/palette.h"
 
@@ -70,10 +72,19 @@ bool ScreenWindow::OpenRenderer(std::string& error) {
 
 void ScreenWindow::Show(const uint8_t* frame) {
   std::memcpy(frame_.data(), frame, frame_.size());
-  Redraw();
+  Paint();
 }
 
 void ScreenWindow::Redraw() {
+  Measure();
+  Paint();
+}
+
+void ScreenWindow::Measure() {
+  measured_ = ServerWindowSize(window_, serverW_, serverH_);
+}
+
+void ScreenWindow::Paint() {
   if (onSurface_) {
     RedrawSurface();
   } else {
@@ -93,7 +104,7 @@ void ScreenWindow::RedrawSurface() {
     }
   }
   const uint32_t bars = SDL_MapRGB(surface->format, 0, 0, 0);
-  const Rect picture = PictureRect(surface->w, surface->h, aspect_);
+  const Rect picture = Picture();
   if (surface->format->BytesPerPixel == 4) {
     if (SDL_LockSurface(surface) != 0) return;
     ScalePicture(frame_.data(), colours_, bars, picture, static_cast<uint8_t*>(surface->pixels),
@@ -155,10 +166,16 @@ void ScreenWindow::OutputSize(int& w, int& h) const {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return;
   }
-  // The surface is laid out in its own pixels, which may be the window's coordinates.
+  // The surface is laid out in its own pixels, which may be the window's coordinates. It
+  // follows SDL's figure of the window's size, which may be larger than the window really is
+  // (a full-screen request that no window manager carried out): the rest is never seen.
   if (SDL_Surface* surface = SDL_GetWindowSurface(window_); surface != nullptr) {
     w = surface->w;
     h = surface->h;
+  }
+  if (measured_) {
+    w = std::min(w, serverW_);
+    h = std::min(h, serverH_);
   }
 }
 
@@ -173,6 +190,10 @@ bool ScreenWindow::CellAt(int x, int y, Cell& cell) const {
   // which differ on a high-density display.
   int ww = 0, wh = 0, ow = 0, oh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
+  if (measured_) {  // the server's size, in the window's coordinates, where SDL's is wrong
+    ww = serverW_;
+    wh = serverH_;
+  }
   OutputSize(ow, oh);
   if (ww <= 0 || wh <= 0) return false;
   return frontends::CellAt(Picture(), (x + 0.5) * ow / ww, (y + 0.5) * oh / wh, cell);

@@ -38,7 +38,8 @@ class ScreenWindow {
 
   // Takes a new picture (a frame of colour numbers, platform/frame.h) and shows it.
   void Show(const uint8_t* frame);
-  // Draws the last picture again (after the window was uncovered or resized).
+  // Draws the last picture again (after the window was uncovered or resized), laid out for the
+  // size the window has now.
   void Redraw();
 
   void ToggleFullScreen();
@@ -52,9 +53,13 @@ class ScreenWindow {
 
  private:
   bool OpenRenderer(std::string& error);
+  // Asks the display server for the window's real size.
+  void Measure();
+  void Paint();
   void RedrawSurface();
   void RedrawRenderer();
-  // The size of what the picture is laid out in, in output pixels.
+  // The size of what the picture is laid out in, in output pixels: the window's surface or
+  // renderer output, but no larger than the window really is.
   void OutputSize(int& w, int& h) const;
   Rect Picture() const;
 
@@ -66,6 +71,8 @@ class ScreenWindow {
   uint32_t surfaceFormat_ = 0;  // the pixel format `colours_` were mapped for
   std::array<uint32_t, 16> colours_{};
   Aspect aspect_ = Aspect::kSquare;
+  bool measured_ = false;  // the server's size of the window is known: serverW_ x serverH_
+  int serverW_ = 0, serverH_ = 0;
 };
 
 }  // namespace window

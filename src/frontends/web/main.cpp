@@ -14,6 +14,7 @@
 #include "frontends/web/page.h"
 #include "frontends/web/practice_page.h"
 #include "frontends/web/web_host.h"
+#include "i18n/translate.h"
 #include "kit/record.h"
 #include "platform/machine.h"
 #include "platform/state.h"
@@ -116,6 +117,9 @@ EMSCRIPTEN_KEEPALIVE void tile9_touch_key(const char* name) {
 
 EMSCRIPTEN_KEEPALIVE void tile9_toggle_aspect() { ToggleAspect(); }
 
+// The program's language: "" for Japanese, or a catalogue's name ("en").
+EMSCRIPTEN_KEEPALIVE const char* tile9_language() { return i18n::CurrentLanguage().data(); }
+
 // The stage changed its size (the touch keys came or went).
 EMSCRIPTEN_KEEPALIVE void tile9_fit() { Fit(); }
 
@@ -144,6 +148,12 @@ EMSCRIPTEN_KEEPALIVE const char* tile9_log() {
 }  // extern "C"
 
 int main() {
+  // The page's languages stand where gettext reads LANGUAGE.
+  const std::string languages = webfront::page::Languages();
+  i18n::UseLanguage(i18n::ChooseLanguage([&](const char* variable) -> const char* {
+    const std::string_view name = variable;
+    return name == "LANGUAGE" || name == "LANG" ? languages.c_str() : nullptr;
+  }));
   g_machine.SetClockStart(webfront::page::LocalSecondsOfDay());
   g_machine.SetLogger([](int64_t nanos, const std::string& line) { g_host.Log(nanos, line); });
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, OnKeyDown);

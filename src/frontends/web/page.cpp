@@ -47,6 +47,13 @@ EM_JS(void, tile9_wake_program, (), {
   if (Module.tile9Wake) Module.tile9Wake();
 });
 
+EM_JS(int, tile9_page_languages, (char* out, int size), {
+  var bytes = new TextEncoder().encode(Module.tile9Page.languages()).subarray(0, size - 1);
+  HEAPU8.set(bytes, out);
+  HEAPU8[out + bytes.length] = 0;
+  return bytes.length;
+});
+
 EM_JS(void, tile9_toggle_full_screen, (), { Module.tile9Page.toggleFullScreen(); });
 EM_JS(void, tile9_show_grph_held, (int held), { Module.tile9Page.showGrphHeld(!!held); });
 EM_JS(void, tile9_program_ended, (), { Module.tile9Page.programEnded(); });
@@ -94,6 +101,12 @@ void ShowFrame(const uint8_t* rgba) {
 }
 bool WaitForInput(double millis) { return tile9_wait_for_input(millis) != 0; }
 void WakeProgram() { tile9_wake_program(); }
+std::string Languages() {
+  char list[256];
+  const int length = tile9_page_languages(list, sizeof list);
+  return std::string(list, length);
+}
+
 void ToggleFullScreen() { tile9_toggle_full_screen(); }
 void ShowGrphHeld(bool held) { tile9_show_grph_held(held ? 1 : 0); }
 void ProgramEnded() { tile9_program_ended(); }

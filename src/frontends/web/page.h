@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace webfront::page {
 
@@ -21,6 +22,10 @@ void ShowFrame(const uint8_t* rgba);
 bool WaitForInput(double millis);
 // From an input handler: ends the program's wait as soon as the handler has returned.
 void WakeProgram();
+
+// The language the page asks for ("ja", "en"), as a LANGUAGE list: the one chosen with the
+// page's language button on this device, or the browser's.
+std::string Languages();
 
 void ToggleFullScreen();
 // Shows whether the touch keys' GRPH is held for the next key.

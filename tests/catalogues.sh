@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The translations: GNU gettext accepts the template and every catalogue; the template is the
+# one the program's text tables make now; English translates every text; the build's check
+# refuses a translation that passes its room, uses a character outside the font's set or
+# belongs to no text, naming the text and its width; and the harness speaks the language the
+# locale variables name.
+set -uo pipefail
+BUILD=$(cd "$1" && pwd)
+SRC=$(cd "$(dirname "$0")/.." && pwd)
+for tool in msgfmt msgcmp; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
+done
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tile9-po.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$BUILD/tile9-texts" "$SRC/src/frontends/web/page_texts.tsv" >"$WORK/tile9.pot" || fail "tile9-texts failed"
+diff -u "$SRC/po/tile9.pot" "$WORK/tile9.pot" >"$WORK/pot.diff" ||
+  { head -40 "$WORK/pot.diff" >&2; fail "po/tile9.pot is not the program's texts now: run scripts/update-po.sh"; }
+
+for po in "$SRC"/po/*.po "$SRC/po/tile9.pot"; do
+  msgfmt --check -o /dev/null "$po" 2>"$WORK/msgfmt.err" ||
+    { cat "$WORK/msgfmt.err" >&2; fail "msgfmt --check refuses $po"; }
+done
+msgcmp "$SRC/po/en.po" "$SRC/po/tile9.pot" 2>"$WORK/msgcmp.err" ||
+  { head -20 "$WORK/msgcmp.err" >&2; fail "po/en.po lacks translations"; }
+stats=$(LC_ALL=C msgfmt --statistics -o /dev/null "$SRC/po/en.po" 2>&1)
+case "$stats" in
+  *fuzzy* | *untranslated*) fail "po/en.po is not complete: $stats" ;;
+esac
+
+# The build's check, on copies of the English catalogue with one fault each:
+# the fault's sed edit | what the message must say.
+POCOMPILE=$BUILD/tools/tile9-pocompile
+faults=(
+  's/^msgstr "Stop: \[ESC\]"$/msgstr "Stop the game now: [ESC]"/|[drill] "終了→[ESC]" -> "Stop the game now: [ESC]": takes 24 cells, room 21'
+  's/^msgstr "&3)Back"$/msgstr "\&3)Go back"/|[Sp_s] "&3)戻る" -> "&3)Go back": takes 9 cells, room 8'
+  's/^msgstr "You win!"$/msgstr "You win! é"/|character U+e9 is not in the built-in font'"'"'s set'
+  's/^msgid "あなたの　かち！"$/msgid "あなたの　まけ！"/|not in the template'
+)
+for case in "${faults[@]}"; do
+  edit=${case%%|*}
+  want=${case#*|}
+  sed "$edit" "$SRC/po/en.po" >"$WORK/en.po"
+  cmp -s "$WORK/en.po" "$SRC/po/en.po" && fail "the edit '$edit' changed nothing"
+  if "$POCOMPILE" "$SRC/po/tile9.pot" "$WORK/out.cpp" "$WORK/en.po" 2>"$WORK/err"; then
+    fail "tile9-pocompile accepted: $edit"
+  fi
+  grep -qF -- "$want" "$WORK/err" || { cat "$WORK/err" >&2; fail "no '$want' in its message"; }
+done
+# The double "&&" is one cell: "&3)A&&B" is 6 cells, and fits the room of 9.
+sed 's/^msgstr "&3)Back"$/msgstr "\&3)A\&\&B"/' "$SRC/po/en.po" >"$WORK/en.po"
+"$POCOMPILE" "$SRC/po/tile9.pot" "$WORK/out.cpp" "$WORK/en.po" 2>"$WORK/err" ||
+  { cat "$WORK/err" >&2; fail "tile9-pocompile refused a caption that fits"; }
+
+# The harness follows the locale variables: LANGUAGE | LC_ALL | LANG | the menu's first button.
+printf 'wait 1\nshot menu\n' >"$WORK/script.txt"
+choices=(
+  "||en_US.UTF-8|1 Friends of 5"
+  "||ja_JP.UTF-8|1 ５の　ほすう"
+  "|||1 ５の　ほすう"
+  "fr:en||de_DE.UTF-8|1 Friends of 5"
+  "en||C|1 ５の　ほすう"
+  "|ja_JP.UTF-8|en_US.UTF-8|1 ５の　ほすう"
+)
+for case in "${choices[@]}"; do
+  IFS='|' read -r language lcall lang want <<<"$case"
+  rm -rf "$WORK/out"
+  env -u LC_MESSAGES LANGUAGE="$language" LC_ALL="$lcall" LANG="$lang" \
+    "$BUILD/tile9-replay" "$WORK/script.txt" --out "$WORK/out" || fail "tile9-replay failed"
+  grep -qF -- "$want" "$WORK/out/menu.txt" ||
+    fail "LANGUAGE=$language LC_ALL=$lcall LANG=$lang: no '$want' on the menu"
+done
+echo "ok"

@@ -1,0 +1,22 @@
+// tile9-texts PAGE_TEXTS.tsv: writes the template of the program's texts and the web page's
+// (po/tile9.pot) to standard output.
+#include <iostream>
+
+#include "texts/program_texts.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: tile9-texts src/frontends/web/page_texts.tsv > po/tile9.pot\n";
+    return 2;
+  }
+  std::vector<texts::ProgramText> all = texts::ProgramTexts();
+  std::string error;
+  const std::vector<texts::ProgramText> page = texts::PageTexts(argv[1], error);
+  if (!error.empty()) {
+    std::cerr << "tile9-texts: " << error << "\n";
+    return 1;
+  }
+  all.insert(all.end(), page.begin(), page.end());
+  std::cout << texts::Template(all);
+  return std::cout.flush() ? 0 : 1;
+}

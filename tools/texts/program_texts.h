@@ -1,0 +1,30 @@
+// Every text the program shows, with its context in the catalogues, its place on the screen and
+// the room a translation has there: the source of the template po/tile9.pot.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace texts {
+
+struct ProgramText {
+  std::string context;
+  std::string id;     // the Japanese text
+  std::string place;  // where it stands, for the translator
+  int room;           // in screen cells; -1 for none
+  bool caption;       // a forms caption: "&" marks its access key and takes no room
+};
+
+// In the order the program's screens come; a text that stands in two places is listed once,
+// with both places and the smaller room.
+std::vector<ProgramText> ProgramTexts();
+
+// The web page's own texts from their table (NAME, a tab, the Japanese text a line, and after
+// another tab a note for the translator; "#" lines are comments), in context "web page" with no room: the browser lays them out. Empty, with a
+// message on `error`, when the table cannot be read.
+std::vector<ProgramText> PageTexts(const std::string& path, std::string& error);
+
+// The template in gettext's po form.
+std::string Template(const std::vector<ProgramText>& texts);
+
+}  // namespace texts
