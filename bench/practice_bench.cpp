@@ -73,7 +73,7 @@ void BM_ReportAYearOfDailyPractice(benchmark::State& state) {
   for (auto _ : state) {
     const practice::Record record = practice::ReadEvents(year);
     events = record.events.size();
-    benchmark::DoNotOptimize(practice::ReportPage(record, practice::Language::kEnglish));
+    benchmark::DoNotOptimize(practice::ReportPage(record, practice::kEnglish));
   }
   state.counters["record_MB"] = static_cast<double>(year.size()) / 1e6;
   state.counters["events"] = static_cast<double>(events);

@@ -13,12 +13,14 @@
 #include "practice/report.h"
 #include "practice/report_texts.h"
 #include "practice/wall_clock.h"
+#include "i18n/translate.h"
 #include "replay_support.h"
 
 namespace tile9test {
 namespace {
 
-using practice::Language;
+using practice::kEnglish;
+using practice::kJapanese;
 
 constexpr char kLine1[] = R"({"t":"2026-11-02T09:00:00.000+01:00","e":"session_start"})";
 constexpr char kLine2[] = R"({"t":"2026-11-02T09:00:05.000+01:00","e":"enter","x":"RunRaceGame"})";
@@ -125,10 +127,10 @@ TEST(PracticeReport, TheFixtureShowsItsFiguresInEitherLanguage) {
   const practice::Record record = practice::ReadEvents(kFixture);
   ASSERT_EQ(record.skipped, 0);
   struct Case {
-    Language language;
+    practice::Language language;
     std::vector<std::string> figures;
   } cases[] = {
-      {Language::kEnglish,
+      {kEnglish,
        {"The record runs from 2026-11-02 to 2026-11-04.",
         "Practised on 2 of the last 30 days, 11.5 minutes in all; the longest day 7 minutes.",
         "1: first try 1, after a hint 0, not yet 0.", "2: first try 0, after a hint 1, not yet 0.",
@@ -137,7 +139,7 @@ TEST(PracticeReport, TheFixtureShowsItsFiguresInEitherLanguage) {
         "Bars landed: 3, on their friend: 2 (67%). The last falling speed was 4",
         "Subtraction up to 9, questions: 2.", "The 9 - 2 kind, questions: 1.",
         "Complement of five with numbers, questions: 3."}},
-      {Language::kJapanese,
+      {kJapanese,
        {"2026-11-02 から 2026-11-04 までの記録です。",
         "最近30日のうち 2 日練習しました。合計 11.5 分、いちばん長い日は 7 分です。",
         "2：1回目で正解 0 回、ヒントの後で正解 1 回、まだ 0 回。",
@@ -152,7 +154,7 @@ TEST(PracticeReport, TheFixtureShowsItsFiguresInEitherLanguage) {
       EXPECT_NE(text.find(figure), std::string::npos)
           << practice::LanguageCode(c.language) << ": no \"" << figure << "\" in\n" << text;
     }
-    EXPECT_NE(html.find(std::string("<html lang=\"") + practice::LanguageCode(c.language)),
+    EXPECT_NE(html.find("<html lang=\"" + practice::LanguageCode(c.language)),
               std::string::npos);
     EXPECT_EQ(text.find("line(s) of the record were cut off"), std::string::npos);
   }
@@ -163,7 +165,7 @@ TEST(PracticeReport, ACutRecordReportsItsWholeLinesAndTheSkippedOne) {
   text.resize(text.rfind("{\"t\":\"2026-11-04T18:10:00") + 40);  // cut in the middle of a line
   const practice::Record record = practice::ReadEvents(text);
   EXPECT_EQ(record.skipped, 1);
-  const std::string page = PageText(practice::ReportPage(record, Language::kEnglish));
+  const std::string page = PageText(practice::ReportPage(record, kEnglish));
   EXPECT_NE(page.find("1 line(s) of the record were cut off and skipped"), std::string::npos) << page;
   EXPECT_NE(page.find("Bars landed: 3"), std::string::npos) << page;
   // The falling-tile game, never left, counts up to its last event: 7 + 3 minutes.
@@ -173,14 +175,14 @@ TEST(PracticeReport, ACutRecordReportsItsWholeLinesAndTheSkippedOne) {
 
 TEST(PracticeReport, ThePageLoadsNothingFromElsewhere) {
   for (const char* text : {kFixture, ""}) {
-    const std::string html = practice::ReportPage(practice::ReadEvents(text), Language::kEnglish);
+    const std::string html = practice::ReportPage(practice::ReadEvents(text), kEnglish);
     // Nor does it need a style sheet or a style attribute, which the web page's policy blocks.
     for (const char* loads : {"<script", "src=", "href=", "url(", "<link", "<iframe", "<style",
                               "style="}) {
       EXPECT_EQ(html.find(loads), std::string::npos) << loads;
     }
   }
-  const std::string empty = PageText(practice::ReportPage({}, Language::kEnglish));
+  const std::string empty = PageText(practice::ReportPage({}, kEnglish));
   EXPECT_NE(empty.find("Nothing has been recorded yet."), std::string::npos) << empty;
 }
 
@@ -225,30 +227,22 @@ TEST(PracticeWallClock, FollowsTheVirtualClockAndRejoinsTheRealOne) {
   }
 }
 
-TEST(PracticeLanguage, ChosenAsGettextChoosesIt) {
-  struct Case {
-    const char *language, *lcAll, *lcMessages, *lang;
-    Language want;
-  } cases[] = {
-      {nullptr, nullptr, nullptr, nullptr, Language::kJapanese},
-      {nullptr, nullptr, nullptr, "en_GB.UTF-8", Language::kEnglish},
-      {nullptr, nullptr, "ja_JP.UTF-8", "en_GB.UTF-8", Language::kJapanese},
-      {nullptr, "en_US.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", Language::kEnglish},
-      {nullptr, "", "", "en_US", Language::kEnglish},
-      {"fr:en", nullptr, nullptr, "fr_FR.UTF-8", Language::kEnglish},
-      {"en", nullptr, nullptr, "C", Language::kJapanese},  // LANGUAGE is ignored in the C locale
-      {"en", nullptr, nullptr, nullptr, Language::kJapanese},
-      {nullptr, nullptr, nullptr, "de_DE.UTF-8", Language::kJapanese},
-      {"ja:en", nullptr, nullptr, "en_US.UTF-8", Language::kJapanese},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(practice::ChooseLanguage(c.language, c.lcAll, c.lcMessages, c.lang), c.want)
-        << (c.language ? c.language : "-") << " " << (c.lcAll ? c.lcAll : "-") << " "
-        << (c.lcMessages ? c.lcMessages : "-") << " " << (c.lang ? c.lang : "-");
+// Every catalogue's report texts keep each figure's place: a translation without "{n}" would
+// lose that figure from the page.
+TEST(PracticeReport, EveryTranslationKeepsItsFigures) {
+  for (const i18n::Catalogue& catalogue : i18n::BuiltInCatalogues()) {
+    for (const practice::ReportText& text : practice::ReportTexts()) {
+      const std::string ja = text.ja;
+      const std::string_view translated = practice::Text(text.id, catalogue.language);
+      EXPECT_NE(translated, ja) << catalogue.language << ": " << text.id << " is not translated";
+      for (int n = 1; n <= 9; ++n) {
+        const std::string mark = "{" + std::to_string(n) + "}";
+        EXPECT_EQ(ja.find(mark) != std::string::npos,
+                  translated.find(mark) != std::string_view::npos)
+            << catalogue.language << ": " << text.id << " " << mark;
+      }
+    }
   }
-  EXPECT_EQ(practice::LanguageFromTags("en-GB,ja"), Language::kEnglish);
-  EXPECT_EQ(practice::LanguageFromTags("de,ja-JP,en"), Language::kJapanese);
-  EXPECT_EQ(practice::LanguageFromTags("fr"), Language::kJapanese);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The practice record in the browser: the program's events (one JSON line each, from
 // src/frontends/web/practice_page.cpp) kept in this browser's IndexedDB, nothing sent anywhere;
 // and the page's record buttons: the report page (made by the program's own code, opened in a
-// new tab), the CSV export and forgetting everything.
+// new tab), the CSV export and forgetting everything. Loaded after page.js, whose language
+// it takes.
 'use strict';
 
 window.tile9Practice = (function () {
@@ -63,11 +64,6 @@ window.tile9Practice = (function () {
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
 
-  function languages() {
-    return (navigator.languages && navigator.languages.length ? navigator.languages
-                                                              : [navigator.language || 'ja']).join(',');
-  }
-
   const practice = {
     // From the program.
     attach(instance) {
@@ -83,7 +79,7 @@ window.tile9Practice = (function () {
     // The record's lines as one text, one event a line.
     text: all,
     report() {
-      return all().then((text) => made('tile9_practice_report', text, languages()));
+      return all().then((text) => made('tile9_practice_report', text));
     },
     csv() {
       return all().then((text) => made('tile9_practice_csv', text));
@@ -101,6 +97,27 @@ window.tile9Practice = (function () {
       }));
     },
   };
+
+  // The buttons' words in the page's language (page.js has set it; page-texts.js holds them).
+  const kTexts = window.tile9PageTexts || {ja: {}};
+  const pageText = (name) =>
+    (kTexts[document.documentElement.lang] || {})[name] || (kTexts.ja || {})[name] || '';
+  for (const [selector, what, name] of [
+    ['#report-tool', 'text', 'report-tool'],
+    ['#report-tool', 'title', 'report-tool-title'],
+    ['#report-tool', 'aria-label', 'report-tool-title'],
+    ['#export-tool', 'title', 'export-tool-title'],
+    ['#export-tool', 'aria-label', 'export-tool-title'],
+    ['#forget-tool', 'text', 'forget-tool'],
+    ['#forget-tool', 'title', 'forget-tool-title'],
+    ['#forget-tool', 'aria-label', 'forget-tool-title'],
+  ]) {
+    const element = document.querySelector(selector);
+    const words = pageText(name);
+    if (!element || !words) continue;
+    if (what === 'text') element.textContent = words;
+    else element.setAttribute(what, words);
+  }
 
   // The buttons; none keeps the focus, so Return and Space stay the program's.
   function button(id, action) {
@@ -129,7 +146,7 @@ window.tile9Practice = (function () {
   });
   button('export-tool', () => practice.csv().then((csv) => offer(csv, 'text/csv', 'tile9-record.csv')));
   button('forget-tool', () => {
-    if (window.confirm('練習の記録をすべて消しますか？ / Remove the whole practice record?')) {
+    if (window.confirm(pageText('forget-ask'))) {
       practice.forget();
     }
   });

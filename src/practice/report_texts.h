@@ -1,27 +1,31 @@
-// The report page's own texts, Japanese and English side by side, each with a name that says
-// its place. "{1}", "{2}" ... stand for the figures put in.
+// The report page's own texts, each named by its place, in Japanese, the program's language;
+// the catalogues (po/LANG.po, context kReportContext) translate them like the screens' texts.
+// "{1}", "{2}" ... stand for the figures put in.
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace practice {
 
-enum class Language { kJapanese, kEnglish };
+// The catalogues' context of the report's texts.
+inline constexpr std::string_view kReportContext = "practice report";
 
-// The language of the report: as gettext chooses a program's language from LC_ALL, LC_MESSAGES
-// and LANG (the first set and not empty), and within that from the list in LANGUAGE; the "C"
-// and "POSIX" locales and any language without texts give Japanese, the program's own.
-Language ChooseLanguage(const char* language, const char* lcAll, const char* lcMessages,
-                        const char* lang);
-// The same from the process's environment.
-Language LanguageFromEnvironment();
-// A browser's language tags in its order of preference, separated by commas ("en-GB,ja").
-Language LanguageFromTags(std::string_view tags);
+// A language as the catalogues name it: "" for Japanese, or a built-in catalogue's name ("en").
+using Language = std::string_view;
+inline constexpr Language kJapanese = "";
+inline constexpr Language kEnglish = "en";
 
-// The code of the language for the page's lang attribute: "ja", "en".
-const char* LanguageCode(Language language);
+struct ReportText {
+  const char* id;  // its place: "minutes.words"
+  const char* ja;
+};
+std::span<const ReportText> ReportTexts();
+
+// The code of the language for the page's lang attribute: "ja", "en", "pt-BR".
+std::string LanguageCode(Language language);
 
 // The text named `id` in `language`; asserts that the name is known.
 std::string_view Text(std::string_view id, Language language);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "i18n/translate.h"
 #include "practice/csv_export.h"
 #include "practice/record_file.h"
 #include "practice/report.h"
@@ -46,7 +47,7 @@ bool WriteFile(const std::string& path, const std::string& text) {
 }
 
 std::string Report(const practice::Record& record) {
-  return practice::ReportPage(record, practice::LanguageFromEnvironment());
+  return practice::ReportPage(record, i18n::ChooseLanguageFromEnvironment());
 }
 
 }  // namespace
@@ -90,7 +91,7 @@ int ExportRecord(const std::string& recordPath, const std::string& csvPath) {
 }
 
 int ForgetRecord(const std::string& recordPath) {
-  const practice::Language language = practice::LanguageFromEnvironment();
+  const practice::Language language = i18n::ChooseLanguageFromEnvironment();
   std::printf("%s (%s) [y/N] ", std::string(practice::Text("forget.ask", language)).c_str(),
               recordPath.c_str());
   std::fflush(stdout);

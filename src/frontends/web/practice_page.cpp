@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frontends/web/practice_page.h"
+#include "i18n/translate.h"
 #include "practice/csv_export.h"
 #include "practice/record_events.h"
 #include "practice/report.h"
@@ -33,11 +34,10 @@ tile9::RecordSink Sink() {
 
 extern "C" {
 
-// The report page on the record's text, in the first of the browser's languages (tags
-// separated by commas) that it has.
-EMSCRIPTEN_KEEPALIVE const char* tile9_practice_report(const char* record, const char* tags) {
+// The report page on the record's text, in the program's language (the page's).
+EMSCRIPTEN_KEEPALIVE const char* tile9_practice_report(const char* record) {
   static std::string html;
-  html = practice::ReportPage(practice::ReadEvents(record), practice::LanguageFromTags(tags));
+  html = practice::ReportPage(practice::ReadEvents(record), i18n::CurrentLanguage());
   return html.c_str();
 }
 
