@@ -368,13 +368,34 @@ TEST(CountedWaits, KeyPollsJumpToTheKeyAndReadItWhereSteppingWould) {
     m.SetNextSync(0);
     int key = pc98::kKeyNone;
     while (key == pc98::kKeyNone) {
-      if (!stepping) pc98::SkipEmptyKeyPolls();
       key = pc98::InKey();
     }
     EXPECT_EQ(key, 'x');
     // Pushed at the first step after 5 s, read by the poll after that one.
     EXPECT_EQ(m.Now(), 5 * Machine::kNanosPerSecond + 2 * kStep) << "stepping " << stepping;
   }
+}
+
+TEST(CountedWaits, PollsWithAnOperationBetweenThemStepAsTheyCome) {
+  // A loop that does more than poll (a fall step's drawing between its key reads) must not
+  // jump: each pass costs its two steps, with jumps allowed or not.
+  int64_t passes[2] = {0, 0};
+  int64_t ends[2] = {0, 0};
+  for (bool stepping : {false, true}) {
+    tile9test::ScriptedHost host;
+    host.KeyAt(Machine::kNanosPerSecond + 3, {'x'});
+    Machine m(&host);
+    pc98::MachineScope scope(m);
+    m.SetStepping(stepping);
+    m.SetNextSync(0);
+    while (pc98::InKey() == pc98::kKeyNone) {
+      pc98::Line(0, 0, 10, 10, 7);
+      ++passes[stepping];
+    }
+    ends[stepping] = m.Now();
+  }
+  EXPECT_EQ(passes[0], passes[1]);
+  EXPECT_EQ(ends[0], ends[1]);
 }
 
 }  // namespace counted_waits

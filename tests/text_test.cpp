@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,9 +16,54 @@
 namespace pc98 {
 namespace {
 
-const char* const kScreenTexts[] = {
-#include "screen_texts.inc"
-};
+// The string literals of one source file, outside comments, #include lines and assertions.
+void AppendLiterals(const std::string& source, std::vector<std::string>& out) {
+  const size_t n = source.size();
+  size_t i = 0;
+  while (i < n) {
+    const char c = source[i];
+    if (source.compare(i, 2, "//") == 0 || source.compare(i, 8, "#include") == 0) {
+      i = source.find('\n', i);
+    } else if (source.compare(i, 2, "/*") == 0) {
+      i = source.find("*/", i + 2);
+      if (i != std::string::npos) i += 2;
+    } else if (c == '\'' && i > 0 && std::isdigit(static_cast<unsigned char>(source[i - 1]))) {
+      ++i;  // a digit separator
+    } else if (c == '\'' || c == '"') {
+      const size_t start = i++;
+      std::string text;
+      while (i < n && source[i] != c) {
+        if (source[i] == '\\' && i + 1 < n) ++i;
+        text += source[i++];
+      }
+      ++i;
+      const size_t statement = source.find_last_of(";{}", start);
+      const size_t assertion = source.find("assert(", statement == std::string::npos ? 0 : statement);
+      if (c == '"' && !(assertion < start)) out.push_back(text);
+    } else {
+      ++i;
+    }
+  }
+}
+
+// Every text the program can show, wherever it is written: the string literals of its
+// sources (src/ but the front ends, which show nothing on the screen themselves).
+std::vector<std::string> ProgramTexts() {
+  std::vector<std::string> texts;
+  const std::filesystem::path src = std::filesystem::path(TILE9_SOURCE_DIR) / "src";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
+    const std::filesystem::path& path = entry.path();
+    if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) {
+      continue;
+    }
+    if (std::filesystem::relative(path, src).begin()->string() == "frontends") continue;
+    std::ifstream in(path);
+    std::stringstream source;
+    source << in.rdbuf();
+    AppendLiterals(source.str(), texts);
+  }
+  return texts;
+}
 
 std::string Code(char32_t ch) {
   char buf[16];
@@ -146,8 +194,12 @@ TEST(TextFont, BothUnicodeSpellingsOfAJisCodeShareItsGlyph) {
 }
 
 TEST(TextFont, EveryScreenTextHasRealGlyphs) {
-  for (const char* text : kScreenTexts) {
+  const std::vector<std::string> texts = ProgramTexts();
+  // The program's texts are there: its title among them.
+  ASSERT_NE(std::find(texts.begin(), texts.end(), "タイルで　ひきざん"), texts.end());
+  for (const std::string& text : texts) {
     for (char32_t ch : DecodeUtf8(text)) {
+      if (ch < U' ') continue;  // a control character (a line feed) is no glyph
       ASSERT_NE(ch, 0xFFFDu) << text;
       const uint16_t* g = FindGlyph(ch);
       ASSERT_NE(g, nullptr) << text << ": " << Code(ch);

@@ -5,10 +5,11 @@
 #include "complement/pick_complement.h"
 #include "drawing/digit_glyphs.h"
 #include "drawing/marks.h"
+#include "drawing/problem_digits.h"
 #include "i18n/translate.h"
-#include "platform/pc98.h"
 #include "kit/exercise_kit.h"
 #include "kit/timing.h"
+#include "platform/pc98.h"
 
 namespace tile9 {
 
@@ -18,11 +19,9 @@ void PrintText(const i18n::PlacedText& t) {
   pc98::Locate(t.row, t.col);
   pc98::Print(i18n::Translate(kComplementContext, t.text));
 }
-constexpr float kGlyphScale = 2;
-constexpr int kGlyphColour = 2;
 }  // namespace
 
-void DrawQuestionDigit() { DrawDigit(5 - SlideCount, 100, 250, kGlyphScale, kGlyphColour); }
+void DrawQuestionDigit() { DrawFirstDigit(5 - SlideCount); }
 
 void RunComplementExercise(const ComplementQuestion& question) {
   pc98::Screen(pc98::kScreenPlain2);
@@ -50,7 +49,7 @@ void RunComplementExercise(const ComplementQuestion& question) {
     PickComplementNumber();
     if (!question.ask()) break;
 
-    DrawDigit(SlideCount, 300, 250, kGlyphScale, kGlyphColour);
+    DrawSecondDigit(SlideCount);
     DoubleBeepPause();
     PraiseAndWait();
   }

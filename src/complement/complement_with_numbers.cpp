@@ -5,10 +5,10 @@
 #include "complement/complement_texts.h"
 #include "complement/complement_state.h"
 #include "complement/five_tile_row.h"
-#include "platform/pc98.h"
 #include "kit/exercise_kit.h"
 #include "kit/record.h"
 #include "kit/timing.h"
+#include "platform/pc98.h"
 
 namespace tile9 {
 

@@ -2,8 +2,8 @@
 
 #include "complement/complement_state.h"
 #include "drawing/tiles.h"
-#include "platform/pc98.h"
 #include "kit/timing.h"
+#include "platform/pc98.h"
 
 namespace tile9 {
 

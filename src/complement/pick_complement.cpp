@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "complement/complement_state.h"
-#include "platform/pc98.h"
 #include "kit/exercise_kit.h"
+#include "platform/pc98.h"
 
 namespace tile9 {
 

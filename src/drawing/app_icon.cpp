@@ -11,12 +11,15 @@ namespace {
 
 constexpr int kBezel = 15;  // light grey
 constexpr int kScreen = 0;  // black
+// The graphics plane's far corner: the icon clears the whole plane.
+constexpr int kPlaneRight = 639;
+constexpr int kPlaneBottom = 399;
 
 }  // namespace
 
 void DrawAppIcon(int n) {
   assert(n >= kAppIconMinSize && n <= kAppIconMaxSize && "icon size out of range");
-  pc98::M().Graphics().Clear(kAppIconClear);
+  pc98::FilledBox(0, 0, kPlaneRight, kPlaneBottom, kAppIconClear);
   // The screen: as wide as the icon less a small margin, 4:3 as the original monitors showed
   // the picture, centred.
   const int margin = n / 32;

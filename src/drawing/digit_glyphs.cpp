@@ -37,7 +37,7 @@ LoadedDigitGlyphs::LoadedDigitGlyphs(const DigitGlyphTable& variant)
     }
   }
   g_loaded = arrays_.get();
-  pc98::M().SetStateProvider(kStateName, [name = DigitGlyphTableName(variant)](
+  pc98::SetStateReport(kStateName, [name = DigitGlyphTableName(variant)](
                                               pc98::StateWriter& out) {
     out.Str("DigitGlyphTable", name);
   });
@@ -50,7 +50,7 @@ LoadedDigitGlyphs::~LoadedDigitGlyphs() {
   if (!arrays_) return;  // moved from
   if (g_loaded == arrays_.get()) {
     g_loaded = nullptr;
-    pc98::M().RemoveStateProvider(kStateName);
+    pc98::RemoveStateReport(kStateName);
   }
 }
 

@@ -1,7 +1,7 @@
 #include "drawing/marks.h"
 
-#include "platform/pc98.h"
 #include "kit/timing.h"
+#include "platform/pc98.h"
 
 namespace tile9 {
 

@@ -2,13 +2,11 @@
 #pragma once
 
 #include "i18n/placed_text.h"
+#include "kit/exercise_notes.h"
 
 namespace tile9 {
 
 inline constexpr char kDrillContext[] = "drill";
-inline constexpr i18n::PlacedText kDrillTexts[] = {
-    {1, 60, "終了→[ESC]"},
-    {2, 60, "進行→ﾘﾀｰﾝ･ｷｰ"},
-};
+inline constexpr i18n::PlacedText kDrillTexts[] = {kEscNote, kGoOnNote};
 
 }  // namespace tile9

@@ -3,24 +3,23 @@
 
 #include "drawing/digit_glyphs.h"
 #include "drawing/marks.h"
+#include "drawing/problem_digits.h"
 #include "drawing/tiles.h"
 #include "drills/drill_texts.h"
 #include "drills/pick_subtraction.h"
 #include "drills/subtraction_state.h"
 #include "drills/take_away_tiles.h"
 #include "i18n/translate.h"
-#include "platform/pc98.h"
 #include "kit/exercise_kit.h"
 #include "kit/record.h"
 #include "kit/timing.h"
+#include "platform/pc98.h"
 
 namespace tile9 {
 
 void RunSubtractionDrill(SubtractionDrillKind kind) {
   pc98::Screen(pc98::kScreenPlain2);
   pc98::Cls();
-  const float glyphScale = 2;
-  const int glyphColour = 2;
   PreviousMinuend = 100;
   TileSize = 27;
   const ScopedStateReport report("drill", [kind](pc98::StateWriter& out) {
@@ -48,14 +47,14 @@ void RunSubtractionDrill(SubtractionDrillKind kind) {
     if (PickSubtraction(kind) == PickOutcome::Restart) continue;
 
     DrawTileRow(Minuend, true);
-    DrawDigit(Minuend, 100, 250, glyphScale, glyphColour);
-    DrawDigit(Subtrahend, 300, 250, glyphScale, glyphColour);
+    DrawFirstDigit(Minuend);
+    DrawSecondDigit(Subtrahend);
     const Stopwatch shown;
     if (!WaitForReturn()) break;
     RecordDrillQuestion(SubtractionDrillKindName(kind), Minuend, Subtrahend, shown.Ms());
 
     TakeAwayTiles();
-    DrawDigit(Minuend - Subtrahend, 500, 250, glyphScale, glyphColour);
+    DrawAnswerDigit(Minuend - Subtrahend);
     DoubleBeepPause();
     PraiseAndWait();
   }

@@ -3,8 +3,8 @@
 
 #include "explain/explanation_pages.h"
 #include "i18n/translate.h"
-#include "platform/pc98.h"
 #include "kit/exercise_kit.h"
+#include "platform/pc98.h"
 
 namespace tile9 {
 

@@ -56,8 +56,8 @@ BarMoveKeys::BarMoveKeys() {
 }
 
 BarMoveKeys::~BarMoveKeys() {
-  pc98::M().TrapOff(pc98::kKeyLeft);
-  pc98::M().TrapOff(pc98::kKeyRight);
+  pc98::ReleaseKeyTrap(pc98::kKeyLeft);
+  pc98::ReleaseKeyTrap(pc98::kKeyRight);
 }
 
 void BarMoveKeys::On() {
@@ -77,9 +77,9 @@ FallSpeedKeys::FallSpeedKeys() : interval_(1, 64) {
 }
 
 FallSpeedKeys::~FallSpeedKeys() {
-  pc98::M().TrapOff(kFallMuchSlowerKey);
-  pc98::M().TrapOff(kFallSlowerKey);
-  pc98::M().TrapOff(kFallFasterKey);
+  pc98::ReleaseKeyTrap(kFallMuchSlowerKey);
+  pc98::ReleaseKeyTrap(kFallSlowerKey);
+  pc98::ReleaseKeyTrap(kFallFasterKey);
 }
 
 void FallSpeedKeys::On() {

@@ -2,15 +2,16 @@
 
 namespace tile9 {
 
-int16_t Hits = 0;
+// The values SetUpNewGame sets have its values from the start too (below).
+int16_t Hits;
 int16_t PreviousBarLength = 100;
-int16_t BarLength = 0;
-int16_t BarColumn = 0;
-int16_t FallStep = 0;
+int16_t BarLength;
+int16_t BarColumn;
+int16_t FallStep;
 
-int16_t WellCellSize = 10;
-int16_t ColumnZeroX = 50;
-int16_t LandingY = 340;
+int16_t WellCellSize;
+int16_t ColumnZeroX;
+int16_t LandingY;
 
 void SetUpNewGame() {
   WellCellSize = 10;
@@ -21,6 +22,10 @@ void SetUpNewGame() {
   BarLength = 0;
   BarColumn = 0;
 }
+
+namespace {
+[[maybe_unused]] const bool g_setUp = (SetUpNewGame(), true);
+}  // namespace
 
 int FriendColumn() { return 4 * (4 - BarLength); }
 

@@ -14,16 +14,14 @@
 #include "fallgame/game_texts.h"
 #include "fallgame/landing.h"
 #include "fireworks/fireworks.h"
-#include "platform/pc98.h"
 #include "kit/exercise_kit.h"
 #include "kit/record.h"
 #include "kit/timing.h"
+#include "platform/pc98.h"
 
 namespace tile9 {
 
 namespace {
-
-constexpr int kWinningHits = 16;
 
 // The start screen's last part: two seconds, then the prompt until any key (ESC too) is pressed.
 void WaitForTheFirstKey() {

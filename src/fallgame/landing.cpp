@@ -1,8 +1,8 @@
 #include "fallgame/landing.h"
 
 #include "fallgame/fall_state.h"
-#include "platform/pc98.h"
 #include "kit/timing.h"
+#include "platform/pc98.h"
 
 namespace tile9 {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/pc98.h"
 #include "kit/timing.h"
+#include "platform/pc98.h"
 
 namespace tile9 {
 
@@ -14,7 +14,6 @@ void ReseedFromClock() {
 
 bool WaitForReturn() {
   for (;;) {
-    pc98::SkipEmptyKeyPolls();
     const int key = pc98::InKey();
     if (key == pc98::kKeyEsc) return false;
     if (key == pc98::kKeyReturn) return true;
@@ -23,7 +22,6 @@ bool WaitForReturn() {
 
 int WaitForAnyKey() {
   for (;;) {
-    pc98::SkipEmptyKeyPolls();
     const int key = pc98::InKey();
     if (key != pc98::kKeyNone) return key;
   }
@@ -31,10 +29,10 @@ int WaitForAnyKey() {
 
 ScopedStateReport::ScopedStateReport(std::string name, pc98::StateProvider provider)
     : name_(std::move(name)) {
-  pc98::M().SetStateProvider(name_, std::move(provider));
+  pc98::SetStateReport(name_, std::move(provider));
 }
 
-ScopedStateReport::~ScopedStateReport() { pc98::M().RemoveStateProvider(name_); }
+ScopedStateReport::~ScopedStateReport() { pc98::RemoveStateReport(name_); }
 
 SpeedKeys::SpeedKeys(int row, int col) {
   pc98::ArmKeyTrap(pc98::FunctionKey(kSlowerKey), [row, col] { AdjustInterval(+1, row, col); });
@@ -42,8 +40,8 @@ SpeedKeys::SpeedKeys(int row, int col) {
 }
 
 SpeedKeys::~SpeedKeys() {
-  pc98::M().TrapOff(pc98::FunctionKey(kSlowerKey));
-  pc98::M().TrapOff(pc98::FunctionKey(kFasterKey));
+  pc98::ReleaseKeyTrap(pc98::FunctionKey(kSlowerKey));
+  pc98::ReleaseKeyTrap(pc98::FunctionKey(kFasterKey));
 }
 
 void SpeedKeys::On() {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/state.h"
+#include "platform/pc98.h"
 
 namespace tile9 {
 

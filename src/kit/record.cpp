@@ -23,7 +23,7 @@ void Emit(const char* event, Fill fill) {
   pc98::StateWriter out;
   out.Str("e", event);
   fill(out);
-  Sink()(pc98::M().Now(), out.Json());
+  Sink()(pc98::VirtualNanos(), out.Json());
 }
 
 }  // namespace
@@ -31,8 +31,8 @@ void Emit(const char* event, Fill fill) {
 RecordSinkScope::RecordSinkScope(RecordSink sink) { Sink() = std::move(sink); }
 RecordSinkScope::~RecordSinkScope() { Sink() = nullptr; }
 
-Stopwatch::Stopwatch() : start_(pc98::M().Now()) {}
-int64_t Stopwatch::Ms() const { return (pc98::M().Now() - start_) / 1000000; }
+Stopwatch::Stopwatch() : start_(pc98::VirtualNanos()) {}
+int64_t Stopwatch::Ms() const { return (pc98::VirtualNanos() - start_) / 1000000; }
 
 RecordedSession::RecordedSession() {
   Emit("session_start", [](pc98::StateWriter&) {});
@@ -42,7 +42,7 @@ RecordedSession::~RecordedSession() {
   Emit("session_end", [this](pc98::StateWriter& out) { out.Int("ms", time_.Ms()); });
 }
 
-RecordedExercise::RecordedExercise(const char* name) : name_(name) {
+RecordedExercise::RecordedExercise(std::string_view name) : name_(name) {
   Emit("enter", [this](pc98::StateWriter& out) { out.Str("x", name_); });
 }
 

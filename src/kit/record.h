@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace tile9 {
 
@@ -48,13 +49,13 @@ class RecordedSession {
 // An exercise run: "enter" now and "leave" with the time spent when the guard goes.
 class RecordedExercise {
  public:
-  explicit RecordedExercise(const char* name);
+  explicit RecordedExercise(std::string_view name);
   ~RecordedExercise();
   RecordedExercise(const RecordedExercise&) = delete;
   RecordedExercise& operator=(const RecordedExercise&) = delete;
 
  private:
-  const char* name_;
+  std::string name_;
   Stopwatch time_;
 };
 

@@ -6,12 +6,12 @@
 
 #include "i18n/translate.h"
 #include "platform/pc98.h"
-#include "platform/text.h"
 
 namespace tile9 {
 
-int32_t SpeedOffset = 0;
-int32_t LoopsPerSecond = 0;
+// Their start values are ResetTiming's, from the start on and at every program start.
+int32_t SpeedOffset;
+int32_t LoopsPerSecond;
 
 void ResetTiming() {
   SpeedOffset = 0;
@@ -19,6 +19,8 @@ void ResetTiming() {
 }
 
 namespace {
+
+[[maybe_unused]] const bool g_reset = (ResetTiming(), true);
 
 // The counters of CalibrateTiming, module state so that the timer procedure can reach them.
 int32_t g_calibrationCounter = 0;
@@ -39,16 +41,9 @@ void CalibrateTiming() {
   pc98::TimerOn();
   // Left by a ProgramEnd unwinding, the timer goes off without a step.
   struct TimerGuard {
-    ~TimerGuard() {
-      if (pc98::M().TimerIsOn()) pc98::M().TimerOff();
-    }
+    ~TimerGuard() { pc98::ReleaseTimer(); }
   } timerGuard;
-  const int32_t end = g_calibrationLimit - 1;
-  for (g_calibrationCounter = 0; g_calibrationCounter <= end; ++g_calibrationCounter) {
-    // The quiet steps before the timer event count as the loop's own.
-    g_calibrationCounter += static_cast<int32_t>(pc98::SkipQuietSteps(end - g_calibrationCounter));
-    pc98::CountStep();
-  }
+  pc98::CountFor(g_calibrationCounter, 0, g_calibrationLimit - 1);
   pc98::TimerOff();
 }
 

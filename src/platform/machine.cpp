@@ -216,6 +216,14 @@ bool Machine::ReadClick(int& row, int& col) {
   return true;
 }
 
+bool Machine::PollKey(KeyEvent& key) {
+  if (keys_.empty() && now_ == emptyPollEnd_) SkipQuietSteps(kMaxQuietSteps);
+  const bool got = ReadKey(key);
+  Operation();
+  emptyPollEnd_ = got ? -1 : now_;
+  return got;
+}
+
 void Machine::ArmTrap(int key, std::function<void()> procedure) {
   int index = TrapIndex(key);
   assert(index >= 0 && "only f·1-f·10 and the cursor keys can be trapped");

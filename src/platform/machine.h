@@ -25,17 +25,13 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/keys.h"
+#include "platform/pc98.h"
 #include "platform/state.h"
 #include "platform/text.h"
 
 namespace pc98 {
 
 class FormsLayer;
-
-// Screen modes, by the numbers the program selects them with.
-constexpr int kScreenForms = 82;  // the forms layer's text screen
-constexpr int kScreenPlain1 = 1;  // the plain screen: text plane over the graphics plane
-constexpr int kScreenPlain2 = 2;  // the same plain screen, as the drills and games select it
 
 class Machine {
  public:
@@ -145,6 +141,10 @@ class Machine {
   // are the other reads.
   bool ReadKey(KeyEvent& key);
   bool ReadClick(int& row, int& col);
+  // The program's key read (InKey): the oldest buffered key, if any, then one step. A poll
+  // that finds the buffer empty right after another that did (no step between) is a loop
+  // waiting for a key: the quiet steps pass first, as that many polls finding nothing would.
+  bool PollKey(KeyEvent& key);
   bool InputPending() const { return !keys_.empty() || !clicks_.empty(); }
   size_t BufferedKeys() const { return keys_.size(); }
   // Key traps for f·1-f·10 and the four cursor keys: armed with a procedure, then switched on
@@ -160,6 +160,8 @@ class Machine {
   void TimerOn();
   void TimerOff();
   bool TimerIsOn() const { return timerOn_; }
+  // The timer keeps its interval but runs nothing until SetTimer gives it a procedure again.
+  void DropTimerProcedure() { timerProcedure_ = nullptr; }
   // When the timer's next event is due; kNever while it is off.
   int64_t TimerDue() const { return timerOn_ ? timerDue_ : kNever; }
 
@@ -234,6 +236,7 @@ class Machine {
   std::deque<Buffered> keys_;
   std::deque<Buffered> clicks_;
   uint64_t arrivals_ = 0;
+  int64_t emptyPollEnd_ = -1;  // when the latest poll that found nothing ended
 
   std::function<void()> timerProcedure_;
   int64_t timerInterval_ = 0;
@@ -248,7 +251,7 @@ class Machine {
   std::string exercise_;
 };
 
-// The machine the program runs on. Program code reaches the platform only through it.
+// The machine the program runs on; the calls of pc98.h act on it.
 Machine& M();
 // Makes `machine` current for the scope's lifetime (the previous one comes back after).
 class MachineScope {

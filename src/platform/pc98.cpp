@@ -1,5 +1,11 @@
 #include "platform/pc98.h"
 
+#include <cassert>
+#include <limits>
+#include <utility>
+
+#include "platform/machine.h"
+
 namespace pc98 {
 
 void Screen(int mode) {
@@ -79,11 +85,8 @@ void PrintAtInColour(int row, int col, std::string_view text, int colour, int af
 }
 
 int InKey() {
-  Machine& m = M();
   KeyEvent key;
-  bool got = m.ReadKey(key);
-  m.Operation();
-  return got ? key.code : kKeyNone;
+  return M().PollKey(key) ? key.code : kKeyNone;
 }
 
 void ArmKeyTrap(int key, std::function<void()> procedure) {
@@ -136,6 +139,37 @@ double Rnd() {
   double r = M().Rnd();
   M().Operation();
   return r;
+}
+
+void CountStep() { M().Step(); }
+
+void CountSteps(int64_t count) { M().CountSteps(count); }
+
+void CountFor(int32_t& counter, int32_t first, int32_t last) {
+  assert(last < std::numeric_limits<int32_t>::max() && "the counter would overflow");
+  Machine& m = M();
+  for (counter = first; counter <= last; ++counter) {
+    // The quiet steps before the next event count as the loop's own passes.
+    counter += static_cast<int32_t>(m.SkipQuietSteps(int64_t{last} - counter));
+    m.Step();
+  }
+}
+
+FormsLayer& Forms() { return M().Forms(); }
+
+void SetStateReport(const std::string& name, StateProvider provider) {
+  M().SetStateProvider(name, std::move(provider));
+}
+void RemoveStateReport(const std::string& name) { M().RemoveStateProvider(name); }
+void SetExercise(std::string name) { M().SetExercise(std::move(name)); }
+int64_t VirtualNanos() { return M().Now(); }
+
+void ReleaseKeyTrap(int key) { M().TrapOff(key); }
+
+void ReleaseTimer() {
+  Machine& m = M();
+  if (m.TimerIsOn()) m.TimerOff();
+  m.DropTimerProcedure();
 }
 
 void EndProgram() {

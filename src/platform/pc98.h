@@ -1,10 +1,13 @@
 // The platform as the program sees it: a small drawing, text, key, timer, sound, clock and
 // random API over the current virtual machine. Every call is one platform operation: it costs
-// one step of virtual time and services pending traps and timer events afterwards.
+// one step of virtual time and services pending traps and timer events afterwards, unless it
+// says otherwise. This header and those it includes (keys, forms, state reports, the text
+// form of numbers) are the whole contract of the program; the host's side (machine.h, host.h)
+// is for front ends.
 //
-// Clean-up in a destructor never calls these: a step may throw pc98::ProgramEnd (the window
-// closed), and a throw while ProgramEnd already unwinds aborts the program. Guards undo their
-// work on the Machine directly (M().TrapOff, M().RemoveStateProvider), which costs no step.
+// Clean-up in a destructor never calls the operations: a step may throw pc98::ProgramEnd (the
+// window closed), and a throw while ProgramEnd already unwinds aborts the program. Guards undo
+// their work with the clean-ups below, which cost no step.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +15,20 @@
 #include <string>
 #include <string_view>
 
+#include "platform/forms.h"
 #include "platform/keys.h"
-#include "platform/machine.h"
+#include "platform/state.h"
+#include "platform/text.h"
 
 namespace pc98 {
 
-// Screen.
-void Screen(int mode);  // kScreenForms, kScreenPlain1, kScreenPlain2 (machine.h)
+// Screen modes, by the numbers the program selects them with.
+constexpr int kScreenForms = 82;  // the forms layer's text screen
+constexpr int kScreenPlain1 = 1;  // the plain screen: text plane over the graphics plane
+constexpr int kScreenPlain2 = 2;  // the same plain screen, as the drills and games select it
+
+// Screen. Changing to another mode clears both planes.
+void Screen(int mode);
 void Cls();
 
 // Graphics plane (see graphics.h for rounding, clipping and angles).
@@ -44,7 +54,10 @@ void PrintAt(int row, int col, std::string_view text, bool newline = true);
 void PrintAtInColour(int row, int col, std::string_view text, int colour, int after,
                      bool newline = true);
 
-// Keyboard: one pending key without waiting and without echo; kKeyNone when none.
+// Keyboard: one pending key without waiting and without echo; kKeyNone when none. Polls that
+// find nothing one after the other, with no other operation between, are a loop waiting for a
+// key: from the second on, the polls that would find nothing pass in one jump, up to the next
+// moment a key, a trap or the timer can come. So a loop must not count its empty polls.
 int InKey();
 void ArmKeyTrap(int key, std::function<void()> procedure);
 void KeyTrapOn(int key);
@@ -61,24 +74,38 @@ void Sound(double hz, double ticks);
 
 // Clock and random numbers.
 std::string TimeOfDay();
+// The virtual time in nanoseconds since the machine started (no step): what the practice
+// record measures durations and stamps events with.
+int64_t VirtualNanos();
 void Randomize(double seed);
 double Rnd();
 
 // One counting step of a busy loop.
-inline void CountStep() { M().Step(); }
+void CountStep();
 // `count` counting steps in a row (none when count <= 0): an uncalibrated busy wait, with
 // traps and the timer serviced after every step as in a loop of CountStep. The steps in which
-// nothing can happen pass in one jump (Machine::CountSteps).
-inline void CountSteps(int64_t count) { M().CountSteps(count); }
-// For a loop that only counts: passes at once the next counting steps (at most `max`) in which
-// nothing can happen, and returns how many, for the loop to add to its counter.
-inline int64_t SkipQuietSteps(int64_t max) { return M().SkipQuietSteps(max); }
-// For a loop that only polls InKey until a key comes: passes at once the polls that would find
-// the buffer empty (each an InKey that costs its step and reads nothing), up to the next
-// moment a key, a trap or the timer can come. Call it before each InKey of such a loop.
-inline void SkipEmptyKeyPolls() {
-  if (M().BufferedKeys() == 0) M().SkipQuietSteps(Machine::kMaxQuietSteps);
-}
+// nothing can happen pass in one jump.
+void CountSteps(int64_t count);
+// A loop that only counts, FOR counter = first TO last: NEXT. One counting step per pass, then
+// counter + 1; trap and timer procedures run after each step and may move counter (one that
+// ends the loop sets it to last). The passes in which nothing can happen go in one jump, with
+// counter counting them. `last` is below the int32 maximum, so counter cannot overflow.
+void CountFor(int32_t& counter, int32_t first, int32_t last);
+
+// The forms layer of the current machine (no step; its own operations cost theirs).
+FormsLayer& Forms();
+
+// The harness's state reports (no step): `provider` writes its values under `name` in every
+// state dump until removed; setting a name again replaces its provider.
+void SetStateReport(const std::string& name, StateProvider provider);
+void RemoveStateReport(const std::string& name);
+// The running exercise procedure as the state names it ("" at the menu; no step).
+void SetExercise(std::string name);
+
+// Clean-ups for guards (no step, nothing runs): a key trap switched off; the timer switched
+// off, when it is on (logged as TimerOff is), and without a procedure.
+void ReleaseKeyTrap(int key);
+void ReleaseTimer();
 
 // Ends the program at once.
 [[noreturn]] void EndProgram();

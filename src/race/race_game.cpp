@@ -4,18 +4,18 @@
 #include <string>
 
 #include "drawing/digit_glyphs.h"
+#include "drawing/problem_digits.h"
 #include "fireworks/fireworks.h"
 #include "i18n/translate.h"
-#include "platform/forms.h"
+#include "kit/exercise_kit.h"
+#include "kit/record.h"
+#include "kit/timing.h"
 #include "platform/pc98.h"
 #include "race/race_problems.h"
 #include "race/race_screen.h"
 #include "race/race_state.h"
 #include "race/race_texts.h"
 #include "race/race_tick.h"
-#include "kit/exercise_kit.h"
-#include "kit/record.h"
-#include "kit/timing.h"
 
 namespace tile9 {
 
@@ -59,8 +59,6 @@ AnswerOutcome AwaitAnswer() {
   const Stopwatch asked;
   for (;;) {
     if (ComputerPos >= kComputerWins) return AnswerOutcome::ComputerWon;
-    // Only the timer moves the computer, and only a key the child: polls between pass at once.
-    pc98::SkipEmptyKeyPolls();
     const int key = pc98::InKey();
     if (key == pc98::kKeyNone) continue;
     if (key == pc98::kKeyEsc) return AnswerOutcome::Left;
@@ -126,7 +124,7 @@ GameEnd Race(RaceTimer& tick, Stopwatch& game) {
       case AnswerOutcome::Right:
         break;
     }
-    DrawDigit(ChildMinuend - ChildSubtrahend, kAnswerX, kDigitsY, kDigitScale, kDigitColour);
+    DrawAnswerDigit(ChildMinuend - ChildSubtrahend);
     DoubleBeepPause();
     ChildPos = MovedBy(ChildPos, kStepCells);
     DrawChildStep(ChildPos);
@@ -157,9 +155,9 @@ bool PlayAgain(RaceTimer& tick) {
   tick.Off();
   pc98::Cls();
   pc98::Colour(kTextColour);
-  const int choice = pc98::M().Forms().MessageBox(
-      Text(kEndBoxText), Text(kEndBoxTitle), pc98::MessageButtons::kAbortRetryIgnore,
-      kEndBoxDefault);
+  const int choice = pc98::Forms().MessageBox(Text(kEndBoxText), Text(kEndBoxTitle),
+                                              pc98::MessageButtons::kAbortRetryIgnore,
+                                              kEndBoxDefault);
   return choice == kRetry || choice == kIgnore;
 }
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "kit/exercise_kit.h"
 #include "platform/pc98.h"
 #include "race/race_state.h"
-#include "kit/exercise_kit.h"
 
 namespace tile9 {
 

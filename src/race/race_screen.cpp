@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "drawing/digit_glyphs.h"
 #include "drawing/marks.h"
+#include "drawing/problem_digits.h"
 #include "i18n/translate.h"
 #include "platform/pc98.h"
 #include "race/race_state.h"
@@ -95,8 +95,8 @@ void DrawChildStep(int16_t pos) {
 }
 
 void DrawChildProblem(int minuend, int subtrahend) {
-  DrawDigit(minuend, kMinuendX, kDigitsY, kDigitScale, kDigitColour);
-  DrawDigit(subtrahend, kSubtrahendX, kDigitsY, kDigitScale, kDigitColour);
+  DrawFirstDigit(minuend);
+  DrawSecondDigit(subtrahend);
   MinusSign();
   EqualsSign();
 }

@@ -7,13 +7,6 @@
 
 namespace tile9 {
 
-// Where the large digits of the child's problem stand: minuend, subtrahend and answer.
-constexpr float kMinuendX = 100;
-constexpr float kSubtrahendX = 300;
-constexpr float kAnswerX = 500;
-constexpr float kDigitsY = 250;
-constexpr float kDigitScale = 2;
-constexpr int kDigitColour = 2;
 // The computer's problem line: its problem from column 23 of row 9, its answer from column 31.
 constexpr int kComputerLineRow = 9;
 constexpr int kComputerProblemCol = 23;

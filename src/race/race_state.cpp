@@ -7,15 +7,16 @@
 
 namespace tile9 {
 
-int16_t ChildPos = kChildStart;
-int16_t ComputerPos = kComputerStart;
-int16_t ComputerTurn = 0;
-int16_t ChildMinuend = 0;
-int16_t ChildSubtrahend = 0;
-int16_t ComputerMinuend = 0;
-int16_t ComputerSubtrahend = 0;
-int16_t PrevChildMinuend = 100;
-int16_t PrevComputerMinuend = 0;
+// Their start values are ResetRaceGame's, from the start on (below) and at every program start.
+int16_t ChildPos;
+int16_t ComputerPos;
+int16_t ComputerTurn;
+int16_t ChildMinuend;
+int16_t ChildSubtrahend;
+int16_t ComputerMinuend;
+int16_t ComputerSubtrahend;
+int16_t PrevChildMinuend;
+int16_t PrevComputerMinuend;
 
 void ResetRaceGame() {
   ChildPos = kChildStart;
@@ -26,6 +27,10 @@ void ResetRaceGame() {
   PrevChildMinuend = 100;
   PrevComputerMinuend = 0;
 }
+
+namespace {
+[[maybe_unused]] const bool g_reset = (ResetRaceGame(), true);
+}  // namespace
 
 int16_t MovedBy(int16_t pos, int cells) {
   constexpr int kLowest = std::numeric_limits<int16_t>::min();

@@ -22,11 +22,7 @@ void RaceTick() {
 
 void RaceTimer::Arm() { pc98::SetTimer(kRaceTickSeconds, RaceTick); }
 
-RaceTimer::~RaceTimer() {
-  pc98::Machine& m = pc98::M();
-  if (m.TimerIsOn()) m.TimerOff();
-  m.SetTimer(kRaceTickSeconds, nullptr);
-}
+RaceTimer::~RaceTimer() { pc98::ReleaseTimer(); }
 
 void RaceTimer::On() { pc98::TimerOn(); }
 

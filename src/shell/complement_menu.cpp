@@ -1,9 +1,10 @@
 // HOSUU5: the complement-of-five sub-menu Hiki5.
-#include "platform/forms.h"
+#include <iterator>
+#include <vector>
+
 #include "platform/pc98.h"
-#include "shell/exercise_switch.h"
-#include "shell/exercises.h"
 #include "shell/menus.h"
+#include "shell/screens.h"
 
 namespace tile9 {
 
@@ -21,10 +22,9 @@ constexpr pc98::ControlLayout kControls[] = {
 
 constexpr pc98::FormLayout kHiki5 = {"Hiki5", "５の　ほすう", 3, 39, 13, 34, kBg, kFg, kControls};
 
+// The button that starts no exercise (those are in the table of screens).
 const pc98::ButtonAction kActions[] = {
-    {"Com5H_T", [] { RunGraphicsExercise("ComplementWithTiles", ComplementWithTiles); }},
-    {"Com5H_S", [] { RunGraphicsExercise("ComplementWithNumbers", ComplementWithNumbers); }},
-    {"Com5H_MODORU", [] { pc98::M().Forms().Hide(kHiki5.name); }},
+    {"Com5H_MODORU", [] { pc98::Forms().Hide(kHiki5.name); }},
 };
 
 }  // namespace
@@ -32,8 +32,12 @@ const pc98::ButtonAction kActions[] = {
 const pc98::FormLayout& ComplementMenuLayout() { return kHiki5; }
 
 void ShowComplementMenu() {
-  pc98::FormsLayer& forms = pc98::M().Forms();
-  forms.Load(kHiki5, kActions);
+  pc98::FormsLayer& forms = pc98::Forms();
+  if (!forms.IsLoaded(kHiki5.name)) {
+    std::vector<pc98::ButtonAction> actions = ExerciseActions(kHiki5.name);
+    actions.insert(actions.end(), std::begin(kActions), std::end(kActions));
+    forms.Load(kHiki5, actions);
+  }
   forms.Show(kHiki5.name);
 }
 

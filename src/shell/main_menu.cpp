@@ -1,10 +1,11 @@
 // KAZU9KH: the main menu form T_sum_1.
-#include "platform/forms.h"
+#include <iterator>
+#include <vector>
+
 #include "platform/pc98.h"
-#include "shell/exercise_switch.h"
-#include "shell/exercises.h"
 #include "shell/menus.h"
 #include "shell/program.h"
+#include "shell/screens.h"
 
 namespace tile9 {
 
@@ -41,34 +42,16 @@ constexpr pc98::FormLayout kMainForm = {
     "T_sum_1", "  " TILE9_PROGRAM_TITLE " Ver1.0", 2, 7, 20, 64, kBg, kFormFg, kControls,
 };
 
-// A subtraction drill of one kind as an exercise procedure, and the button that starts it.
-template <SubtractionDrillKind kKind>
-void Drill() {
-  RunSubtractionDrill(kKind);
-}
-template <SubtractionDrillKind kKind>
-void StartDrill() {
-  RunGraphicsExercise("RunSubtractionDrill", Drill<kKind>);
-}
-using Kind = SubtractionDrillKind;
-
+// The buttons that start no exercise (those are in the table of screens).
 const pc98::ButtonAction kActions[] = {
     {"Com5HOSUU", [] { ShowComplementMenu(); }},
-    {"Com9_2G", StartDrill<Kind::NineMinusTwo>},
-    {"Com9_7G", StartDrill<Kind::NineMinusSeven>},
-    {"Com7_3G", StartDrill<Kind::SevenMinusThree>},
-    {"ComT_ZENBU", StartDrill<Kind::AllTypes>},
-    {"Com9MADE", StartDrill<Kind::UpTo9>},
-    {"ComTOMO", [] { RunGraphicsExercise("FallingTileGame", FallingTileGame); }},
-    {"ComISOGE", [] { RunGraphicsExercise("RunRaceGame", RunRaceGame); }},
     {"ComEND", [] { pc98::EndProgram(); }},
-    {"ComSETSUMEI", [] { RunGraphicsExercise("ShowExplanationPages", ShowExplanationPages); }},
     {"ComSH", [] { ShowSpeedForm(); }},
 };
 
 // The form's load procedure: the desktop behind the forms, a green screen of blanks.
 void LoadMainForm() {
-  pc98::FormsLayer& forms = pc98::M().Forms();
+  pc98::FormsLayer& forms = pc98::Forms();
   forms.SetDesktop(pc98::kDesktopBackColour, 2);
   forms.SetDesktop(pc98::kDesktopForeColour, 3);
   forms.SetDesktop(pc98::kDesktopFillChar, 32);
@@ -79,8 +62,12 @@ void LoadMainForm() {
 const pc98::FormLayout& MainFormLayout() { return kMainForm; }
 
 void ShowMainForm() {
-  pc98::FormsLayer& forms = pc98::M().Forms();
-  forms.Load(kMainForm, kActions, LoadMainForm);
+  pc98::FormsLayer& forms = pc98::Forms();
+  if (!forms.IsLoaded(kMainForm.name)) {
+    std::vector<pc98::ButtonAction> actions = ExerciseActions(kMainForm.name);
+    actions.insert(actions.end(), std::begin(kActions), std::end(kActions));
+    forms.Load(kMainForm, actions, LoadMainForm);
+  }
   forms.Show(kMainForm.name);
 }
 

@@ -12,7 +12,8 @@ void ShowMainForm();        // T_sum_1
 void ShowComplementMenu();  // Hiki5
 void ShowSpeedForm();       // Sp_s
 
-// The forms' layouts, for the list of the program's texts.
+// The forms' layouts, for the list of the program's texts and the access keys of the buttons
+// that start exercises.
 const pc98::FormLayout& MainFormLayout();
 const pc98::FormLayout& ComplementMenuLayout();
 const pc98::FormLayout& SpeedFormLayout();

@@ -2,10 +2,9 @@
 #include <string>
 
 #include "i18n/translate.h"
-#include "platform/forms.h"
+#include "kit/timing.h"
 #include "platform/pc98.h"
 #include "shell/menus.h"
-#include "kit/timing.h"
 
 namespace tile9 {
 
@@ -35,14 +34,14 @@ constexpr pc98::FormLayout kSpS = {
 void ChangeInterval(int step) {
   ChangeSpeedOffset(step);
   const std::string seconds = pc98::PrintForm(static_cast<double>(SpeedOffset) + 5, false);
-  pc98::M().Forms().SetText(kSpS.name, "Text1",
-                            seconds + std::string(i18n::Translate(kSpS.name, kIntervalSuffix)));
+  pc98::Forms().SetText(kSpS.name, "Text1",
+                        seconds + std::string(i18n::Translate(kSpS.name, kIntervalSuffix)));
 }
 
 const pc98::ButtonAction kActions[] = {
     {"ComDWN", [] { ChangeInterval(+1); }},
     {"ComUP", [] { ChangeInterval(-1); }},
-    {"ComMODORU", [] { pc98::M().Forms().Hide(kSpS.name); }},
+    {"ComMODORU", [] { pc98::Forms().Hide(kSpS.name); }},
 };
 
 }  // namespace
@@ -50,7 +49,7 @@ const pc98::ButtonAction kActions[] = {
 const pc98::FormLayout& SpeedFormLayout() { return kSpS; }
 
 void ShowSpeedForm() {
-  pc98::FormsLayer& forms = pc98::M().Forms();
+  pc98::FormsLayer& forms = pc98::Forms();
   forms.Load(kSpS, kActions);
   forms.Show(kSpS.name);
 }

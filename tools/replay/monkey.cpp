@@ -473,13 +473,13 @@ class Monkey final : public LineSource {
     }
     if (lastNow_ - homeStart_ > homeBound_) {
       Fail("stopped responding: still at " + screen_ + " " + Seconds(lastNow_ - homeStart_) +
-           " virtual seconds after its way back to the menu (" + std::string(way->line) +
+           " virtual seconds after its way back to the menu (" + LeaveLine(*way) +
            ") began, bound " + Seconds(homeBound_) + " s");
     }
     // The leaving key again only when every key sent before has been read, and at growing
     // gaps, so that a screen that ignores it does not fill its run's script.
     if (m.BufferedKeys() == 0 && lastNow_ - lastHomeKey_ >= homeGap_) {
-      Emit(std::string(way->line));
+      Emit(LeaveLine(*way));
       homeKeySent_ = true;
       homeGap_ = lastHomeKey_ < -1e8 ? way->gap : homeGap_ * way->growth;
       lastHomeKey_ = lastNow_;

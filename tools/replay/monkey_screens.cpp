@@ -1,27 +1,25 @@
 #include "replay/monkey_screens.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "platform/forms.h"
 #include "platform/state.h"
+#include "shell/screens.h"
 
 namespace replay {
 
 namespace {
 
-constexpr Target kTargets[] = {
-    {"RunSubtractionDrill/NineMinusTwo", kMainForm, '2'},
-    {"RunSubtractionDrill/NineMinusSeven", kMainForm, '3'},
-    {"RunSubtractionDrill/SevenMinusThree", kMainForm, '4'},
-    {"RunSubtractionDrill/AllTypes", kMainForm, '5'},
-    {"RunSubtractionDrill/UpTo9", kMainForm, '6'},
-    {"FallingTileGame", kMainForm, '7'},
-    {"RunRaceGame", kMainForm, '8'},
-    {"ShowExplanationPages", kMainForm, 'P'},
-    {"ComplementWithTiles", "Hiki5", '1'},
-    {"ComplementWithNumbers", "Hiki5", '2'},
-    {"Sp_s", kMainForm, 'S', true},
-};
+// Every exercise of the program's table of screens, then the speed form.
+std::vector<Target> MakeTargets() {
+  std::vector<Target> targets;
+  for (const tile9::ExerciseScreen& s : tile9::ExerciseScreens()) {
+    targets.push_back({s.screen, s.form, tile9::AccessKeyOf(s)});
+  }
+  targets.push_back({"Sp_s", kMainForm, 'S', true});
+  return targets;
+}
 
 // The speed form: its buttons, and the text box (three Tabs from the first button) typed into.
 constexpr std::string_view kSpeedFormKeys[] = {
@@ -61,30 +59,18 @@ constexpr std::string_view kBoxKeys[] = {"key Left", "key Right", "key Return", 
 // The drills and the complement exercises: each key waiting ahead of ESC may start a question
 // (slide, fanfare, praise ring and the question interval) before ESC is read.
 constexpr WayHome kWays[] = {
-    {"RunSubtractionDrill", "key Esc", 2, 1.5, 17 * 20 + 30, 17, 0, kDrillKeys},
-    {"ComplementWithTiles", "key Esc", 2, 1.5, 17 * 20 + 30, 17, 0, kDrillKeys},
-    {"ComplementWithNumbers", "key Esc", 2, 1.5, 17 * 20 + 30, 17, 0, kDigitKeys},
+    {"RunSubtractionDrill", "", 2, 1.5, 17 * 20 + 30, 17, 0, kDrillKeys},
+    {"ComplementWithTiles", "", 2, 1.5, 17 * 20 + 30, 17, 0, kDrillKeys},
+    {"ComplementWithNumbers", "", 2, 1.5, 17 * 20 + 30, 17, 0, kDigitKeys},
     // Keys are read one for each tile drawn in a fall step: the 16 waiting keys may take 16
     // steps with a one-tile bar, each with its fall pause; then a landing with its interval
     // and, after the 16th hit, the fireworks.
-    {"FallingTileGame", "key Esc", 2, 1.5, 240, 2, 18, kFallKeys},
+    {"FallingTileGame", "", 2, 1.5, 240, 2, 18, kFallKeys},
     // Each waiting key may be a right answer with its fanfare; the computer wins in 160 s.
-    {"RunRaceGame", "key Esc", 2, 1.5, 17 * 10 + 200, 0, 0, kDigitKeys},
+    {"RunRaceGame", "", 2, 1.5, 17 * 10 + 200, 0, 0, kDigitKeys},
     {"MsgBox", "grph A", 2, 1.5, 30, 0, 0, kBoxKeys},
     // Every key turns one of the eleven pages; some pages pause before their prompt.
-    {"ShowExplanationPages", "key Esc", 1, 1, 180, 0, 0, kPageKeys},
-};
-
-// A game is won when one of its variables reaches a value: the 16th right landing, the child's
-// runner at the goal.
-struct Win {
-  std::string_view exercise;
-  std::string_view variable;
-  long atLeast;
-};
-constexpr Win kWins[] = {
-    {"FallingTileGame", "Hits", 16},
-    {"RunRaceGame", "ChildPos", 38},
+    {"ShowExplanationPages", "", 1, 1, 180, 0, 0, kPageKeys},
 };
 
 // A string member of a flat JSON object, "" when missing.
@@ -123,17 +109,31 @@ std::string ScreenOf(pc98::Machine& machine) {
     return kind.empty() ? exercise : exercise + "/" + kind;
   }
   // A game won: its fireworks and what follows them.
-  for (const Win& win : kWins) {
-    if (exercise == win.exercise && StateInt(StateJson(machine), win.variable) >= win.atLeast) {
+  for (const tile9::ExerciseScreen& s : tile9::ExerciseScreens()) {
+    if (!s.winVariable.empty() && exercise == s.screen &&
+        StateInt(StateJson(machine), s.winVariable) >= s.winAt) {
       return exercise + "/won";
     }
   }
   return exercise;
 }
 
-std::string_view ExerciseOf(std::string_view screen) { return screen.substr(0, screen.find('/')); }
+std::string_view ExerciseOf(std::string_view screen) { return tile9::ExerciseName(screen); }
 
-std::span<const Target> Targets() { return kTargets; }
+std::string LeaveLine(const WayHome& way) {
+  if (!way.line.empty()) return std::string(way.line);
+  for (const tile9::ExerciseScreen& s : tile9::ExerciseScreens()) {
+    if (ExerciseOf(s.screen) == way.exercise) {
+      return (s.leave.grph ? "grph " : "key ") + std::string(pc98::KeyName(s.leave.code));
+    }
+  }
+  return {};
+}
+
+std::span<const Target> Targets() {
+  static const std::vector<Target> targets = MakeTargets();
+  return targets;
+}
 std::span<const SubForm> SubForms() { return kSubForms; }
 
 std::span<const std::string_view> FormKeysOf(std::string_view form) {

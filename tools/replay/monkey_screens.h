@@ -57,7 +57,7 @@ std::span<const std::string_view> FormKeysOf(std::string_view form);
 // wait ahead of the leaving key (the buffer holds 16) and the waits they start.
 struct WayHome {
   std::string_view exercise;  // as ExerciseOf, or "MsgBox"
-  std::string_view line;
+  std::string_view line;      // "" for an exercise: its leave key (LeaveLine)
   double gap;
   double growth;
   double fixed;
@@ -68,5 +68,7 @@ struct WayHome {
 };
 // The way home from `screen`; nullptr for the menu or a screen the table lacks.
 const WayHome* WayHomeOf(std::string_view screen);
+// The script line that leaves a way's screen: the table of screens' leave key for an exercise.
+std::string LeaveLine(const WayHome& way);
 
 }  // namespace replay

@@ -13,7 +13,7 @@ constexpr int64_t kMillis = 1'000'000;
 WindowHost::WindowHost(ScreenWindow& screen, SoundOutput& sound)
     : screen_(screen),
       sound_(sound),
-      refreshNanos_(screen.RefreshNanos()),
+      pacer_(*this, {.refreshNanos = screen.RefreshNanos()}),
       frame_(pc98::kFramePixels),
       shown_(pc98::kFramePixels, 0xFF) {}  // no picture: the first always differs
 
@@ -24,41 +24,26 @@ int64_t WindowHost::RealNanos() {
 }
 
 void WindowHost::Sync(pc98::Machine& machine) {
-  if (!started_) {
-    offset_ = machine.Now() - RealNanos();
-    started_ = true;
-  }
-  Present(machine);
-  // Pace takes the window's events while it sleeps; when there is no time to sleep, take them
-  // here. One look at the event queue per sync is enough.
-  if (!Pace(machine)) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) Handle(machine, event);
-  }
+  pacer_.Sync(machine);
   sound_.Idle();
-  machine.SetNextSync(machine.Now() + kSyncNanos);
 }
 
-void WindowHost::Quiet(pc98::Machine& machine, int64_t until) {
-  if (!started_) return;  // real time is not tied to virtual time before the first sync
-  Present(machine);
-  for (;;) {
-    const int64_t real = RealNanos();
-    int64_t deadline = until - offset_;
-    if (machine.FrameVersion() != shownVersion_) {
-      deadline = std::min(deadline, lastPresent_ + refreshNanos_);
-    }
-    const int64_t pause = sound_.NanosUntilPause();
-    if (pause != INT64_MAX) deadline = std::min(deadline, real + pause);
-    if (deadline - real < kMillis) break;
-    const int64_t wait = std::min<int64_t>((deadline - real) / kMillis, INT32_MAX);
-    // A null event leaves what came in the queue, for the sync to take.
-    if (SDL_WaitEventTimeout(nullptr, static_cast<int>(wait)) != 0) break;
-    Present(machine);
-  }
-  const int64_t reached = RealNanos() + offset_;
-  machine.SetNextSync(std::clamp(reached, machine.Now() + pc98::Machine::kStepNanos, until));
+void WindowHost::Quiet(pc98::Machine& machine, int64_t until) { pacer_.Quiet(machine, until); }
+
+bool WindowHost::WaitForInput(int64_t nanos) {
+  const int64_t wait = std::min<int64_t>(nanos / kMillis, INT32_MAX);
+  // A null event leaves what came in the queue, for TakeInput.
+  return SDL_WaitEventTimeout(nullptr, static_cast<int>(wait)) != 0;
 }
+
+bool WindowHost::TakeInput(pc98::Machine& machine) {
+  bool input = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) input = Handle(machine, event) || input;
+  return input;
+}
+
+int64_t WindowHost::QuietSleepLimit() { return sound_.NanosUntilPause(); }
 
 void WindowHost::Beep(pc98::Machine& machine) {
   sound_.Play(machine.Now(), pc98::kBeepWave);
@@ -106,44 +91,13 @@ bool WindowHost::Handle(pc98::Machine& machine, const SDL_Event& event) {
   return !translated_.empty();
 }
 
-void WindowHost::Present(pc98::Machine& machine) {
-  // The first picture is the program's first screen, once it waits for input; the window is
-  // black until then.
-  if (!machine.HasIdled() || machine.FrameVersion() == shownVersion_) return;
-  const int64_t now = RealNanos();
-  // At most once per display refresh (with a little slack for the sync grid).
-  if (now - lastPresent_ < refreshNanos_ - kMillis) return;
-  shownVersion_ = machine.FrameVersion();
+bool WindowHost::Show(pc98::Machine& machine) {
   machine.ComposeFrame(frame_.data());
-  if (std::memcmp(frame_.data(), shown_.data(), frame_.size()) == 0) return;
+  if (std::memcmp(frame_.data(), shown_.data(), frame_.size()) == 0) return false;
   shown_.swap(frame_);
   screen_.Show(shown_.data());
-  lastPresent_ = now;
   sound_.Open();  // once the first picture is up
-}
-
-bool WindowHost::Pace(pc98::Machine& machine) {
-  bool slept = false;
-  for (;;) {
-    const int64_t real = RealNanos();
-    const int64_t ahead = machine.Now() - (real + offset_);
-    if (ahead < -kMaxLagNanos) offset_ = machine.Now() - real + kMaxLagNanos;
-    if (ahead < kMillis) return slept;
-    // A picture held back by the refresh limit is shown as soon as the limit allows.
-    int64_t wait = ahead;
-    if (machine.FrameVersion() != shownVersion_) {
-      wait = std::clamp(lastPresent_ + refreshNanos_ - real, kMillis, ahead);
-    }
-    slept = true;
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait / kMillis)) == 0) {
-      Present(machine);
-      continue;
-    }
-    bool input = Handle(machine, event);
-    while (SDL_PollEvent(&event)) input = Handle(machine, event) || input;
-    if (input) return true;  // let the program see it now
-  }
+  return true;
 }
 
 }  // namespace window

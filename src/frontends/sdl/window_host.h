@@ -1,7 +1,7 @@
-// The window front end's side of the virtual machine: at every sync it delivers the window's
-// keys and clicks, presents the picture when it changed, and keeps virtual time in step with
-// real time by sleeping. While the program only counts or waits for input it blocks until
-// the next moment anything is due. The sound device opens after the first picture.
+// The window front end's side of the virtual machine: it translates the window's keys and
+// clicks for the machine and shows its pictures, paced in real time by the front ends' pacer
+// (frontends/pacing.h), which blocks on the window's events while the program only counts or
+// waits for input. The sound device opens after the first picture.
 #pragma once
 
 #include <SDL.h>
@@ -18,41 +18,34 @@
 
 namespace window {
 
-class WindowHost final : public pc98::Host {
+class WindowHost final : public pc98::Host, private frontends::RealTimeHost {
  public:
-  static constexpr int64_t kSyncNanos = frontends::kSyncNanos;
-  static constexpr int64_t kMaxLagNanos = frontends::kMaxLagNanos;
-
   WindowHost(ScreenWindow& screen, SoundOutput& sound);
 
   // Throws pc98::ProgramEnd once the window is closed.
   void Sync(pc98::Machine& machine) override;
-  // Blocks on the window's events until one comes or real time reaches `until` (sooner for a
-  // picture held back by the refresh limit or a sound device to pause), so a program that
-  // waits costs no wake-ups; the next sync goes where it woke.
+  // Sleeps also no longer than until the sound device may pause.
   void Quiet(pc98::Machine& machine, int64_t until) override;
   void Beep(pc98::Machine& machine) override;
   void Tone(pc98::Machine& machine, double hz, double ticks) override;
 
  private:
+  int64_t RealNanos() override;
+  // Waits on the window's events, leaving them in the queue.
+  bool WaitForInput(int64_t nanos) override;
+  // Handles every event in the window's queue.
+  bool TakeInput(pc98::Machine& machine) override;
+  bool Show(pc98::Machine& machine) override;
+  int64_t QuietSleepLimit() override;
   // Handles one SDL event; true when it gave the program a key or a click.
   bool Handle(pc98::Machine& machine, const SDL_Event& event);
-  void Present(pc98::Machine& machine);
-  // Sleeps while virtual time is ahead of real time, taking the window's events meanwhile and
-  // waking early for input. False when there was no time to sleep (no events taken).
-  bool Pace(pc98::Machine& machine);
-  static int64_t RealNanos();
 
   ScreenWindow& screen_;
   SoundOutput& sound_;
   KeyTranslation keys_;
   std::vector<pc98::KeyEvent> translated_;
+  frontends::Pacer pacer_;
 
-  bool started_ = false;
-  int64_t offset_ = 0;  // virtual minus real time while the two are in step
-  int64_t refreshNanos_;
-  int64_t lastPresent_ = INT64_MIN / 2;
-  uint64_t shownVersion_ = 0;
   std::vector<uint8_t> frame_;  // the machine's picture, composed when its version moved
   std::vector<uint8_t> shown_;  // the picture on the screen
 };

@@ -34,7 +34,11 @@ std::string JoinJson(const std::deque<std::string>& entries) {
 
 }  // namespace
 
-WebHost::WebHost() : frame_(pc98::kFramePixels), rgba_(pc98::kFramePixels * 4) {}
+WebHost::WebHost()
+    : pacer_(*this, {.refreshNanos = kRefreshNanos, .quietNanos = kQuietNanos,
+                     .yieldNanos = kYieldNanos}),
+      frame_(pc98::kFramePixels),
+      rgba_(pc98::kFramePixels * 4) {}
 
 int64_t WebHost::RealNanos() { return static_cast<int64_t>(page::RealMillis() * 1e6); }
 
@@ -45,47 +49,16 @@ void WebHost::Sync(pc98::Machine& machine) {
     machine.SetNextSync(machine.Now() + pc98::Machine::kStepNanos);
     return;
   }
-  if (!started_) {
-    started_ = true;
-    origin_ = machine.Now();
-    offset_ = machine.Now() - RealNanos();
-    lastYield_ = RealNanos();
-  }
-  Deliver(machine);
-  Present(machine);
-  Pace(machine);
-  machine.SetNextSync(machine.Now() + kSyncNanos);
+  if (!pacer_.Started()) origin_ = machine.Now();
+  pacer_.Sync(machine);
 }
 
-void WebHost::Quiet(pc98::Machine& machine, int64_t until) {
-  if (!started_) return;  // real time is not tied to virtual time before the first screen
-  Present(machine);
-  Ahead(machine, RealNanos());  // a long lag is given up here too, as the pacing does
-  const int64_t end = std::min(until, machine.Now() + kQuietNanos);
+void WebHost::Quiet(pc98::Machine& machine, int64_t until) { pacer_.Quiet(machine, until); }
+
+bool WebHost::WaitForInput(int64_t nanos) {
   // Input queued since the last sync reaches the program at once.
-  while (queued_.empty()) {
-    const int64_t real = RealNanos();
-    int64_t deadline = end - offset_;
-    // A picture held back by the refresh limit is shown as soon as the limit allows.
-    if (machine.FrameVersion() != shownVersion_) {
-      deadline = std::min(deadline, lastPresent_ + kRefreshNanos);
-    }
-    if (deadline - real < kMillis) break;
-    const bool woken = page::WaitForInput(static_cast<double>(deadline - real) / kMillis);
-    lastYield_ = RealNanos();
-    if (woken) break;
-    Present(machine);
-  }
-  // The quiet steps pass at once up to where real time is; input taken meanwhile reaches the
-  // program there, at the next sync.
-  machine.SetNextSync(
-      std::clamp(RealNanos() + offset_, machine.Now() + pc98::Machine::kStepNanos, until));
-}
-
-int64_t WebHost::Ahead(const pc98::Machine& machine, int64_t real) {
-  const int64_t ahead = machine.Now() - (real + offset_);
-  if (ahead < -kMaxLagNanos) offset_ = machine.Now() - real + kMaxLagNanos;
-  return ahead;
+  if (!queued_.empty()) return true;
+  return page::WaitForInput(static_cast<double>(nanos) / kMillis);
 }
 
 void WebHost::QueueKey(pc98::KeyEvent key) {
@@ -98,7 +71,7 @@ void WebHost::QueueClick(int row, int col) {
   page::WakeProgram();
 }
 
-bool WebHost::Deliver(pc98::Machine& machine) {
+bool WebHost::TakeInput(pc98::Machine& machine) {
   if (queued_.empty()) return false;
   for (const Input& input : queued_) {
     std::string entry = "{\"at\":" + std::to_string(machine.Now());
@@ -116,11 +89,7 @@ bool WebHost::Deliver(pc98::Machine& machine) {
   return true;
 }
 
-void WebHost::Present(pc98::Machine& machine) {
-  if (machine.FrameVersion() == shownVersion_) return;
-  const int64_t now = RealNanos();
-  if (now - lastPresent_ < kRefreshNanos - kMillis) return;
-  shownVersion_ = machine.FrameVersion();
+bool WebHost::Show(pc98::Machine& machine) {
   machine.ComposeFrame(frame_.data());
   for (int i = 0; i < pc98::kFramePixels; ++i) {
     const pc98::Rgb c = pc98::ColourRgb(frame_[i]);
@@ -132,32 +101,7 @@ void WebHost::Present(pc98::Machine& machine) {
   }
   page::ShowFrame(rgba_.data());
   shownAt_ = machine.Now();
-  lastPresent_ = now;
-}
-
-void WebHost::Pace(pc98::Machine& machine) {
-  for (;;) {
-    const int64_t real = RealNanos();
-    const int64_t ahead = Ahead(machine, real);
-    if (ahead < kMillis) {
-      // Behind real time: no sleep, but the browser still gets its turn now and then.
-      if (real - lastYield_ >= kYieldNanos) {
-        page::WaitForInput(0);
-        lastYield_ = RealNanos();
-        Deliver(machine);
-      }
-      return;
-    }
-    // A picture held back by the refresh limit is shown as soon as the limit allows.
-    int64_t wait = ahead;
-    if (machine.FrameVersion() != shownVersion_) {
-      wait = std::clamp(lastPresent_ + kRefreshNanos - real, kMillis, ahead);
-    }
-    const bool woken = page::WaitForInput(static_cast<double>(wait) / kMillis);
-    lastYield_ = RealNanos();
-    Present(machine);
-    if (Deliver(machine) || woken) return;  // let the program see it now
-  }
+  return true;
 }
 
 void WebHost::Beep(pc98::Machine& machine) { Play(machine, pc98::kBeepWave); }
@@ -190,7 +134,7 @@ std::string WebHost::RecordJson(const pc98::Machine& machine) const {
   return "{\"origin\":" + std::to_string(origin_) + ",\"shownAt\":" + std::to_string(shownAt_) +
          ",\"now\":" + std::to_string(machine.Now()) +
          ",\"clockStart\":" + std::to_string(machine.ClockStart()) +
-         ",\"framePending\":" + (machine.FrameVersion() != shownVersion_ ? "true" : "false") +
+         ",\"framePending\":" + (pacer_.FramePending(machine) ? "true" : "false") +
          ",\"inputs\":" + JoinJson(inputRecord_) + "}";
 }
 

@@ -1,9 +1,8 @@
-// The browser front end's side of the virtual machine: at every sync it delivers the page's
-// keys, clicks and touches, presents the picture when it changed, and keeps virtual time in
-// step with real time by handing the page back to the browser (Asyncify keeps the program's
-// stack meanwhile), waking early for input. A wait costs no CPU: the page sleeps in the
-// browser's own timers, and while the program only counts or waits for input it sleeps
-// through the whole quiet stretch, until input comes or anything else is due.
+// The browser front end's side of the virtual machine: it hands the page's keys, clicks and
+// touches to the machine and shows its pictures on the canvas, paced in real time by the
+// front ends' pacer (frontends/pacing.h). Its sleeps hand the page back to the browser
+// (Asyncify keeps the program's stack meanwhile), waking early for input, so a wait costs no
+// CPU: the page sleeps in the browser's own timers.
 //
 // It also keeps a record for the page's tests: the virtual time at which the first screen was
 // up (the harness's scripts start there too), each input with the virtual time it was
@@ -27,10 +26,8 @@
 
 namespace webfront {
 
-class WebHost final : public pc98::Host {
+class WebHost final : public pc98::Host, private frontends::RealTimeHost {
  public:
-  static constexpr int64_t kSyncNanos = frontends::kSyncNanos;
-  static constexpr int64_t kMaxLagNanos = frontends::kMaxLagNanos;
   // While the program computes without a pause, the browser gets the page back this often, so
   // that pictures are drawn and input is taken.
   static constexpr int64_t kYieldNanos = 16'000'000;
@@ -45,9 +42,6 @@ class WebHost final : public pc98::Host {
   WebHost();
 
   void Sync(pc98::Machine& machine) override;
-  // Sleeps until input comes or real time reaches `until` (sooner for a picture held back by
-  // the refresh limit, and at most kQuietNanos), in the one wait that input cuts short; the
-  // next sync goes where it woke.
   void Quiet(pc98::Machine& machine, int64_t until) override;
   void Beep(pc98::Machine& machine) override;
   void Tone(pc98::Machine& machine, double hz, double ticks) override;
@@ -73,25 +67,18 @@ class WebHost final : public pc98::Host {
     pc98::KeyEvent key;
     int row = 0, col = 0;
   };
-  // Hands queued input to the machine; true when there was any.
-  bool Deliver(pc98::Machine& machine);
-  void Present(pc98::Machine& machine);
-  // Sleeps while virtual time is ahead of real time, waking early for input.
-  void Pace(pc98::Machine& machine);
-  // How far virtual time is ahead of real time `real` (negative: behind). A lag beyond
-  // kMaxLagNanos is given up.
-  int64_t Ahead(const pc98::Machine& machine, int64_t real);
+  int64_t RealNanos() override;
+  // One wait in the browser that input cuts short; at once while input is queued.
+  bool WaitForInput(int64_t nanos) override;
+  // Hands queued input to the machine, recording it.
+  bool TakeInput(pc98::Machine& machine) override;
+  bool Show(pc98::Machine& machine) override;
   void Play(pc98::Machine& machine, const pc98::SquareWave& wave);
-  static int64_t RealNanos();
 
   std::deque<Input> queued_;
+  frontends::Pacer pacer_;
 
-  bool started_ = false;
   int64_t origin_ = -1;
-  int64_t offset_ = 0;  // virtual minus real time while the two are in step
-  int64_t lastPresent_ = INT64_MIN / 2;
-  int64_t lastYield_ = 0;
-  uint64_t shownVersion_ = 0;
   int64_t shownAt_ = -1;
   std::vector<uint8_t> frame_;  // colour numbers, as the machine composes them
   std::vector<uint8_t> rgba_;   // the same picture as the canvas takes it
