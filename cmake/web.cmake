@@ -4,7 +4,7 @@
 
 file(GLOB TILE9_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/frontends/web/*.cpp)
 add_executable(tile9-web ${TILE9_WEB_SOURCES})
-target_link_libraries(tile9-web PRIVATE tile9core tile9pacing)
+target_link_libraries(tile9-web PRIVATE tile9core tile9pacing tile9practice)
 # Built in the build tree; cmake/WebSite.cmake copies it into TILE9_WEB_DIR with the page.
 set(TILE9_WEB_PROGRAM_DIR ${CMAKE_BINARY_DIR}/web-program)
 set_target_properties(tile9-web PROPERTIES OUTPUT_NAME tile9 SUFFIX .js

@@ -49,6 +49,7 @@ BM_ComposeFrame|compose a drill frame|-
 BM_PaintFullScreen|paint the whole screen|1 ms
 BM_ScalePictureWindow2x|window: scale a changed picture, 2x|-
 BM_ScalePictureFullScreen4K|window: the same, full screen on 4K|-
+BM_ReportAYearOfDailyPractice|the practice report of a year of daily use|100 ms
 window:first|window: start to first picture|50 ms
 window:memory|window: peak memory after menu and drill|30 MB
 window:threads|window: threads|-
@@ -102,7 +103,7 @@ cpu_share() {  # pid seconds -> percent of one core
 # One run of the window program $1 with its default settings: appends to $WORK/$2.*
 measure_window() {
   local out pid wid
-  out=$(XDG_RUNTIME_DIR="$WORK" "$WORK/first_picture" 4 4 "$1") || return
+  out=$(XDG_RUNTIME_DIR="$WORK" XDG_DATA_HOME="$WORK/data" "$WORK/first_picture" 4 4 "$1") || return
   pid=${out% *}
   echo "${out#* }" >>"$WORK/$2.first"
   sleep 2

@@ -41,7 +41,8 @@ run "$TILE9_BIN" --help
 grep -q -- "--version" "$WORK/out" || fail "tile9 --help does not name --version"
 
 # Refusals: one line naming the argument, nothing on stdout, exit code 2.
-refusals=("--bogus" "game.bas" "-" "--help --bogus" "--versio" "-v")
+refusals=("--bogus" "game.bas" "-" "--help --bogus" "--versio" "-v" "--record" "--export"
+  "--report --forget" "--export a.csv --report")
 for args in "${refusals[@]}"; do
   # shellcheck disable=SC2086
   run "$TILE9_BIN" $args

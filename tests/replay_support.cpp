@@ -261,7 +261,7 @@ ReplayRun RunReplayProcess(const std::vector<std::string>& args, const std::stri
   return run;
 }
 
-ReplaySession::ReplaySession(const std::string& clock) {
+ReplaySession::ReplaySession(const std::string& clock, const std::vector<std::string>& extraArgs) {
   // A harness that has ended must not take the test down with a broken pipe.
   std::signal(SIGPIPE, SIG_IGN);
   run_.dir = FreshDir();
@@ -272,6 +272,11 @@ ReplaySession::ReplaySession(const std::string& clock) {
   }
   const std::string dir = run_.dir.string();
   const std::string stderrPath = (run_.dir / "stderr.txt").string();
+  std::vector<std::string> args = {TILE9_REPLAY_BIN, "-", "--out", dir, "--clock", clock};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
   pid_ = ::fork();
   if (pid_ == 0) {
     ::dup2(in[0], 0);
@@ -281,8 +286,7 @@ ReplaySession::ReplaySession(const std::string& clock) {
     ::close(in[1]);
     ::close(out[0]);
     ::close(out[1]);
-    ::execl(TILE9_REPLAY_BIN, TILE9_REPLAY_BIN, "-", "--out", dir.c_str(), "--clock",
-            clock.c_str(), static_cast<char*>(nullptr));
+    ::execv(TILE9_REPLAY_BIN, argv.data());
     ::_exit(127);
   }
   ::close(in[0]);
@@ -342,6 +346,12 @@ int ReplaySession::Finish() {
   run_.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run_.errors = ReadFile(run_.dir / "stderr.txt");
   return run_.exitCode;
+}
+
+void ReplaySession::Kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  Finish();
 }
 
 double JsonNumber(const std::string& json, const std::string& key) {

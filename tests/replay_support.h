@@ -74,7 +74,9 @@ ReplayRun RunReplayProcess(const std::vector<std::string>& args, const std::stri
 // Shots, states and the log land in run().dir; the log is complete once Finish has returned.
 class ReplaySession {
  public:
-  explicit ReplaySession(const std::string& clock = "10:00:00");
+  // `extraArgs` go on the harness's command line after the clock.
+  explicit ReplaySession(const std::string& clock = "10:00:00",
+                         const std::vector<std::string>& extraArgs = {});
   ~ReplaySession();
   ReplaySession(const ReplaySession&) = delete;
   ReplaySession& operator=(const ReplaySession&) = delete;
@@ -89,6 +91,8 @@ class ReplaySession {
   std::string StateAfter(double seconds);
   // Sends quit, waits for the harness to end and returns its exit code.
   int Finish();
+  // Kills the harness with SIGKILL, as a crash or a power cut would end it, and reaps it.
+  void Kill();
 
   const ReplayRun& run() const { return run_; }
 

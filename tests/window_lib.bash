@@ -54,11 +54,13 @@ start_xvfb() {
 }
 
 # Starts the program at a fixed window scale ($1), with more environment settings after it
-# (NAME=VALUE), and waits for its window; sets WID. Sound goes to SDL's dummy driver.
+# (NAME=VALUE), and waits for its window; sets WID. Sound goes to SDL's dummy driver; the
+# practice record to $WORK/data, never into the user's own.
 start_tile9() {
   local scale=$1
   shift
-  env SDL_AUDIODRIVER=dummy TILE9_SCALE="$scale" XDG_RUNTIME_DIR="$WORK" "$@" "$TILE9_BIN" \
+  env SDL_AUDIODRIVER=dummy TILE9_SCALE="$scale" XDG_RUNTIME_DIR="$WORK" XDG_DATA_HOME="$WORK/data" \
+    "$@" "$TILE9_BIN" \
     >"$WORK/tile9.out" 2>"$WORK/tile9.err" &
   TILE9_PID=$!
   WID=$(timeout 60 xdotool search --sync --onlyvisible --class tile9 2>/dev/null | head -n1)

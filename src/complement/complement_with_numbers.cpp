@@ -6,6 +6,7 @@
 #include "complement/complement_state.h"
 #include "complement/five_tile_row.h"
 #include "kit/exercise_kit.h"
+#include "kit/record.h"
 #include "kit/timing.h"
 #include "platform/pc98.h"
 
@@ -25,10 +26,13 @@ void ShowTileHint() {
 
 bool AskForTheFriend() {
   DrawQuestionDigit();
-  for (;;) {
+  const Stopwatch asked;
+  for (bool hinted = false;; hinted = true) {
     const int key = WaitForAnyKey();
     if (key == pc98::kKeyEsc) return false;
-    if (KeyValue(key) == SlideCount) return true;
+    const bool right = KeyValue(key) == SlideCount;
+    RecordComplementAnswer(5 - SlideCount, key, right, asked.Ms(), hinted);
+    if (right) return true;
     pc98::Sound(kWrongToneHz, kWrongToneDuration);
     ShowTileHint();
   }

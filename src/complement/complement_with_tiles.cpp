@@ -2,9 +2,11 @@
 // away and its digit follows. Nothing is asked and nothing checked.
 #include "complement/complement.h"
 #include "complement/complement_exercise.h"
+#include "complement/complement_state.h"
 #include "complement/complement_texts.h"
 #include "complement/five_tile_row.h"
 #include "kit/exercise_kit.h"
+#include "kit/record.h"
 
 namespace tile9 {
 
@@ -13,7 +15,9 @@ namespace {
 bool Demonstrate() {
   DrawFiveTileRow();
   DrawQuestionDigit();
+  const Stopwatch shown;
   if (!WaitForReturn()) return false;
+  RecordComplementShown(5 - SlideCount, shown.Ms());
   SlideAwayTiles();
   return true;
 }

@@ -11,6 +11,7 @@
 #include "drills/take_away_tiles.h"
 #include "i18n/translate.h"
 #include "kit/exercise_kit.h"
+#include "kit/record.h"
 #include "kit/timing.h"
 #include "platform/pc98.h"
 
@@ -48,7 +49,9 @@ void RunSubtractionDrill(SubtractionDrillKind kind) {
     DrawTileRow(Minuend, true);
     DrawFirstDigit(Minuend);
     DrawSecondDigit(Subtrahend);
+    const Stopwatch shown;
     if (!WaitForReturn()) break;
+    RecordDrillQuestion(SubtractionDrillKindName(kind), Minuend, Subtrahend, shown.Ms());
 
     TakeAwayTiles();
     DrawAnswerDigit(Minuend - Subtrahend);

@@ -15,6 +15,7 @@
 #include "fallgame/landing.h"
 #include "fireworks/fireworks.h"
 #include "kit/exercise_kit.h"
+#include "kit/record.h"
 #include "kit/timing.h"
 #include "platform/pc98.h"
 
@@ -92,6 +93,7 @@ void FallingTileGame() {
     moveKeys.Off();
 
     const bool hit = BarColumn == FriendColumn();
+    RecordBar(BarLength, BarColumn, hit, static_cast<int>(FallSpeedShown()));
     if (hit) {
       ShowHit();
     } else {

@@ -74,6 +74,9 @@ void Sound(double hz, double ticks);
 
 // Clock and random numbers.
 std::string TimeOfDay();
+// The virtual time in nanoseconds since the machine started (no step): what the practice
+// record measures durations and stamps events with.
+int64_t VirtualNanos();
 void Randomize(double seed);
 double Rnd();
 

@@ -8,6 +8,7 @@
 #include "fireworks/fireworks.h"
 #include "i18n/translate.h"
 #include "kit/exercise_kit.h"
+#include "kit/record.h"
 #include "kit/timing.h"
 #include "platform/pc98.h"
 #include "race/race_problems.h"
@@ -55,12 +56,15 @@ enum class AnswerOutcome { Right, Left, ComputerWon };
 // Polls the keyboard until the right answer or ESC, testing the computer's win on every pass.
 // Each wrong key takes the child one cell back and sounds the low tone.
 AnswerOutcome AwaitAnswer() {
+  const Stopwatch asked;
   for (;;) {
     if (ComputerPos >= kComputerWins) return AnswerOutcome::ComputerWon;
     const int key = pc98::InKey();
     if (key == pc98::kKeyNone) continue;
     if (key == pc98::kKeyEsc) return AnswerOutcome::Left;
-    if (KeyValue(key) == ChildMinuend - ChildSubtrahend) return AnswerOutcome::Right;
+    const bool right = KeyValue(key) == ChildMinuend - ChildSubtrahend;
+    RecordRaceAnswer(ChildMinuend, ChildSubtrahend, key, right, asked.Ms());
+    if (right) return AnswerOutcome::Right;
     ChildPos = MovedBy(ChildPos, -1);
     pc98::Sound(kWrongToneHz, kWrongToneTicks);
   }
@@ -83,8 +87,12 @@ void CelebrateChildWin() {
 
 enum class GameEnd { ComputerWon, ChildWon, Left };
 
-// One game from the fresh board to its end; the tick runs from the start key on.
-GameEnd Race(RaceTimer& tick) {
+// The results as the record names them, in GameEnd's order.
+constexpr const char* kRecordedEnd[] = {"lost", "won", "left"};
+
+// One game from the fresh board to its end; the tick runs from the start key on, and so does
+// `game`.
+GameEnd Race(RaceTimer& tick, Stopwatch& game) {
   ChildPos = kChildStart;
   ComputerPos = kComputerStart;
   ComputerTurn = 0;
@@ -95,6 +103,7 @@ GameEnd Race(RaceTimer& tick) {
   pc98::Colour(kTextColour);
   pc98::PrintAt(kMessageRow, kMessageCol, Text(kPressAnyKey));
   WaitForAnyKey();  // the key is dropped
+  game = Stopwatch();
   tick.On();
 
   for (;;) {
@@ -125,7 +134,10 @@ GameEnd Race(RaceTimer& tick) {
 }
 
 void PlayGame(RaceTimer& tick) {
-  switch (Race(tick)) {
+  Stopwatch game;
+  const GameEnd end = Race(tick, game);
+  RecordRaceEnd(kRecordedEnd[static_cast<int>(end)], game.Ms());
+  switch (end) {
     case GameEnd::ComputerWon:
       Announce(kComputerWon, tick);
       break;

@@ -1,5 +1,6 @@
 #include "shell/exercise_switch.h"
 
+#include "kit/record.h"
 #include "platform/pc98.h"
 
 namespace tile9 {
@@ -13,6 +14,7 @@ void RunGraphicsExercise(std::string_view name, void (*exercise)()) {
       ~Running() { pc98::SetExercise(""); }
     } running;
     pc98::SetExercise(std::string(name));
+    const RecordedExercise recorded(name);
     exercise();
   }
   pc98::Screen(pc98::kScreenForms);

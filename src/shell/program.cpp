@@ -2,6 +2,7 @@
 
 #include "fallgame/fall_delay.h"
 #include "fallgame/fallgame.h"
+#include "kit/record.h"
 #include "kit/timing.h"
 #include "platform/pc98.h"
 #include "race/race.h"
@@ -18,6 +19,7 @@ void RunProgram() {
     out.Int("LoopsPerSecond", LoopsPerSecond);
     out.Int("FallDelay", FallDelay);
   });
+  const RecordedSession session;
   ShowMainForm();
   pc98::Forms().Run();
 }

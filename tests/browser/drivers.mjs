@@ -84,8 +84,19 @@ export async function webkit(driverPath, miniBrowserPath) {
       drivers.add(driver);
       await driver.manage().window().setRect(viewport);
       const actions = (build) => build(driver.actions()).perform();
-      const evaluate = (what, arg) => driver.executeScript(
-        typeof what === 'string' ? `return (${what});` : `return (${what})(arguments[0]);`, arg);
+      // WebKitWebDriver now and then cannot parse a script's result while the page is busy
+      // with its own work: the script is run again, a few times at most.
+      const evaluate = async (what, arg) => {
+        const script = typeof what === 'string' ? `return (${what});` : `return (${what})(arguments[0]);`;
+        for (let tries = 1; ; tries++) {
+          try {
+            return await driver.executeScript(script, arg);
+          } catch (error) {
+            if (tries >= 3 || !/parse script result/i.test(error.message)) throw error;
+            await new Promise((done) => setTimeout(done, 100));
+          }
+        }
+      };
       return {
         problems: [],  // its WebDriver does not pass on the console
         evaluate,

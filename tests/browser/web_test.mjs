@@ -14,7 +14,8 @@
 // the touch keys on request, the idle page at the menu and at the drill's Return prompt, a
 // second load with the server stopped, the end button. Tablet (touch, no mouse): the touch
 // keys, a tap on a menu button, a falling-tile turn steered with the touch keys (and f·6), f·5
-// slowing the fall without a reload.
+// slowing the fall without a reload. The practice record: the drill's events in IndexedDB, the
+// report, the export and forgetting.
 // The closing lines give the budgets' figures: download size, load to menu, idle CPU.
 import {execFileSync} from 'node:child_process';
 import {cpSync, existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
@@ -284,6 +285,44 @@ async function browserShare(windows = 7) {
 }
 const kIdleBudget = 0.003;  // a core's share above an empty page's, at the menu and at a prompt
 
+// The practice record of the desktop's drill in the page's IndexedDB; the report button opens
+// the report in a tab of its own, the export button downloads the CSV, and the forget button
+// removes the record once its question is answered yes.
+async function practiceRecord(page, context) {
+  const recorded = () => page.evaluate(() => tile9Practice.text());
+  await until(page, 'the drill in the record', async () => (await tile9Practice.text()).includes('"leave"'));
+  const events = (await recorded()).split('\n').map((line) => JSON.parse(line));
+  const names = events.map((e) => e.e).join(' ');
+  check(names === 'session_start enter drill_question leave', `the record holds ${names}`);
+  const q = events[2];
+  check(q.drill === 'NineMinusTwo' && q.a > 5 && q.a - q.b >= 5 && q.ms > 0 &&
+        /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d$/.test(q.t),
+        `the drill's question is recorded as ${JSON.stringify(q)}`);
+
+  const [tab] = await Promise.all([context.waitForEvent('page'), page.locator('#report-tool').click()]);
+  await until(tab, 'the report', () => document.querySelectorAll('svg').length > 0);
+  const words = await tab.locator('body').innerText();
+  // In the page's language (this page's is Japanese).
+  check(words.includes('９－２がた：1 問。') && words.includes('最近30日のうち 1 日練習しました。'),
+        `the report says: ${words}`);
+  const drawn = await tab.evaluate(() => document.querySelector('svg rect').getBoundingClientRect().width);
+  check(drawn > 0, 'the report\'s pictures are not drawn');
+  await tab.close();
+
+  const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#export-tool').click()]);
+  const csv = readFileSync(await download.path(), 'utf8').trim().split('\r\n');
+  check(csv.length === 5 && csv[0].startsWith('t,e,x,drill') && csv[3].includes(',drill_question,,NineMinusTwo,'),
+        `the export is ${JSON.stringify(csv)}`);
+
+  page.once('dialog', (dialog) => dialog.dismiss());
+  await page.locator('#forget-tool').click();
+  await pause(500);
+  check((await recorded()).includes('drill_question'), 'the record went though the question was answered no');
+  page.once('dialog', (dialog) => dialog.accept());
+  await page.locator('#forget-tool').click();
+  await until(page, 'the record forgotten', async () => (await tile9Practice.text()) === '');
+}
+
 async function desktop(browser, url) {
   // The cost of an empty page in the same browser, with nothing else open.
   const empty = await browser.newContext();
@@ -398,6 +437,7 @@ async function desktop(browser, url) {
   await page.keyboard.press('F1');
   await untilVirtual(page, 'the keys taken', (await record(page)).now, 0.1);
   check(await page.evaluate(() => window.tile9Marker === true), 'f·5 or f·1 reloaded the page');
+  await practiceRecord(page, context);
   noProblems(page, 'desktop');
 
   // Offline: once the service worker keeps the files, a second load needs no server.

@@ -1,4 +1,4 @@
-// tile9-replay SCRIPT --out DIR [--clock HH:MM:SS]
+// tile9-replay SCRIPT --out DIR [--clock HH:MM:SS] [--record FILE]
 // tile9-replay --monkey SEED --hours H --out DIR [--max-real-per-hour S] [--stall S]
 //              [--bound-scale F]
 #include <csignal>
@@ -17,8 +17,8 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: tile9-replay SCRIPT --out DIR [--clock HH:MM:SS]   (SCRIPT '-' reads "
-    "standard input line by line)\n"
+    "usage: tile9-replay SCRIPT --out DIR [--clock HH:MM:SS] [--record FILE]   (SCRIPT '-' "
+    "reads standard input line by line)\n"
     "       tile9-replay --monkey SEED --hours H --out DIR [--max-real-per-hour S] "
     "[--stall S] [--bound-scale F]\n";
 
@@ -27,6 +27,8 @@ constexpr char kHelp[] =
     "and writes what a person would see into DIR: shots (PNG, graphics plane, text), states\n"
     "(JSON) and log.txt, one line per platform event. The clock starts at 10:00:00 unless\n"
     "--clock says otherwise. The script language is described in tile9's README.\n"
+    "With --record it appends what the child did to the practice record FILE (JSON Lines,\n"
+    "times on today's date at the virtual clock); without it nothing is recorded.\n"
     "With --monkey it drives the program with random input for H virtual hours instead, and\n"
     "on a failure keeps the failed run's script as DIR/failure.txt (README).\n";
 
@@ -96,6 +98,8 @@ int main(int argc, char** argv) {
       (arg == "--stall"         ? monkey.stallSeconds
        : arg == "--bound-scale" ? monkey.boundScale
                                 : monkey.maxRealPerHour) = number;
+    } else if (arg == "--record" && i + 1 < argc) {
+      options.recordPath = argv[++i];
     } else if (arg == "--clock" && i + 1 < argc) {
       options.clockStart = replay::ParseClock(argv[++i]);
       if (options.clockStart < 0) {

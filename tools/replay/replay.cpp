@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "frontends/quoted.h"
+#include "kit/record.h"
 #include "pngout/png_writer.h"
+#include "practice/record_file.h"
+#include "practice/wall_clock.h"
 #include "replay/line_reader.h"
 #include "replay/output_files.h"
 #include "shell/program.h"
@@ -249,6 +252,15 @@ int RunLines(LineSource& lines, const Options& options, std::ostream& answers, s
     machine.SetLogger([log](int64_t nanos, const std::string& line) { log->Add(nanos, line); });
   }
   pc98::MachineScope scope(machine);
+  // The record's wall clock: today at the virtual clock's start.
+  practice::RecordFile record(options.recordPath, "tile9-replay");
+  if (!options.recordPath.empty() && !record.Open()) return 2;
+  const int64_t origin = practice::TodayAtMs(options.clockStart);
+  tile9::RecordSinkScope recording(
+      options.recordPath.empty() ? tile9::RecordSink()
+                                 : [&record, origin](int64_t nanos, const std::string& json) {
+                                     record.Append(practice::StampedLine(origin + nanos / 1000000, json));
+                                   });
   int code = 0;
   try {
     tile9::RunProgram();
@@ -272,6 +284,8 @@ int RunLines(LineSource& lines, const Options& options, std::ostream& answers, s
       code = 2;
     }
   }
+  // A record asked for and not kept whole is a failed run (the line on stderr said why).
+  if (record.Failed() && code == 0) code = 2;
   return code;
 }
 

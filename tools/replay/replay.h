@@ -44,11 +44,13 @@ struct Options {
   int clockStart = 10 * 3600;     // the clock at virtual time 0
   bool interactive = false;       // script lines arrive one by one; answer each on `answers`
   bool stepping = false;          // counted waits step by step, not in jumps (tests only)
+  std::string recordPath;         // the practice record to append to; none when empty
 };
 
 // Runs the program from start-up under the script. Returns the exit code: 0 when the script
 // ends or the program ends itself, 2 for a bad script line or a failed write (an output file,
-// an answer), with one line on `err` naming the script line.
+// an answer), with one line on `err` naming the script line, or a practice record that cannot
+// be written (its line on stderr).
 int Run(std::istream& script, const Options& options, std::ostream& answers, std::ostream& err);
 
 // Where a run's script lines come from: asked for one line at a time, whenever the program is

@@ -1,5 +1,5 @@
-// tile9-texts PAGE_TEXTS.tsv: writes the template of the program's texts and the web page's
-// (po/tile9.pot) to standard output.
+// tile9-texts PAGE_TEXTS.tsv: writes the template of the program's texts, the web page's and
+// the practice report's (po/tile9.pot) to standard output.
 #include <iostream>
 
 #include "texts/program_texts.h"
@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   all.insert(all.end(), page.begin(), page.end());
+  const std::vector<texts::ProgramText> report = texts::ReportTexts();
+  all.insert(all.end(), report.begin(), report.end());
   std::cout << texts::Template(all);
   return std::cout.flush() ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include "fallgame/game_texts.h"
 #include "platform/forms.h"
 #include "platform/text.h"
+#include "practice/report_texts.h"
 #include "race/race_texts.h"
 #include "shell/menus.h"
 #include "shell/program.h"
@@ -222,6 +223,18 @@ std::vector<ProgramText> PageTexts(const std::string& path, std::string& error) 
     texts.push_back({"web page", line.substr(tab + 1, noteTab - tab - 1),
                      "the web page's text " + line.substr(0, tab) + note +
                          "; the browser lays it out, in any characters",
+                     -1, false});
+  }
+  return texts;
+}
+
+std::vector<ProgramText> ReportTexts() {
+  std::vector<ProgramText> texts;
+  for (const practice::ReportText& text : practice::ReportTexts()) {
+    texts.push_back({std::string(practice::kReportContext), text.ja,
+                     std::string("the practice report page's text ") + text.id +
+                         "; {1}, {2} ... stand for its figures and must stay; the browser lays "
+                         "it out, in any characters",
                      -1, false});
   }
   return texts;

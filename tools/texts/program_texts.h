@@ -24,6 +24,10 @@ std::vector<ProgramText> ProgramTexts();
 // message on `error`, when the table cannot be read.
 std::vector<ProgramText> PageTexts(const std::string& path, std::string& error);
 
+// The practice report page's texts (practice/report_texts.h), with no room: the browser lays
+// them out.
+std::vector<ProgramText> ReportTexts();
+
 // The template in gettext's po form.
 std::string Template(const std::vector<ProgramText>& texts);
 

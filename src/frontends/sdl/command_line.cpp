@@ -18,33 +18,59 @@ constexpr char kHelp[] =
     "drills, two complement-of-five exercises, two games and pages for parents, on a\n"
     "small virtual NEC PC-9800. The screens are in Japanese.\n"
     "\n"
-    "Usage: tile9 [--help | --version]\n"
-    "  -h, --help     show this help and exit\n"
-    "      --version  show the version and exit\n"
-    "The program takes no other command-line input and reads or writes no files.\n"
+    "Usage: tile9 [--record F] [--report [F.html] | --export F.csv | --forget]\n"
+    "  -h, --help       show this help and exit\n"
+    "      --version    show the version and exit\n"
+    "      --record F   keep the practice record in F, not in\n"
+    "                   $XDG_DATA_HOME/tile9/record.jsonl (~/.local/share/tile9/)\n"
+    "      --report [F] write the report page on the record to F, or open it\n"
+    "      --export F   write the record as CSV to F\n"
+    "      --forget     remove the whole record (asks first)\n"
+    "The record stays on this computer; nothing is ever sent anywhere.\n"
     "\n"
     "Menu: a mouse click, GRPH (Alt) with the button's digit or letter, or the arrow\n"
     "keys and Return. Exercises: Return goes on, Esc goes back to the menu, F1 and F6\n"
     "lengthen and shorten the pause. F11: full screen. F12: the 4:3 picture.\n"
     "More in the manual page tile9(6).\n";
 
+// One line on stderr with the argument quoted safely in it; exit code 2.
+int Refuse(const char* format, std::string_view arg) {
+  std::fprintf(stderr, format, frontends::Quoted(arg).c_str());
+  return 2;
+}
+
 }  // namespace
 
-int AnswerCommandLine(int argc, const char* const* argv) {
-  if (argc <= 1) return -1;
+int AnswerCommandLine(int argc, const char* const* argv, CommandLine& line) {
   const char* answer = nullptr;
+  bool actionGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    const bool hasValue = i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '\0';
     if (arg == "--help" || arg == "-h") {
       if (answer == nullptr) answer = kHelp;
     } else if (arg == "--version") {
       if (answer == nullptr) answer = kVersion;
+    } else if (arg == "--record") {
+      if (!hasValue) return Refuse("tile9: '%s' needs the record's file after it\n", arg);
+      line.recordPath = argv[++i];
+    } else if (arg == "--report" || arg == "--export" || arg == "--forget") {
+      if (actionGiven) {
+        return Refuse("tile9: '%s' comes after another of --report, --export and --forget\n", arg);
+      }
+      actionGiven = true;
+      line.action = arg == "--report"   ? CommandLine::kReport
+                    : arg == "--export" ? CommandLine::kExport
+                                        : CommandLine::kForget;
+      if (arg == "--export" && !hasValue) {
+        return Refuse("tile9: '%s' needs the CSV file after it\n", arg);
+      }
+      if (arg != "--forget" && hasValue) line.file = argv[++i];
     } else {
-      std::fprintf(stderr, "tile9: unknown argument '%s' (tile9 --help lists the options)\n",
-                   frontends::Quoted(arg).c_str());
-      return 2;
+      return Refuse("tile9: unknown argument '%s' (tile9 --help lists the options)\n", arg);
     }
   }
+  if (answer == nullptr) return -1;
   std::fputs(answer, stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -1,11 +1,21 @@
-// The window program's command line: --help and --version, and nothing else.
+// The window program's command line: --help and --version; the practice record's file
+// (--record FILE) and what is done with it instead of running (--report [FILE.html],
+// --export FILE.csv, --forget).
 #pragma once
+
+#include <string>
 
 namespace window {
 
+struct CommandLine {
+  enum Action { kRun, kReport, kExport, kForget } action = kRun;
+  std::string recordPath;  // --record FILE; empty for the default place
+  std::string file;        // the report's or the export's file; empty for a report to open
+};
+
 // Answers --help (-h) or --version on standard output (exit code 0), or an argument it does
-// not know with one line on standard error (exit code 2). Returns that exit code when the
-// program should end at once, or -1 to run it (no arguments).
-int AnswerCommandLine(int argc, const char* const* argv);
+// not know or misses with one line on standard error (exit code 2). Returns that exit code
+// when the program should end at once, or -1 to go on with `line` filled in.
+int AnswerCommandLine(int argc, const char* const* argv, CommandLine& line);
 
 }  // namespace window

@@ -1,4 +1,5 @@
-// tile9: the program in a window. Its command line holds only --help and --version.
+// tile9: the program in a window, keeping the practice record; or, by its command line, the
+// record's report page, its CSV export or its removal (command_line.h).
 //
 // TILE9_SCALE=N (1-8), for tests only: open the window at N times 640x400 instead of the
 // largest whole-number scale that fits the desktop, so screenshots are reproducible.
@@ -11,11 +12,15 @@
 #include <string>
 
 #include "frontends/sdl/command_line.h"
+#include "frontends/sdl/practice_commands.h"
 #include "frontends/sdl/screen_window.h"
 #include "frontends/sdl/sound_output.h"
 #include "frontends/sdl/window_host.h"
 #include "i18n/translate.h"
+#include "kit/record.h"
 #include "platform/machine.h"
+#include "practice/record_file.h"
+#include "practice/wall_clock.h"
 #include "shell/program.h"
 
 namespace {
@@ -115,7 +120,7 @@ int LocalSecondsOfDay() {
   return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
 
-int Run(int scale) {
+int Run(int scale, const std::string& recordPath) {
   window::ScreenWindow screen;
   std::string error;
   i18n::UseLanguage(i18n::ChooseLanguageFromEnvironment());
@@ -127,6 +132,14 @@ int Run(int scale) {
   machine.SetClockStart(LocalSecondsOfDay());
   machine.SetNextSync(0);
   pc98::MachineScope scope(machine);
+  // The window keeps virtual time in step with real time, and the record's wall clock with it.
+  practice::RecordFile record(recordPath);
+  practice::PacedWallClock wall;
+  const tile9::RecordSinkScope recording(
+      recordPath.empty() ? tile9::RecordSink()
+                         : [&record, &wall](int64_t nanos, const std::string& json) {
+                             record.Append(practice::StampedLine(wall.At(nanos), json));
+                           });
   try {
     tile9::RunProgram();
   } catch (const pc98::ProgramEnd&) {
@@ -137,7 +150,25 @@ int Run(int scale) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const int code = window::AnswerCommandLine(argc, argv); code >= 0) return code;
+  window::CommandLine line;
+  if (const int code = window::AnswerCommandLine(argc, argv, line); code >= 0) return code;
+  const std::string recordPath =
+      line.recordPath.empty() ? practice::DefaultRecordPath() : line.recordPath;
+  if (recordPath.empty() && line.action != window::CommandLine::kRun) {
+    std::fprintf(stderr, "tile9: neither XDG_DATA_HOME nor HOME is set: name the record with --record\n");
+    return 1;
+  }
+  switch (line.action) {
+    case window::CommandLine::kReport:
+      return line.file.empty() ? window::OpenReport(recordPath)
+                               : window::WriteReport(recordPath, line.file);
+    case window::CommandLine::kExport: return window::ExportRecord(recordPath, line.file);
+    case window::CommandLine::kForget: return window::ForgetRecord(recordPath);
+    case window::CommandLine::kRun: break;
+  }
+  if (recordPath.empty()) {
+    std::fprintf(stderr, "tile9: neither XDG_DATA_HOME nor HOME is set; nothing is recorded\n");
+  }
   SDL_SetMainReady();
   const int scale = TestScale();
   // A click that brings the window to the front also counts as a click on the program.
@@ -152,7 +183,7 @@ int main(int argc, char** argv) {
     SDL_Quit();  // what the failed start left open (its D-Bus connection)
     return code;
   }
-  const int code = Run(scale);
+  const int code = Run(scale, recordPath);
   SDL_Quit();
   return code;
 }

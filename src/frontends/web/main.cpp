@@ -12,8 +12,10 @@
 #include "frontends/layout.h"
 #include "frontends/web/key_translation.h"
 #include "frontends/web/page.h"
+#include "frontends/web/practice_page.h"
 #include "frontends/web/web_host.h"
 #include "i18n/translate.h"
+#include "kit/record.h"
 #include "platform/machine.h"
 #include "platform/state.h"
 #include "shell/program.h"
@@ -164,6 +166,7 @@ int main() {
   Fit();
   g_machine.SetNextSync(0);
   pc98::MachineScope scope(g_machine);
+  const tile9::RecordSinkScope recording(webfront::practice_page::Sink());
   try {
     tile9::RunProgram();
   } catch (const pc98::ProgramEnd&) {

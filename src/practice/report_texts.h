@@ -1,0 +1,37 @@
+// The report page's own texts, each named by its place, in Japanese, the program's language;
+// the catalogues (po/LANG.po, context kReportContext) translate them like the screens' texts.
+// "{1}", "{2}" ... stand for the figures put in.
+#pragma once
+
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace practice {
+
+// The catalogues' context of the report's texts.
+inline constexpr std::string_view kReportContext = "practice report";
+
+// A language as the catalogues name it: "" for Japanese, or a built-in catalogue's name ("en").
+using Language = std::string_view;
+inline constexpr Language kJapanese = "";
+inline constexpr Language kEnglish = "en";
+
+struct ReportText {
+  const char* id;  // its place: "minutes.words"
+  const char* ja;
+};
+std::span<const ReportText> ReportTexts();
+
+// The code of the language for the page's lang attribute: "ja", "en", "pt-BR".
+std::string LanguageCode(Language language);
+
+// The text named `id` in `language`; asserts that the name is known.
+std::string_view Text(std::string_view id, Language language);
+
+// Text(id) with "{1}" ... "{n}" replaced by `args` in turn.
+std::string Format(std::string_view id, Language language,
+                   std::initializer_list<std::string> args);
+
+}  // namespace practice

@@ -1,0 +1,150 @@
+#include "practice/svg_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace practice {
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kPlotTop = 20, kPlotHeight = 150, kLeft = 40;
+
+std::string Num(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", v);
+  std::string s = text;
+  if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+  return s;
+}
+
+std::string Open(const std::string& title, int height) {
+  return "<svg viewBox=\"0 0 " + std::to_string(kWidth) + " " + std::to_string(height) +
+         "\" width=\"100%\" font-family=\"sans-serif\" font-size=\"12\" fill=\"#444\" "
+         "role=\"img\" aria-label=\"" + Escape(title) + "\" xmlns=\"http://www.w3.org/2000/svg\">";
+}
+
+std::string Rect(double x, double y, double w, double h, const std::string& colour) {
+  return "<rect x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" width=\"" + Num(w) + "\" height=\"" +
+         Num(h) + "\" fill=\"" + colour + "\"/>";
+}
+
+std::string Label(double x, double y, const std::string& text, const char* anchor) {
+  return "<text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" text-anchor=\"" + anchor + "\">" +
+         Escape(text) + "</text>";
+}
+
+// The largest whole bar, at least 1, and the axis line with its top value.
+double Scale(const std::vector<Bar>& bars) {
+  double top = 1;
+  for (const Bar& b : bars) {
+    double sum = 0;
+    for (double p : b.parts) sum += p;
+    top = std::max(top, sum);
+  }
+  return top;
+}
+
+}  // namespace
+
+std::string Escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string Figure(double value) { return Num(std::round(value * 10) / 10); }
+
+std::string ColumnChart(const std::vector<Bar>& bars, const std::vector<std::string>& colours,
+                        const std::string& title, int labelEvery) {
+  const int height = kPlotTop + kPlotHeight + 30;
+  std::string svg = Open(title, height);
+  const double top = Scale(bars);
+  // Few bars keep a bar's width rather than filling the width.
+  const double slot = bars.empty() ? 0 : std::min(48.0, (kWidth - kLeft - 10.0) / bars.size());
+  const double base = kPlotTop + kPlotHeight;
+  svg += "<line x1=\"" + Num(kLeft) + "\" y1=\"" + Num(base) + "\" x2=\"" + Num(kWidth - 10) +
+         "\" y2=\"" + Num(base) + "\" stroke=\"#888\"/>";
+  svg += Label(kLeft - 4, kPlotTop + 10, Num(top), "end");
+  svg += Label(kLeft - 4, base, "0", "end");
+  for (size_t i = 0; i < bars.size(); ++i) {
+    double y = base;
+    const double x = kLeft + slot * i + slot * 0.15;
+    for (size_t p = 0; p < bars[i].parts.size(); ++p) {
+      const double h = bars[i].parts[p] / top * kPlotHeight;
+      y -= h;
+      if (h > 0) svg += Rect(x, y, slot * 0.7, h, colours[p % colours.size()]);
+    }
+    if (labelEvery > 0 && (bars.size() - 1 - i) % labelEvery == 0) {
+      svg += Label(x + slot * 0.35, base + 18, bars[i].label, "middle");
+    }
+  }
+  return svg + "</svg>";
+}
+
+std::string RowChart(const std::vector<Bar>& bars, const std::vector<std::string>& colours,
+                     const std::string& title) {
+  constexpr int kRow = 30, kLabelWidth = 220;
+  const int height = static_cast<int>(bars.size()) * kRow + 10;
+  std::string svg = Open(title, height);
+  const double top = Scale(bars);
+  const double room = kWidth - kLabelWidth - 60.0;
+  for (size_t i = 0; i < bars.size(); ++i) {
+    const double y = 5 + kRow * static_cast<double>(i);
+    svg += Label(kLabelWidth - 8, y + 17, bars[i].label, "end");
+    double x = kLabelWidth, sum = 0;
+    for (size_t p = 0; p < bars[i].parts.size(); ++p) {
+      const double w = bars[i].parts[p] / top * room;
+      if (w > 0) svg += Rect(x, y + 3, w, kRow - 8, colours[p % colours.size()]);
+      x += w;
+      sum += bars[i].parts[p];
+    }
+    svg += Label(x + 6, y + 17, Num(sum), "start");
+  }
+  return svg + "</svg>";
+}
+
+std::string DotChart(const std::vector<double>& values, const std::vector<std::string>& strip,
+                     const std::string& title) {
+  const int height = kPlotTop + kPlotHeight + 40;
+  std::string svg = Open(title, height);
+  double top = 1;
+  for (double v : values) top = std::max(top, v);
+  const double base = kPlotTop + kPlotHeight;
+  svg += "<line x1=\"" + Num(kLeft) + "\" y1=\"" + Num(base) + "\" x2=\"" + Num(kWidth - 10) +
+         "\" y2=\"" + Num(base) + "\" stroke=\"#888\"/>";
+  svg += Label(kLeft - 4, kPlotTop + 10, Num(top), "end");
+  svg += Label(kLeft - 4, base, "0", "end");
+  const double room = kWidth - kLeft - 20.0;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const double x = kLeft + 5 + room * (values.size() == 1 ? 0.5 : i / (values.size() - 1.0));
+    svg += "<circle cx=\"" + Num(x) + "\" cy=\"" + Num(base - values[i] / top * kPlotHeight) +
+           "\" r=\"3\" fill=\"#2a6fdb\"/>";
+  }
+  const double cell = strip.empty() ? 0 : std::min(16.0, room / strip.size());
+  for (size_t i = 0; i < strip.size(); ++i) {
+    svg += Rect(kLeft + 5 + cell * i, base + 14, cell * 0.8, 14, strip[i]);
+  }
+  return svg + "</svg>";
+}
+
+std::string Legend(const std::vector<std::string>& colours, const std::vector<std::string>& names) {
+  std::string html = "<p>";
+  for (size_t i = 0; i < names.size(); ++i) {
+    html += "<svg width=\"12\" height=\"12\" xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"12\" "
+            "height=\"12\" fill=\"" + colours[i % colours.size()] + "\"/></svg> " +
+            Escape(names[i]) + " &nbsp; ";
+  }
+  return html + "</p>";
+}
+
+}  // namespace practice

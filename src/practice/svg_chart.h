@@ -1,0 +1,38 @@
+// The report's pictures as SVG: bar charts, stacked bars, dots. Each takes its values and its
+// colours and returns one <svg> element that scales with the page.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace practice {
+
+// One bar: its label and the heights of its parts, bottom first (or left first when lying).
+struct Bar {
+  std::string label;
+  std::vector<double> parts;
+};
+
+// Bars standing side by side; `labelEvery` puts a label under the last bar and every n-th
+// before it.
+std::string ColumnChart(const std::vector<Bar>& bars, const std::vector<std::string>& colours,
+                        const std::string& title, int labelEvery);
+
+// Bars lying one under the other, their labels on the left.
+std::string RowChart(const std::vector<Bar>& bars, const std::vector<std::string>& colours,
+                     const std::string& title);
+
+// Dots at heights `values` from left to right, and under them a strip of coloured squares.
+std::string DotChart(const std::vector<double>& values, const std::vector<std::string>& strip,
+                     const std::string& title);
+
+// A key to the colours: a square of each and its name.
+std::string Legend(const std::vector<std::string>& colours, const std::vector<std::string>& names);
+
+// `text` safe inside HTML and SVG.
+std::string Escape(const std::string& text);
+
+// A figure for the words: whole numbers as such, others with one decimal.
+std::string Figure(double value);
+
+}  // namespace practice

@@ -1,0 +1,55 @@
+#include "practice/wall_clock.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace practice {
+
+int64_t WallNowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string LocalTimeText(int64_t unixMs) {
+  const std::time_t seconds = static_cast<std::time_t>(unixMs / 1000);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const long offset = local.tm_gmtoff / 60;
+  char text[96];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02ld:%02ld",
+                local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                local.tm_min, local.tm_sec, static_cast<int>(unixMs % 1000),
+                offset < 0 ? '-' : '+', (offset < 0 ? -offset : offset) / 60,
+                (offset < 0 ? -offset : offset) % 60);
+  return text;
+}
+
+int64_t TodayAtMs(int secondsOfDay) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  local.tm_hour = 0;
+  local.tm_min = 0;
+  local.tm_sec = secondsOfDay;
+  local.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&local)) * 1000;
+}
+
+int64_t PacedWallClock::At(int64_t nanos) {
+  const int64_t virtualMs = nanos / 1000000;
+  const int64_t real = nowMs_();
+  if (real - (originMs_ + virtualMs) > kDriftMs || (originMs_ + virtualMs) - real > kDriftMs) {
+    originMs_ = real - virtualMs;
+  }
+  return originMs_ + virtualMs;
+}
+
+std::string StampedLine(int64_t wallMs, const std::string& json) {
+  std::string line = "{\"t\":\"" + LocalTimeText(wallMs) + "\"";
+  if (json.size() > 2) line += ",";
+  line.append(json, 1);
+  return line;
+}
+
+}  // namespace practice

@@ -1,0 +1,249 @@
+// Reading the practice record back (whole lines kept, cut ones skipped and counted), the
+// record file's appends after a cut line, the report page's figures in both languages (read
+// from the page's text), its self-containment, the CSV export and the choice of language.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "practice/csv_export.h"
+#include "practice/record_events.h"
+#include "practice/record_file.h"
+#include "practice/report.h"
+#include "practice/report_texts.h"
+#include "practice/wall_clock.h"
+#include "i18n/translate.h"
+#include "replay_support.h"
+
+namespace tile9test {
+namespace {
+
+using practice::kEnglish;
+using practice::kJapanese;
+
+constexpr char kLine1[] = R"({"t":"2026-11-02T09:00:00.000+01:00","e":"session_start"})";
+constexpr char kLine2[] = R"({"t":"2026-11-02T09:00:05.000+01:00","e":"enter","x":"RunRaceGame"})";
+
+TEST(PracticeRead, WholeLinesAreKeptAndCutOnesSkipped) {
+  const std::string one = kLine1, two = kLine2;
+  struct Case {
+    const char* what;
+    std::string text;
+    size_t events;
+    int skipped;
+  } cases[] = {
+      {"two whole lines", one + "\n" + two + "\n", 2, 0},
+      {"the last line without its line end", one + "\n" + two, 2, 0},
+      {"the last line cut in the middle", one + "\n" + two.substr(0, 30), 1, 1},
+      {"a cut line in the middle", one + "\n" + two.substr(0, 30) + "\n" + two + "\n", 2, 1},
+      {"blank lines", "\n" + one + "\n\n  \n" + two + "\n", 2, 0},
+      {"a line without its time", one + "\n" R"({"e":"enter"})" "\n", 1, 1},
+      {"a nested object", R"({"t":"2026-11-02T09:00:00.000+01:00","e":"x","y":{}})", 0, 1},
+      {"text after the object", one + " x\n", 0, 1},
+      {"bytes of nothing", std::string("\0\0\0", 3) + "\n" + two, 1, 1},
+  };
+  for (const Case& c : cases) {
+    const practice::Record record = practice::ReadEvents(c.text);
+    EXPECT_EQ(record.events.size(), c.events) << c.what;
+    EXPECT_EQ(record.skipped, c.skipped) << c.what;
+  }
+  const practice::Record record = practice::ReadEvents(
+      R"({"t":"2026-11-02T09:00:00.000+01:00","e":"race_answer","a":6,"key":"\"","right":true,"x":"\u00e9"})");
+  ASSERT_EQ(record.events.size(), 1u);
+  EXPECT_EQ(record.events[0].Number("a"), 6);
+  EXPECT_EQ(record.events[0].Text("key"), "\"");
+  EXPECT_TRUE(record.events[0].Bool("right"));
+  EXPECT_EQ(record.events[0].Text("x"), "\xc3\xa9");
+}
+
+// A crash that cut the last line: the next run's first event still starts a line of its own.
+TEST(PracticeRead, AnAppendAfterACutLineStartsANewLine) {
+  const std::string path = (ScratchDir() / "tile9" / "record.jsonl").string();
+  {
+    practice::RecordFile file(path);
+    ASSERT_TRUE(file.Append(kLine1));
+  }
+  {
+    std::FILE* f = std::fopen(path.c_str(), "a");
+    std::fputs(std::string(kLine2).substr(0, 25).c_str(), f);
+    std::fclose(f);
+  }
+  {
+    practice::RecordFile file(path);
+    ASSERT_TRUE(file.Append(kLine2));
+  }
+  practice::Record record;
+  std::string error;
+  ASSERT_TRUE(practice::LoadRecord(path, record, error)) << error;
+  EXPECT_EQ(record.events.size(), 2u);
+  EXPECT_EQ(record.skipped, 1);
+  ASSERT_TRUE(practice::RemoveRecord(path, error)) << error;
+  EXPECT_FALSE(std::filesystem::exists(path));
+  ASSERT_TRUE(practice::LoadRecord(path, record, error)) << error;
+  EXPECT_TRUE(record.events.empty());
+}
+
+// Two days of practice: the complement exercise and a race on the first, the falling-tile
+// game (killed inside it: no leave), drills and the explanation pages on the third.
+constexpr char kFixture[] = R"({"t":"2026-11-02T09:00:00.000+01:00","e":"session_start"}
+{"t":"2026-11-02T09:00:05.000+01:00","e":"enter","x":"ComplementWithNumbers"}
+{"t":"2026-11-02T09:00:08.000+01:00","e":"complement_answer","shown":1,"key":"4","right":true,"ms":2000,"hint":false}
+{"t":"2026-11-02T09:00:15.000+01:00","e":"complement_answer","shown":2,"key":"1","right":false,"ms":1500,"hint":false}
+{"t":"2026-11-02T09:00:19.000+01:00","e":"complement_answer","shown":2,"key":"3","right":true,"ms":4000,"hint":true}
+{"t":"2026-11-02T09:00:30.000+01:00","e":"complement_answer","shown":3,"key":"9","right":false,"ms":3000,"hint":false}
+{"t":"2026-11-02T09:05:05.000+01:00","e":"leave","x":"ComplementWithNumbers","ms":300000}
+{"t":"2026-11-02T09:05:10.000+01:00","e":"enter","x":"RunRaceGame"}
+{"t":"2026-11-02T09:05:20.000+01:00","e":"race_answer","a":6,"b":1,"key":"5","right":true,"ms":3000}
+{"t":"2026-11-02T09:05:30.000+01:00","e":"race_answer","a":4,"b":2,"key":"=","right":false,"ms":1000}
+{"t":"2026-11-02T09:05:31.000+01:00","e":"race_answer","a":4,"b":2,"key":"2","right":true,"ms":2000}
+{"t":"2026-11-02T09:06:10.000+01:00","e":"race_end","result":"won","ms":60000}
+{"t":"2026-11-02T09:07:00.000+01:00","e":"race_end","result":"lost","ms":50000}
+{"t":"2026-11-02T09:07:10.000+01:00","e":"leave","x":"RunRaceGame","ms":120000}
+{"t":"2026-11-02T09:07:12.000+01:00","e":"session_end","ms":432000}
+{"t":"2026-11-04T18:00:00.000+01:00","e":"session_start"}
+{"t":"2026-11-04T18:00:02.000+01:00","e":"enter","x":"FallingTileGame"}
+{"t":"2026-11-04T18:01:00.000+01:00","e":"bar","len":2,"col":8,"hit":true,"speed":5}
+{"t":"2026-11-04T18:02:00.000+01:00","e":"bar","len":3,"col":1,"hit":false,"speed":4}
+{"t":"2026-11-04T18:03:02.000+01:00","e":"bar","len":1,"col":12,"hit":true,"speed":4}
+{"t":"2026-11-04T18:10:00.000+01:00","e":"session_start"}
+{"t":"2026-11-04T18:10:01.000+01:00","e":"enter","x":"RunSubtractionDrill"}
+{"t":"2026-11-04T18:10:05.000+01:00","e":"drill_question","drill":"UpTo9","a":7,"b":1,"ms":2000}
+{"t":"2026-11-04T18:10:15.000+01:00","e":"drill_question","drill":"UpTo9","a":8,"b":3,"ms":2000}
+{"t":"2026-11-04T18:10:25.000+01:00","e":"drill_question","drill":"NineMinusTwo","a":9,"b":2,"ms":2000}
+{"t":"2026-11-04T18:11:31.000+01:00","e":"leave","x":"RunSubtractionDrill","ms":90000}
+{"t":"2026-11-04T18:11:32.000+01:00","e":"enter","x":"ShowExplanationPages"}
+{"t":"2026-11-04T18:21:32.000+01:00","e":"leave","x":"ShowExplanationPages","ms":600000}
+)";
+
+// The words a reader sees: the page without its tags and pictures, blanks made single.
+std::string PageText(const std::string& html) {
+  std::string text = std::regex_replace(html, std::regex("<svg[^]*?</svg>"), " ");
+  text = std::regex_replace(text, std::regex("<[^>]*>"), " ");
+  return std::regex_replace(text, std::regex("\\s+"), " ");
+}
+
+TEST(PracticeReport, TheFixtureShowsItsFiguresInEitherLanguage) {
+  const practice::Record record = practice::ReadEvents(kFixture);
+  ASSERT_EQ(record.skipped, 0);
+  struct Case {
+    practice::Language language;
+    std::vector<std::string> figures;
+  } cases[] = {
+      {kEnglish,
+       {"The record runs from 2026-11-02 to 2026-11-04.",
+        "Practised on 2 of the last 30 days, 11.5 minutes in all; the longest day 7 minutes.",
+        "1: first try 1, after a hint 0, not yet 0.", "2: first try 0, after a hint 1, not yet 0.",
+        "3: first try 0, after a hint 0, not yet 1.", "4: first try 0, after a hint 0, not yet 0.",
+        "Races: 2; won 1, lost 1, left early 0. A right answer took 2.5 s on average, 2.5 s over the last 10.",
+        "Bars landed: 3, on their friend: 2 (67%). The last falling speed was 4",
+        "Subtraction up to 9, questions: 2.", "The 9 - 2 kind, questions: 1.",
+        "Complement of five with numbers, questions: 3."}},
+      {kJapanese,
+       {"2026-11-02 から 2026-11-04 までの記録です。",
+        "最近30日のうち 2 日練習しました。合計 11.5 分、いちばん長い日は 7 分です。",
+        "2：1回目で正解 0 回、ヒントの後で正解 1 回、まだ 0 回。",
+        "2 回競争し、1 回勝ち、1 回負け、0 回途中でやめました。",
+        "3 本のぼうが落ち、2 本がともだちに当たりました（67%）。",
+        "９までのひきざん：2 問。"}},
+  };
+  for (const Case& c : cases) {
+    const std::string html = practice::ReportPage(record, c.language);
+    const std::string text = PageText(html);
+    for (const std::string& figure : c.figures) {
+      EXPECT_NE(text.find(figure), std::string::npos)
+          << practice::LanguageCode(c.language) << ": no \"" << figure << "\" in\n" << text;
+    }
+    EXPECT_NE(html.find("<html lang=\"" + practice::LanguageCode(c.language)),
+              std::string::npos);
+    EXPECT_EQ(text.find("line(s) of the record were cut off"), std::string::npos);
+  }
+}
+
+TEST(PracticeReport, ACutRecordReportsItsWholeLinesAndTheSkippedOne) {
+  std::string text = kFixture;
+  text.resize(text.rfind("{\"t\":\"2026-11-04T18:10:00") + 40);  // cut in the middle of a line
+  const practice::Record record = practice::ReadEvents(text);
+  EXPECT_EQ(record.skipped, 1);
+  const std::string page = PageText(practice::ReportPage(record, kEnglish));
+  EXPECT_NE(page.find("1 line(s) of the record were cut off and skipped"), std::string::npos) << page;
+  EXPECT_NE(page.find("Bars landed: 3"), std::string::npos) << page;
+  // The falling-tile game, never left, counts up to its last event: 7 + 3 minutes.
+  EXPECT_NE(page.find("2 of the last 30 days, 10 minutes in all"), std::string::npos) << page;
+  EXPECT_EQ(page.find("Subtraction up to 9"), std::string::npos) << page;
+}
+
+TEST(PracticeReport, ThePageLoadsNothingFromElsewhere) {
+  for (const char* text : {kFixture, ""}) {
+    const std::string html = practice::ReportPage(practice::ReadEvents(text), kEnglish);
+    // Nor does it need a style sheet or a style attribute, which the web page's policy blocks.
+    for (const char* loads : {"<script", "src=", "href=", "url(", "<link", "<iframe", "<style",
+                              "style="}) {
+      EXPECT_EQ(html.find(loads), std::string::npos) << loads;
+    }
+  }
+  const std::string empty = PageText(practice::ReportPage({}, kEnglish));
+  EXPECT_NE(empty.find("Nothing has been recorded yet."), std::string::npos) << empty;
+}
+
+TEST(PracticeExport, EveryEventIsARowWithItsFieldsInTheirColumns) {
+  const std::string csv = practice::RecordCsv(practice::ReadEvents(kFixture));
+  EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
+            "t,e,x,drill,shown,a,b,key,right,hint,ms,len,col,hit,speed,result");
+  for (const char* row : {
+           "2026-11-02T09:00:15.000+01:00,complement_answer,,,2,,,1,false,false,1500,,,,,\r\n",
+           // A key a spreadsheet would take for a formula is led by an apostrophe.
+           "2026-11-02T09:05:30.000+01:00,race_answer,,,,4,2,'=,false,,1000,,,,,\r\n",
+           "2026-11-04T18:01:00.000+01:00,bar,,,,,,,,,,2,8,true,5,\r\n",
+           "2026-11-02T09:06:10.000+01:00,race_end,,,,,,,,,60000,,,,,won\r\n"}) {
+    EXPECT_NE(csv.find(row), std::string::npos) << row;
+  }
+  size_t rows = 0;
+  for (size_t at = 0; (at = csv.find("\r\n", at)) != std::string::npos; at += 2) ++rows;
+  EXPECT_EQ(rows, practice::ReadEvents(kFixture).events.size() + 1);
+}
+
+int64_t g_realMs = 0;
+int64_t FakeNow() { return g_realMs; }
+
+// The window's and the page's event times follow the virtual clock from the start, and come
+// back to the real time when the two part (the computer slept and virtual time gave up the lag).
+TEST(PracticeWallClock, FollowsTheVirtualClockAndRejoinsTheRealOne) {
+  constexpr int64_t kSecond = 1000000000;
+  g_realMs = 1'800'000'000'000;
+  practice::PacedWallClock wall(FakeNow);
+  struct Step {
+    int64_t realMs, virtualNanos, want;
+  } steps[] = {
+      {1'800'000'000'000, 0, 1'800'000'000'000},
+      {1'800'000'001'900, 2 * kSecond, 1'800'000'002'000},        // within the drift: virtual
+      {1'800'000'010'000, 9 * kSecond, 1'800'000'009'000},
+      {1'800'003'610'000, 10 * kSecond, 1'800'003'610'000},       // an hour asleep: real again
+      {1'800'003'611'000, 11 * kSecond, 1'800'003'611'000},       // and virtual from there
+  };
+  for (const Step& step : steps) {
+    g_realMs = step.realMs;
+    EXPECT_EQ(wall.At(step.virtualNanos), step.want) << step.virtualNanos;
+  }
+}
+
+// Every catalogue's report texts keep each figure's place: a translation without "{n}" would
+// lose that figure from the page.
+TEST(PracticeReport, EveryTranslationKeepsItsFigures) {
+  for (const i18n::Catalogue& catalogue : i18n::BuiltInCatalogues()) {
+    for (const practice::ReportText& text : practice::ReportTexts()) {
+      const std::string ja = text.ja;
+      const std::string_view translated = practice::Text(text.id, catalogue.language);
+      EXPECT_NE(translated, ja) << catalogue.language << ": " << text.id << " is not translated";
+      for (int n = 1; n <= 9; ++n) {
+        const std::string mark = "{" + std::to_string(n) + "}";
+        EXPECT_EQ(ja.find(mark) != std::string::npos,
+                  translated.find(mark) != std::string_view::npos)
+            << catalogue.language << ": " << text.id << " " << mark;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tile9test
