@@ -197,7 +197,7 @@ TEST(EnglishScreens, TextsStandAtTheirPlaces) {
       {"racerun", 10, 79, "D"},
       {"page1", 2, 1, "Contents"},
       {"page1", 14, 1, "Press any key to go on."},
-      {"page6", 18, 13, "The sum at left 2      3      4"},
+      {"page6", 18, 13, "The sum above   2      3      4"},
       {"page6", 21, 45, "splits into these."},
       {"page6", 22, 44, "(simplest steps)"},
       {"page6", 15, 15, "(compound step)"},
