@@ -30,7 +30,8 @@ if(EXISTS ${record})
   file(STRINGS ${record} owned)
 endif()
 foreach(name ${site_files} sw.js)
-  if(EXISTS ${SITE}/${name} AND NOT name IN_LIST owned)
+  # A link counts even when it leads nowhere (EXISTS follows links).
+  if((EXISTS ${SITE}/${name} OR IS_SYMLINK ${SITE}/${name}) AND NOT name IN_LIST owned)
     # Indented: CMake prints it as one line, unwrapped.
     message(FATAL_ERROR "  ${SITE}/${name} is not a file of an earlier web build: the page is "
                         "not built over it (move it away, or choose another TILE9_WEB_DIR)")

@@ -26,7 +26,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cmake --build build --target tile9 tile9-replay tile9-bench >/dev/null || exit 1
+# Quiet when it works; ninja prints a failed build's errors on standard output, shown then.
+cmake --build build --target tile9 tile9-replay tile9-bench >"$WORK/build.log" 2>&1 ||
+  { cat "$WORK/build.log" >&2; echo "bench.sh: the build failed (its output above)" >&2; exit 1; }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else print v[int((NR + 1) / 2)] }'; }
 

@@ -11,7 +11,7 @@ seconds=${1:-60}
 [[ $seconds =~ ^[0-9]+$ ]] && [ "$seconds" -gt 0 ] || { echo "usage: $0 [SECONDS]" >&2; exit 2; }
 bash scripts/install-deps.sh --tests
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DTILE9_FUZZ=ON -DTILE9_TESTS=OFF -DTILE9_BENCH=OFF -DTILE9_WINDOW=OFF >/dev/null
+  -DTILE9_FUZZ=ON -DBUILD_TESTING=OFF -DTILE9_BENCH=OFF -DTILE9_WINDOW=OFF >/dev/null
 cmake --build build-fuzz
 
 export ASAN_OPTIONS="halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1"

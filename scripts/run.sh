@@ -7,5 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DTILE9_WINDOW=ON \
   -DTILE9_HARNESS=OFF -DBUILD_TESTING=OFF -DTILE9_BENCH=OFF >/dev/null
-cmake --build build-run --target tile9 >/dev/null
+# Quiet when it works; ninja prints a failed build's errors on standard output, shown then.
+cmake --build build-run --target tile9 >build-run/build.log 2>&1 ||
+  { cat build-run/build.log >&2; echo "run.sh: the build failed (its output above)" >&2; exit 1; }
 exec ./build-run/tile9

@@ -70,4 +70,15 @@ for clash in index.html tile9.wasm sw.js; do
   listing "$site" | diff - "$WORK/before.txt" || fail "the refused build changed the folder ($clash)"
   [ -e "$site/.tile9-site" ] && fail "the refused build left a record ($clash)"
 done
+
+# A link of the folder's own at a page file's name, even one that leads nowhere, is a file of
+# its own too: refused, and left as it was.
+site=$WORK/clash-link
+mkdir -p "$site"
+ln -s "$WORK/nowhere" "$site/index.html"
+build "$site" && fail "the page was built over the folder's own link index.html"
+grep -q "$site/index.html is not a file of an earlier web build" "$WORK/build.log" ||
+  { cat "$WORK/build.log"; fail "the refusal does not name the link index.html"; }
+[ "$(readlink "$site/index.html")" = "$WORK/nowhere" ] || fail "the folder's own link was replaced"
+[ -e "$WORK/nowhere" ] && fail "the build wrote through the folder's own link"
 echo "the folders' own files stay; the page's own are kept up to date"

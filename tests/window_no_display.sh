@@ -38,5 +38,13 @@ check "no Wayland display (WAYLAND_DISPLAY is not set, and SDL_VIDEODRIVER=wayla
   DISPLAY=":$dead" SDL_VIDEODRIVER=wayland XDG_RUNTIME_DIR="$WORK"
 check "the display does not answer (WAYLAND_DISPLAY=wayland-nosuch)" \
   DISPLAY=":$dead" WAYLAND_DISPLAY=wayland-nosuch SDL_VIDEODRIVER=wayland XDG_RUNTIME_DIR="$WORK"
+# Without XDG_RUNTIME_DIR (a login without a desktop session) there can be no Wayland display
+# unless WAYLAND_DISPLAY is a full path: still one line.
+check "no Wayland display (WAYLAND_DISPLAY is not set, and SDL_VIDEODRIVER=wayland)" \
+  DISPLAY=":$dead" SDL_VIDEODRIVER=wayland
+check "no Wayland display (XDG_RUNTIME_DIR is not set, and WAYLAND_DISPLAY=wayland-0 is not a full path)" \
+  SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=wayland-0
+check "the display does not answer (WAYLAND_DISPLAY=$WORK/wayland-nosuch)" \
+  SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY="$WORK/wayland-nosuch"
 check "no X display (DISPLAY is not set, and SDL_VIDEODRIVER=x11)" \
   WAYLAND_DISPLAY=wayland-nosuch SDL_VIDEODRIVER=x11 XDG_RUNTIME_DIR="$WORK"

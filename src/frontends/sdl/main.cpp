@@ -40,14 +40,23 @@ std::string ChosenVideoDriver() {
   return name != nullptr ? name : "";
 }
 
-// Only displays a person can see: SDL would otherwise fall back on its invisible drivers. And
-// without XDG_RUNTIME_DIR there is no Wayland display, while probing for one makes libwayland
-// print an error line of its own. A driver the user named is left alone; an empty
-// SDL_VIDEODRIVER counts as unset (SDL would read it as "any driver", invisible ones included).
+// Whether libwayland can look for a display at all: it finds a display named by a relative
+// WAYLAND_DISPLAY (or wayland-0) in XDG_RUNTIME_DIR, which must be a full path, and one named
+// by a full path as it stands. Otherwise probing makes it print an error line of its own.
+bool WaylandPossible() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  return (runtime != nullptr && runtime[0] == '/') || (display != nullptr && display[0] == '/');
+}
+
+// Only displays a person can see: SDL would otherwise fall back on its invisible drivers, and
+// Wayland only where there can be a Wayland display. A driver the user named is left alone; an
+// empty SDL_VIDEODRIVER counts as unset (SDL would read it as "any driver", invisible ones
+// included).
 void ChooseVideoDrivers() {
   if (!ChosenVideoDriver().empty()) return;
   unsetenv("SDL_VIDEODRIVER");
-  const bool wayland_possible = std::getenv("XDG_RUNTIME_DIR") != nullptr;
+  const bool wayland_possible = WaylandPossible();
   std::string list;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const std::string name = SDL_GetVideoDriver(i);
@@ -80,7 +89,10 @@ int NoWindow(bool found_display, const std::string& sdl_error) {
   } else if (!found_display && !displayDriver) {
     why = "the video driver '" + driver + "' (SDL_VIDEODRIVER) cannot be loaded: " + sdl_error;
   } else if (!found_display && SDL_strcasecmp(driver.c_str(), "wayland") == 0) {
-    why = wayland != nullptr
+    why = wayland != nullptr && !WaylandPossible()
+              ? std::string("no Wayland display (XDG_RUNTIME_DIR is not set, and WAYLAND_DISPLAY=") +
+                    wayland + " is not a full path)"
+          : wayland != nullptr
               ? std::string("the display does not answer (WAYLAND_DISPLAY=") + wayland + ")"
               : "no Wayland display (WAYLAND_DISPLAY is not set, and SDL_VIDEODRIVER=wayland)";
   } else if (!found_display && SDL_strcasecmp(driver.c_str(), "x11") == 0) {
@@ -131,6 +143,10 @@ int main(int argc, char** argv) {
   // A click that brings the window to the front also counts as a click on the program.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   ChooseVideoDrivers();
+  // A Wayland display that cannot be there is not probed for: that would print a second line.
+  if (SDL_strcasecmp(ChosenVideoDriver().c_str(), "wayland") == 0 && !WaylandPossible()) {
+    return NoWindow(false, "");
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const int code = NoWindow(false, SDL_GetError());
     SDL_Quit();  // what the failed start left open (its D-Bus connection)
