@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The translations: GNU gettext accepts the template and every catalogue; the template is the
 # one the program's text tables make now; English translates every text; the build's check
-# refuses a translation that passes its room, uses a character outside the font's set or
-# belongs to no text, naming the text and its width; and the harness speaks the language the
-# locale variables name.
+# refuses a translation that passes its room, uses a character outside the font's set, drops
+# its caption's access key or belongs to no text, naming the text and its width; and the
+# harness speaks the language the locale variables name.
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
 SRC=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,6 +37,7 @@ faults=(
   's/^msgstr "&3)Back"$/msgstr "\&3)Go back"/|[Sp_s] "&3)戻る" -> "&3)Go back": takes 9 cells, room 8'
   's/^msgstr "You win!"$/msgstr "You win! é"/|character U+e9 is not in the built-in font'"'"'s set'
   's/^msgid "あなたの　かち！"$/msgid "あなたの　まけ！"/|not in the template'
+  's/^msgstr "&E End"$/msgstr "End"/|[T_sum_1] "&E おわり" -> "End": marks no access key'
 )
 for case in "${faults[@]}"; do
   edit=${case%%|*}

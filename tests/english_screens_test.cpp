@@ -3,6 +3,7 @@
 // exactly the Japanese program's; and the language follows the locale variables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -170,7 +171,7 @@ TEST(EnglishScreens, TextsStandAtTheirPlaces) {
       {"menu", 11, 50, "To pick:"},
       {"menu", 20, 39, "* To stop early: [ESC]"},
       {"hiki5", 4, 51, "Friends of 5"},
-      {"speed", 6, 13, "Choose:   * mouse  * [GRPH + key  * arrows"},
+      {"speed", 6, 13, "Choose:   * mouse  * [GRPH] + key  * arrows"},
       {"speed", 15, 34, " 6 s apart"},
       {"tiles", 1, 60, "Stop: [ESC]"},
       {"tiles", 2, 1, "\"Friends of 5\"  Let's find the friend!"},
@@ -196,7 +197,7 @@ TEST(EnglishScreens, TextsStandAtTheirPlaces) {
       {"racerun", 10, 79, "D"},
       {"page1", 2, 1, "Contents"},
       {"page1", 14, 1, "Press any key to go on."},
-      {"page6", 18, 13, "The sum at left 2      3      4"},
+      {"page6", 18, 13, "The sum above   2      3      4"},
       {"page6", 21, 45, "splits into these."},
       {"page6", 22, 44, "(simplest steps)"},
       {"page6", 15, 15, "(compound step)"},
@@ -210,6 +211,20 @@ TEST(EnglishScreens, TextsStandAtTheirPlaces) {
   for (const char* text : {"What now?", "* Arrow keys and Return, or GRPH + letter", "A/Stop",
                            "R/Again", "I/Play on"}) {
     EXPECT_NE(box.find(text), std::string::npos) << text;
+  }
+}
+
+// A translation may drop the Japanese texts' quirks but must not bring its own: every "[" it opens
+// it closes, and its double quotes come in pairs.
+TEST(EnglishCatalogue, BracketsAndQuotesPair) {
+  const auto catalogues = i18n::BuiltInCatalogues();
+  const auto english = std::find_if(catalogues.begin(), catalogues.end(),
+                                    [](const i18n::Catalogue& c) { return c.language == "en"; });
+  ASSERT_NE(english, catalogues.end());
+  for (const i18n::Message& m : english->messages) {
+    const auto count = [&](char c) { return std::count(m.text.begin(), m.text.end(), c); };
+    EXPECT_EQ(count('['), count(']')) << "[" << m.context << "] " << m.text;
+    EXPECT_EQ(count('"') % 2, 0) << "[" << m.context << "] " << m.text;
   }
 }
 

@@ -2,9 +2,9 @@
 // gettext catalogues into the C++ table of i18n::BuiltInCatalogues (src/i18n/translate.h),
 // after checking every translation against the template: its entry must be there (context and
 // Japanese text), it must fit the room the template's comment gives ("room N cells"; in a
-// caption, whose comment names the access key, "&" takes no room and "&&" one cell), and each
-// of its characters must be printable ASCII or one the template's own texts use, so that the
-// built-in font has it. A text with no room in its comment is the web page's, which the browser
+// caption, whose comment names the access key, "&" takes no room and "&&" one cell; a caption
+// whose Japanese marks a key marks one too), and each of its characters must be printable
+// ASCII or one the template's own texts use, so that the built-in font has it. A text with no room in its comment is the web page's, which the browser
 // lays out in its own fonts: neither check applies. With --page, OUT.js gets the web page's
 // texts (NAME, a tab, the Japanese text a line, maybe a tab and a note) in Japanese and in each catalogue's language,
 // as tile9PageTexts = {"ja": {NAME: text, ...}, LANG: {...}}.
@@ -135,6 +135,19 @@ int Columns(const std::u32string& text, bool caption) {
     columns += (text[i] < 0x80 || (text[i] >= 0xFF61 && text[i] <= 0xFF9F)) ? 1 : 2;
   }
   return columns;
+}
+
+// Whether a caption marks an access key: an "&" that is not half of "&&".
+bool MarksAccessKey(const std::u32string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != U'&') continue;
+    if (i + 1 < text.size() && text[i + 1] == U'&') {
+      ++i;
+      continue;
+    }
+    return i + 1 < text.size();
+  }
+  return false;
 }
 
 // The room in "room N cells", or -1 when the comment gives none.
@@ -288,9 +301,14 @@ int main(int argc, char** argv) {
         ++faults;
         break;
       }
-      const int width = Columns(text, comments.find("access key") != std::string::npos);
+      const bool caption = comments.find("access key") != std::string::npos;
+      const int width = Columns(text, caption);
       if (room >= 0 && width > room) {
         std::cerr << where << ": takes " << width << " cells, room " << room << "\n";
+        ++faults;
+      }
+      if (caption && MarksAccessKey(Decode(e.id)) && !MarksAccessKey(text)) {
+        std::cerr << where << ": marks no access key (\"&\" before its key)\n";
         ++faults;
       }
       kept.push_back(&e);
