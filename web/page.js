@@ -409,7 +409,13 @@
   }
   // What the module would print on failing to load goes to the page's one message instead.
   const quiet = (line) => seen.loadProblems.push(String(line));
-  createTile9({tile9Canvas: canvas, tile9Page: pageControls, print: quiet, printErr: quiet})
+  // Started once every script of the page has run: the practice record (record.js, after this
+  // file) must be there for the program's first event.
+  const started = document.readyState === 'loading'
+    ? new Promise((done) => document.addEventListener('DOMContentLoaded', done, {once: true}))
+    : Promise.resolve();
+  started.then(() => createTile9({tile9Canvas: canvas, tile9Page: pageControls, print: quiet,
+                                  printErr: quiet}))
     .then((instance) => {
       program = instance;
       layout();
