@@ -226,6 +226,18 @@ async function pressGrph(page, key) {
 
 // The CPU the page's main thread spends while the program waits for input, as a share of real
 // time.
+// Return on a drill's question: the slide, then, after the praise's eight beeps, the answer.
+async function answerDrill(page, captures) {
+  await page.keyboard.press('Enter');
+  const answered = (await record(page)).inputs.at(-1).at;
+  await untilVirtual(page, 'the slide', answered, 3);
+  captures.push(await capture(page, 'slide'));
+  await until(page, 'the praise', () => tile9.log().filter(([, e]) => e === 'beep').length >= 8);
+  const lastBeep = (await log(page)).filter(([, e]) => e === 'beep').at(-1)[0];
+  await untilVirtual(page, 'the answer', lastBeep, 0.5);
+  captures.push(await capture(page, 'answer'));
+}
+
 async function idleShare(page, seconds) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Performance.enable');
@@ -401,14 +413,7 @@ async function desktop(browser, url) {
   const over = Math.max(menuBrowser, promptBrowser) - emptyShare;
   figures.push(`idle budget (${kIdleBudget * 100}% of a core above an empty page): ` +
                (over <= kIdleBudget ? 'met' : `NOT MET, ${(over * 100).toFixed(2)}% above`));
-  await page.keyboard.press('Enter');
-  const answered = (await record(page)).inputs.at(-1).at;
-  await untilVirtual(page, 'the slide', answered, 3);
-  captures.push(await capture(page, 'slide'));
-  await until(page, 'the praise', () => tile9.log().filter(([, e]) => e === 'beep').length >= 8);
-  const lastBeep = (await log(page)).filter(([, e]) => e === 'beep').at(-1)[0];
-  await untilVirtual(page, 'the answer', lastBeep, 0.5);
-  captures.push(await capture(page, 'answer'));
+  await answerDrill(page, captures);
   const sounds = await page.evaluate(() => tile9.seen.sounds);
   check(sounds.length === 8 && sounds.every((s) => Math.abs(s.count / s.rate - 0.04) < 0.001),
         `the audio context got ${JSON.stringify(sounds)}, not eight 0.04 s beeps`);
@@ -801,14 +806,7 @@ async function otherEngine(engine, url) {
   captures.push(await capture(page, 'question'));
   for (let i = 0; i < 5; i++) await page.keyboard.press('F6');
   await untilState(page, 'the shortest interval', (s) => s.SpeedOffset === -5);
-  await page.keyboard.press('Enter');
-  const answered = (await record(page)).inputs.at(-1).at;
-  await untilVirtual(page, 'the slide', answered, 3);
-  captures.push(await capture(page, 'slide'));
-  await until(page, 'the praise', () => tile9.log().filter(([, e]) => e === 'beep').length >= 8);
-  const lastBeep = (await log(page)).filter(([, e]) => e === 'beep').at(-1)[0];
-  await untilVirtual(page, 'the answer', lastBeep, 0.5);
-  captures.push(await capture(page, 'answer'));
+  await answerDrill(page, captures);
   await page.keyboard.press('Escape');
   await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
   captures.push(await capture(page, 'menu-again'));
