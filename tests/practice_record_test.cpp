@@ -213,15 +213,15 @@ TEST(PracticeRecord, ASessionThroughEveryExerciseIsRecordedAsPlayed) {
   }
   // Durations: the second answer after the hint came 4 seconds after the wrong key, the right
   // race answer 1 second after the wrong one; the race ran from its start key to ESC.
-  EXPECT_NEAR(record.events[4].Number("ms") - record.events[3].Number("ms"), 4000, 10);
-  EXPECT_NEAR(record.events[11].Number("ms") - record.events[10].Number("ms"), 1000, 10);
-  EXPECT_NEAR(record.events[12].Number("ms"), (escAt - startKey) * 1000, 10);
+  EXPECT_NEAR(record.events[4].Whole(tile9::record_format::kMs) - record.events[3].Whole(tile9::record_format::kMs), 4000, 10);
+  EXPECT_NEAR(record.events[11].Whole(tile9::record_format::kMs) - record.events[10].Whole(tile9::record_format::kMs), 1000, 10);
+  EXPECT_NEAR(record.events[12].Whole(tile9::record_format::kMs), (escAt - startKey) * 1000, 10);
   // An exercise's time spent runs from its enter to its leave.
   for (size_t i = 0; i < record.events.size(); ++i) {
     if (record.events[i].e != "leave") continue;
     size_t enter = i;
     while (record.events[enter].e != "enter") --enter;
-    EXPECT_NEAR(record.events[i].Number("ms"),
+    EXPECT_NEAR(record.events[i].Whole(tile9::record_format::kMs),
                 (ClockSeconds(record.events[i].t) - ClockSeconds(record.events[enter].t)) * 1000, 2)
         << "leave at event " << i;
   }

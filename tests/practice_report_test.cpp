@@ -49,12 +49,13 @@ TEST(PracticeRead, WholeLinesAreKeptAndCutOnesSkipped) {
     EXPECT_EQ(record.skipped, c.skipped) << c.what;
   }
   const practice::Record record = practice::ReadEvents(
-      R"({"t":"2026-11-02T09:00:00.000+01:00","e":"race_answer","a":6,"key":"\"","right":true,"x":"\u00e9"})");
+      R"({"t":"2026-11-02T09:00:00.000+01:00","e":"race_answer","a":6,"b":0,"key":"\"","right":true,"ms":12,"child":"\u00e9mile \ud83d\ude00"})");
   ASSERT_EQ(record.events.size(), 1u);
-  EXPECT_EQ(record.events[0].Number("a"), 6);
-  EXPECT_EQ(record.events[0].Text("key"), "\"");
-  EXPECT_TRUE(record.events[0].Bool("right"));
-  EXPECT_EQ(record.events[0].Text("x"), "\xc3\xa9");
+  namespace format = tile9::record_format;
+  EXPECT_EQ(record.events[0].Whole(format::kMinuend), 6);
+  EXPECT_EQ(record.events[0].Name(format::kKey), "\"");
+  EXPECT_TRUE(record.events[0].Truth(format::kRight));
+  EXPECT_EQ(record.events[0].child, "\xc3\xa9mile \xf0\x9f\x98\x80");
 }
 
 // A crash that cut the last line: the next run's first event still starts a line of its own.

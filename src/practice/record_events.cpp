@@ -1,6 +1,7 @@
 #include "practice/record_events.h"
 
-#include <cctype>
+#include <cassert>
+#include <cstdio>
 #include <cstdlib>
 
 namespace practice {
@@ -26,10 +27,15 @@ class FlatParser {
       if (!Take(':')) return false;
       Blanks();
       if (!Scalar(value)) return false;
-      if (name == "t" && value.kind == Value::kText) {
-        event.t = std::move(value.text);
-      } else if (name == "e" && value.kind == Value::kText) {
-        event.e = std::move(value.text);
+      std::string* member = nullptr;
+      if (value.kind == Value::kText) {
+        if (name == format::kTime) member = &event.t;
+        if (name == format::kEvent) member = &event.e;
+        if (name == format::kSession) member = &event.session;
+        if (name == format::kChild) member = &event.child;
+      }
+      if (member != nullptr) {
+        *member = std::move(value.text);
       } else {
         event.fields.emplace_back(std::move(name), std::move(value));
       }
@@ -65,7 +71,33 @@ class FlatParser {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
   }
-  // A JSON string; \u escapes of the Basic Multilingual Plane become UTF-8.
+  bool Hex4(unsigned& code) {
+    if (i_ + 4 > s_.size()) return false;
+    for (int k = 0; k < 4; ++k) {
+      const int h = Hex(s_[i_++]);
+      if (h < 0) return false;
+      code = code * 16 + static_cast<unsigned>(h);
+    }
+    return true;
+  }
+  static void Utf8(unsigned code, std::string& out) {
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xc0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3f));
+    } else if (code < 0x10000) {
+      out += static_cast<char>(0xe0 | (code >> 12));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+      out += static_cast<char>(0x80 | (code & 0x3f));
+    } else {
+      out += static_cast<char>(0xf0 | (code >> 18));
+      out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+      out += static_cast<char>(0x80 | (code & 0x3f));
+    }
+  }
+  // A JSON string; \u escapes (surrogate pairs included) become UTF-8.
   bool String(std::string& out) {
     if (!Take('"')) return false;
     while (i_ < s_.size()) {
@@ -86,23 +118,18 @@ class FlatParser {
         case 'b': out += '\b'; break;
         case 'f': out += '\f'; break;
         case 'u': {
-          if (i_ + 4 > s_.size()) return false;
           unsigned code = 0;
-          for (int k = 0; k < 4; ++k) {
-            const int h = Hex(s_[i_++]);
-            if (h < 0) return false;
-            code = code * 16 + h;
+          if (!Hex4(code)) return false;
+          if (code >= 0xd800 && code < 0xdc00 && Word("\\u")) {
+            unsigned low = 0;
+            if (!Hex4(low)) return false;
+            code = low >= 0xdc00 && low < 0xe000
+                       ? 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00)
+                       : 0xfffd;
+          } else if (code >= 0xd800 && code < 0xe000) {
+            code = 0xfffd;  // half of a pair
           }
-          if (code < 0x80) {
-            out += static_cast<char>(code);
-          } else if (code < 0x800) {
-            out += static_cast<char>(0xc0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3f));
-          } else {
-            out += static_cast<char>(0xe0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (code & 0x3f));
-          }
+          Utf8(code, out);
           break;
         }
         default: return false;
@@ -126,70 +153,269 @@ class FlatParser {
       return true;
     }
     if (Word("null")) return true;
-    // A number: the longest run of number characters, all of it read by strtod.
+    return Number(value);
+  }
+  // A number as JSON writes one: -?(0|[1-9]digits)(.digits)?([eE][+-]?digits)?
+  bool Number(Value& value) {
     const size_t start = i_;
-    while (i_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[i_])) || s_[i_] == '-' ||
-                              s_[i_] == '+' || s_[i_] == '.' || s_[i_] == 'e' || s_[i_] == 'E')) {
-      ++i_;
+    Take('-');
+    if (Take('0')) {
+    } else if (!Digits()) {
+      return false;
     }
-    if (i_ == start) return false;
+    if (Take('.') && !Digits()) return false;
+    if (Take('e') || Take('E')) {
+      if (!Take('+')) Take('-');
+      if (!Digits()) return false;
+    }
     const std::string digits(s_.substr(start, i_ - start));
-    char* end = nullptr;
     value.kind = Value::kNumber;
-    value.number = std::strtod(digits.c_str(), &end);
-    return end == digits.c_str() + digits.size();
+    value.number = std::strtod(digits.c_str(), nullptr);
+    return true;
+  }
+  bool Digits() {
+    const size_t start = i_;
+    while (i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9') ++i_;
+    return i_ > start;
   }
 
   std::string_view s_;
   size_t i_ = 0;
 };
 
-const Value* Find(const Event& event, std::string_view name) {
-  for (const auto& [key, value] : event.fields) {
+bool Digits(std::string_view text, size_t at, size_t count, int& value) {
+  if (at + count > text.size()) return false;
+  value = 0;
+  for (size_t i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    value = value * 10 + (text[i] - '0');
+  }
+  return true;
+}
+
+// Days since 1970-01-01 of a civil date (the proleptic Gregorian calendar).
+int64_t DaysFromCivil(int64_t y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+bool LeapYear(int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
+
+int DaysInMonth(int y, int m) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && LeapYear(y) ? 29 : kDays[m - 1];
+}
+
+// A "2026-12-21" day: its year, month and day, false when it names no date.
+bool CivilDay(std::string_view day, int& y, int& m, int& d) {
+  return day.size() >= 10 && Digits(day, 0, 4, y) && day[4] == '-' && Digits(day, 5, 2, m) &&
+         day[7] == '-' && Digits(day, 8, 2, d) && m >= 1 && m <= 12 && d >= 1 &&
+         d <= DaysInMonth(y, m);
+}
+
+bool FieldHolds(const format::Field& field, const Value& v) {
+  switch (field.kind) {
+    case format::FieldKind::kWhole:
+      // Written as a whole number within range: never a cast of what does not fit.
+      return v.kind == Value::kNumber && v.number >= static_cast<double>(field.min) &&
+             v.number <= static_cast<double>(field.max) &&
+             v.number == static_cast<double>(static_cast<int64_t>(v.number));
+    case format::FieldKind::kTruth: return v.kind == Value::kBool;
+    case format::FieldKind::kName:
+      if (v.kind != Value::kText) return false;
+      for (std::string_view name : field.names) {
+        if (v.text == name) return true;
+      }
+      return false;
+    case format::FieldKind::kKey:
+      return v.kind == Value::kText &&
+             ((v.text.size() == 1 && v.text[0] > ' ' && v.text[0] < 0x7f) ||
+              v.text == format::kOtherKey);
+  }
+  return false;
+}
+
+// Whether every field of the event's kind is there and holds what it may, and the members
+// every line has are what they may be.
+bool InRange(const Event& event) {
+  for (const auto& [name, value] : event.fields) {
+    // A member of every line that is not text.
+    if (name == format::kSession || name == format::kChild) return false;
+  }
+  if (event.session.size() > format::kMaxSessionBytes) return false;
+  if (!event.child.empty() && !ValidChildName(event.child)) return false;
+  if (event.kind == nullptr) return true;
+  for (const format::Field* field : event.kind->fields) {
+    const Value* v = event.Find(field->name);
+    if (v == nullptr || !FieldHolds(*field, *v)) return false;
+  }
+  return true;
+}
+
+const Value& Checked(const Event& event, const format::Field& field, format::FieldKind kind) {
+  const Value* v = event.Find(field.name);
+  bool belongs = false;
+  if (event.kind != nullptr) {
+    for (const format::Field* f : event.kind->fields) belongs = belongs || f == &field;
+  }
+  assert(belongs && field.kind == kind && v != nullptr &&
+         "a field read that its event does not have");
+  (void)belongs;
+  (void)kind;
+  static const Value kNothing;
+  return v != nullptr ? *v : kNothing;
+}
+
+}  // namespace
+
+int64_t Event::Whole(const format::Field& field) const {
+  return static_cast<int64_t>(Checked(*this, field, format::FieldKind::kWhole).number);
+}
+
+bool Event::Truth(const format::Field& field) const {
+  return Checked(*this, field, format::FieldKind::kTruth).truth;
+}
+
+const std::string& Event::Name(const format::Field& field) const {
+  const format::FieldKind kind = field.kind == format::FieldKind::kKey ? format::FieldKind::kKey
+                                                                         : format::FieldKind::kName;
+  return Checked(*this, field, kind).text;
+}
+
+const Value* Event::Find(std::string_view name) const {
+  for (const auto& [key, value] : fields) {
     if (key == name) return &value;
   }
   return nullptr;
 }
 
-}  // namespace
-
-double Event::Number(std::string_view name, double fallback) const {
-  const Value* v = Find(*this, name);
-  return v != nullptr && v->kind == Value::kNumber ? v->number : fallback;
+bool ValidChildName(std::string_view name) {
+  if (name.empty() || name.size() > format::kMaxChildBytes) return false;
+  if (name.front() == ' ' || name.back() == ' ') return false;
+  // Whole UTF-8 characters, none of them a control character.
+  for (size_t i = 0; i < name.size();) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || c == 0x7f) return false;
+    const int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (length == 0 || i + length > name.size()) return false;
+    for (int k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(name[i + k]) & 0xc0) != 0x80) return false;
+    }
+    if (length == 2 && c == 0xc2 && static_cast<unsigned char>(name[i + 1]) < 0xa0) return false;
+    i += length;
+  }
+  return true;
 }
 
-bool Event::Bool(std::string_view name) const {
-  const Value* v = Find(*this, name);
-  return v != nullptr && v->kind == Value::kBool && v->truth;
+LineKind ReadLine(std::string_view line, Event& event) {
+  if (line.find_first_not_of(" \t\r") == std::string_view::npos) return LineKind::kBlank;
+  event.t.clear();
+  event.e.clear();
+  event.session.clear();
+  event.child.clear();
+  event.fields.clear();
+  event.kind = nullptr;
+  event.unixMs = 0;
+  if (!FlatParser(line).Object(event) || event.t.empty() || event.e.empty()) {
+    return LineKind::kUnreadable;
+  }
+  event.kind = format::FindEvent(event.e);
+  if (!ParseWallTime(event.t, event.unixMs) || !InRange(event)) return LineKind::kOutOfRange;
+  return LineKind::kEvent;
 }
 
-std::string Event::Text(std::string_view name) const {
-  const Value* v = Find(*this, name);
-  return v != nullptr && v->kind == Value::kText ? v->text : std::string();
+void RecordReader::Line(std::string_view line) {
+  switch (ReadLine(line, event_)) {
+    case LineKind::kEvent:
+      ++counts_.events;
+      sink_(event_, line);
+      break;
+    case LineKind::kBlank: break;
+    case LineKind::kUnreadable: ++counts_.unreadable; break;
+    case LineKind::kOutOfRange: ++counts_.outOfRange; break;
+  }
 }
 
-bool ParseEvent(std::string_view line, Event& event) {
-  event = Event();
-  return FlatParser(line).Object(event) && event.t.size() >= 10 && !event.e.empty();
+void RecordReader::Feed(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const size_t end = bytes.find('\n');
+    const std::string_view piece = bytes.substr(0, end);
+    if (!overlong_ && pending_.size() + piece.size() > kMaxLineBytes) {
+      overlong_ = true;
+      pending_.clear();
+      pending_.shrink_to_fit();
+    }
+    if (!overlong_) pending_.append(piece);
+    if (end == std::string_view::npos) return;
+    if (overlong_) {
+      ++counts_.unreadable;
+    } else if (pending_.empty()) {
+    } else {
+      Line(pending_);
+    }
+    pending_.clear();
+    overlong_ = false;
+    bytes.remove_prefix(end + 1);
+  }
+}
+
+void RecordReader::Finish() {
+  if (overlong_) {
+    ++counts_.unreadable;
+  } else if (!pending_.empty()) {
+    Line(pending_);
+  }
+  pending_.clear();
+  overlong_ = false;
 }
 
 Record ReadEvents(std::string_view text) {
   Record record;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
-    Event event;
-    if (ParseEvent(line, event)) {
-      record.events.push_back(std::move(event));
-    } else {
-      ++record.skipped;
-    }
-  }
+  RecordReader reader([&record](const Event& e, std::string_view) { record.events.push_back(e); });
+  reader.Feed(text);
+  reader.Finish();
+  record.skipped = reader.Counts().SetAside();
   return record;
+}
+
+int64_t DayNumber(std::string_view day) {
+  int y = 0, m = 0, d = 0;
+  if (!CivilDay(day, y, m, d)) return 0;
+  return DaysFromCivil(y, m, d);
+}
+
+std::string DayText(int64_t z) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  const int64_t y = yoe + era * 400 + (m <= 2);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04lld-%02d-%02d", static_cast<long long>(y), m, d);
+  return text;
+}
+
+bool ParseWallTime(std::string_view t, int64_t& unixMs) {
+  int y, mo, d, h, mi, s, ms = 0, oh, om;
+  if (t.size() != 29 || !CivilDay(t, y, mo, d) || t[10] != 'T' || !Digits(t, 11, 2, h) ||
+      t[13] != ':' || !Digits(t, 14, 2, mi) || t[16] != ':' || !Digits(t, 17, 2, s) ||
+      t[19] != '.' || !Digits(t, 20, 3, ms) || (t[23] != '+' && t[23] != '-') ||
+      !Digits(t, 24, 2, oh) || t[26] != ':' || !Digits(t, 27, 2, om) || h > 23 || mi > 59 ||
+      s > 60 || oh > 18 || om > 59) {
+    return false;
+  }
+  const int64_t offset = (oh * 60 + om) * (t[23] == '-' ? -1 : 1);
+  unixMs = ((DaysFromCivil(y, mo, d) * 24 + h) * 60 + mi) * 60000 + s * 1000 + ms -
+           offset * 60000;
+  return true;
 }
 
 }  // namespace practice

@@ -130,7 +130,7 @@ std::string ReportPage(const Record& record, Language l) {
                      Escape(title) + "</h1>\n<p>" +
                      Escape(std::string(Text("page.intro", l))) + "</p>\n";
   if (s.skipped > 0) {
-    html += "<p><strong>" + Escape(Format("page.skipped", l, {Int(s.skipped)})) +
+    html += "<p><strong>" + Escape(Format("page.skipped", l, {std::to_string(s.skipped)})) +
             "</strong></p>\n";
   }
   if (record.events.empty()) {

@@ -15,7 +15,7 @@ extern const char* const kCountedExercises[7];
 
 struct Summary {
   std::string firstDay, lastDay;  // "2026-12-21"; empty for a record without events
-  int skipped = 0;                // lines of the record that could not be read
+  int64_t skipped = 0;               // lines of the record that could not be read
 
   // Minutes in the exercises (the explanation pages not counted) on each of the 30 days that
   // end with the record's last day, oldest first.
@@ -50,13 +50,5 @@ struct Summary {
 };
 
 Summary Summarise(const Record& record);
-
-// A wall time of the record ("2026-12-21T10:00:05.250+09:00") in milliseconds since 1970 UTC;
-// false when it is not of that form.
-bool ParseWallTime(std::string_view text, int64_t& unixMs);
-
-// Days since 1970-01-01 of a "2026-12-21" day, and back.
-int64_t DayNumber(std::string_view day);
-std::string DayText(int64_t dayNumber);
 
 }  // namespace practice

@@ -3,6 +3,10 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <random>
+#include <string_view>
+
+#include "practice/record_events.h"
 
 namespace practice {
 
@@ -45,11 +49,44 @@ int64_t PacedWallClock::At(int64_t nanos) {
   return originMs_ + virtualMs;
 }
 
-std::string StampedLine(int64_t wallMs, const std::string& json) {
+namespace {
+
+// A JSON string of a text without control characters (a session id, a child's name).
+std::string JsonText(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+std::string NewSessionId() {
+  std::random_device random;
+  const uint64_t id = (uint64_t{random()} << 32) ^ random() ^
+                      static_cast<uint64_t>(WallNowMs()) * 0x9e3779b97f4a7c15ull;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(id));
+  return text;
+}
+
+std::string StampedLine(int64_t wallMs, const RecordStamp& stamp, const std::string& json) {
+  // json is {"e":"name",...}: the stamp goes after the event's name.
+  const size_t nameEnd = json.find("\",", 5);
+  const size_t split = nameEnd == std::string::npos ? json.size() - 1 : nameEnd + 1;
   std::string line = "{\"t\":\"" + LocalTimeText(wallMs) + "\"";
   if (json.size() > 2) line += ",";
-  line.append(json, 1);
+  line.append(json, 1, split - 1);
+  if (!stamp.session.empty()) line += ",\"session\":" + JsonText(stamp.session);
+  if (!stamp.child.empty()) line += ",\"child\":" + JsonText(stamp.child);
+  line.append(json, split);
   return line;
+}
+
+int64_t LocalDay(int64_t unixMs) {
+  return DayNumber(LocalTimeText(unixMs));
 }
 
 }  // namespace practice

@@ -34,8 +34,22 @@ class PacedWallClock {
   int64_t originMs_;
 };
 
-// A record line: the event's JSON object (from the program's recording) with "t", the wall
-// time `wallMs` (milliseconds since 1970), put first.
-std::string StampedLine(int64_t wallMs, const std::string& json);
+// What a front end adds to each of its events: the session (one program run, so that the
+// events of two windows open at once are told apart) and the child practising, if named.
+struct RecordStamp {
+  std::string session;  // NewSessionId() at the run's start
+  std::string child;    // empty: no child named; else a name ValidChildName accepts
+};
+
+// A fresh session id: 16 hexadecimal digits from the system's random source.
+std::string NewSessionId();
+
+// A record line: "t", the wall time `wallMs` (milliseconds since 1970), then the event's name
+// and the stamp's members, then the rest of the event's JSON object (from the program's
+// recording, "e" first).
+std::string StampedLine(int64_t wallMs, const RecordStamp& stamp, const std::string& json);
+
+// The local day (days since 1970-01-01) of `unixMs`: today's is LocalDay(WallNowMs()).
+int64_t LocalDay(int64_t unixMs);
 
 }  // namespace practice

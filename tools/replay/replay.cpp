@@ -256,10 +256,12 @@ int RunLines(LineSource& lines, const Options& options, std::ostream& answers, s
   practice::RecordFile record(options.recordPath, "tile9-replay");
   if (!options.recordPath.empty() && !record.Open()) return 2;
   const int64_t origin = practice::TodayAtMs(options.clockStart);
+  const practice::RecordStamp stamp{practice::NewSessionId(), ""};
   tile9::RecordSinkScope recording(
       options.recordPath.empty() ? tile9::RecordSink()
-                                 : [&record, origin](int64_t nanos, const std::string& json) {
-                                     record.Append(practice::StampedLine(origin + nanos / 1000000, json));
+                                 : [&record, origin, &stamp](int64_t nanos, const std::string& json) {
+                                     record.Append(
+                                         practice::StampedLine(origin + nanos / 1000000, stamp, json));
                                    });
   int code = 0;
   try {

@@ -135,10 +135,11 @@ int Run(int scale, const std::string& recordPath) {
   // The window keeps virtual time in step with real time, and the record's wall clock with it.
   practice::RecordFile record(recordPath);
   practice::PacedWallClock wall;
+  const practice::RecordStamp stamp{practice::NewSessionId(), ""};
   const tile9::RecordSinkScope recording(
       recordPath.empty() ? tile9::RecordSink()
-                         : [&record, &wall](int64_t nanos, const std::string& json) {
-                             record.Append(practice::StampedLine(wall.At(nanos), json));
+                         : [&record, &wall, &stamp](int64_t nanos, const std::string& json) {
+                             record.Append(practice::StampedLine(wall.At(nanos), stamp, json));
                            });
   try {
     tile9::RunProgram();

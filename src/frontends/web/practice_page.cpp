@@ -25,8 +25,9 @@ namespace webfront::practice_page {
 
 tile9::RecordSink Sink() {
   tile9_practice_attach();
-  return [wall = practice::PacedWallClock()](int64_t nanos, const std::string& json) mutable {
-    tile9_practice_add(practice::StampedLine(wall.At(nanos), json).c_str());
+  return [wall = practice::PacedWallClock(), stamp = practice::RecordStamp{practice::NewSessionId(), ""}](
+             int64_t nanos, const std::string& json) mutable {
+    tile9_practice_add(practice::StampedLine(wall.At(nanos), stamp, json).c_str());
   };
 }
 
