@@ -70,22 +70,22 @@ struct Field {
 // Durations: at most 31 days (a window left open over a holiday still reads).
 inline constexpr int64_t kMaxMs = int64_t{31} * 24 * 3600 * 1000;
 
-inline constexpr Field kMs{"ms", FieldKind::kWhole, 0, kMaxMs};
+inline constexpr Field kMs{"ms", FieldKind::kWhole, 0, kMaxMs, {}};
 inline constexpr Field kExercise{"x", FieldKind::kName, 0, 0, kExercises};
-inline constexpr Field kShown{"shown", FieldKind::kWhole, 1, 4};
-inline constexpr Field kKey{"key", FieldKind::kKey};
-inline constexpr Field kRight{"right", FieldKind::kTruth};
-inline constexpr Field kHint{"hint", FieldKind::kTruth};
+inline constexpr Field kShown{"shown", FieldKind::kWhole, 1, 4, {}};
+inline constexpr Field kKey{"key", FieldKind::kKey, 0, 0, {}};
+inline constexpr Field kRight{"right", FieldKind::kTruth, 0, 0, {}};
+inline constexpr Field kHint{"hint", FieldKind::kTruth, 0, 0, {}};
 inline constexpr Field kDrill{"drill", FieldKind::kName, 0, 0, kDrills};
-inline constexpr Field kMinuend{"a", FieldKind::kWhole, 0, 9};
-inline constexpr Field kSubtrahend{"b", FieldKind::kWhole, 0, 9};
+inline constexpr Field kMinuend{"a", FieldKind::kWhole, 0, 9, {}};
+inline constexpr Field kSubtrahend{"b", FieldKind::kWhole, 0, 9, {}};
 inline constexpr Field kResult{"result", FieldKind::kName, 0, 0, kResults};
-inline constexpr Field kLength{"len", FieldKind::kWhole, 1, 4};
-inline constexpr Field kColumn{"col", FieldKind::kWhole, -1, 13};
-inline constexpr Field kHit{"hit", FieldKind::kTruth};
+inline constexpr Field kLength{"len", FieldKind::kWhole, 1, 4, {}};
+inline constexpr Field kColumn{"col", FieldKind::kWhole, -1, 13, {}};
+inline constexpr Field kHit{"hit", FieldKind::kTruth, 0, 0, {}};
 // The falling speed as the board shows it: (FallDelay + 5000) / 1000 with FallDelay a 32-bit
 // multiple of 1000.
-inline constexpr Field kSpeed{"speed", FieldKind::kWhole, -2147478, 2147488};
+inline constexpr Field kSpeed{"speed", FieldKind::kWhole, -2147478, 2147488, {}};
 
 struct EventKind {
   std::string_view name;
@@ -93,7 +93,6 @@ struct EventKind {
 };
 
 namespace detail {
-inline constexpr const Field* kNone[] = {nullptr};
 inline constexpr const Field* kSessionEndFields[] = {&kMs};
 inline constexpr const Field* kEnterFields[] = {&kExercise};
 inline constexpr const Field* kLeaveFields[] = {&kExercise, &kMs};
@@ -108,7 +107,7 @@ inline constexpr const Field* kBarFields[] = {&kLength, &kColumn, &kHit, &kSpeed
 }  // namespace detail
 
 inline constexpr EventKind kEvents[] = {
-    {kSessionStart, std::span<const Field* const>(detail::kNone, 0)},
+    {kSessionStart, {}},
     {kSessionEnd, detail::kSessionEndFields},
     {kEnter, detail::kEnterFields},
     {kLeave, detail::kLeaveFields},

@@ -28,7 +28,7 @@ bool Load(const std::string& path, practice::Record& record) {
     return false;
   }
   if (record.skipped > 0) {
-    std::fprintf(stderr, "tile9: %d line(s) of %s were cut off and skipped\n", record.skipped,
+    std::fprintf(stderr, "tile9: %lld line(s) of %s were cut off and skipped\n", static_cast<long long>(record.skipped),
                  path.c_str());
   }
   return true;
