@@ -387,6 +387,8 @@
   document.getElementById('again').textContent = pageText('again');
   document.getElementById('again').addEventListener('click', () => location.reload());
   document.addEventListener('fullscreenchange', layout);
+  // The bar changes size with the record's notice (record.js): the picture makes room for it.
+  tools.addEventListener('tile9-bar-changed', layout);
   document.addEventListener('webkitfullscreenchange', layout);
 
   // A device whose main pointer is a finger has no keyboard to speak of: touch keys from the

@@ -1,57 +1,174 @@
 // The practice record in the browser: the program's events (one JSON line each, from
 // src/frontends/web/practice_page.cpp) kept in this browser's IndexedDB, nothing sent anywhere;
-// and the page's record buttons: the report page (made by the program's own code, opened in a
-// new tab), the CSV export and forgetting everything. Loaded after page.js, whose language
-// it takes.
+// and the page's record controls: who is practising (the children an adult added, remembered
+// on the device), the report page (made by the program's own code, opened in a new tab), the
+// CSV and JSONL exports, forgetting, and a class report of several saved records. The adult's
+// controls open only after a press held about two seconds. Every failure of the store is one
+// line in the record's notice beside the buttons. Loaded after page.js, whose language it takes.
 'use strict';
 
 window.tile9Practice = (function () {
   const kDatabase = 'tile9';
   const kStore = 'record';
+  const kChildrenKey = 'tile9-children';
+  const kChildKey = 'tile9-child';
+  const kHoldMs = 2000;     // an adult's press
+  const kNoticeMs = 8000;   // a hint or a success stays this long; a failure until the next line
+
+  // The page's words in the page's language (page.js has set it; page-texts.js holds them),
+  // {name} and {why} filled in.
+  const kTexts = window.tile9PageTexts || {ja: {}};
+  function pageText(name, fill = {}) {
+    const words = (kTexts[document.documentElement.lang] || {})[name] || (kTexts.ja || {})[name] || '';
+    return words.replace(/\{(name|why)\}/g, (all, key) => (key in fill ? String(fill[key]) : all));
+  }
+  const why = (error) => (error && (error.name || error.message)) || 'Error';
+
+  // --- The notice: one line at a time, a polite live region among the page's controls.
+  const notice = document.getElementById('record-notice');
+  let noticeTimer = 0;
+  function say(line, lasting = false) {
+    clearTimeout(noticeTimer);
+    if (!notice) return;
+    const show = (text) => {
+      if (notice.textContent === text) return;
+      notice.textContent = text;
+      notice.dispatchEvent(new Event('tile9-bar-changed', {bubbles: true}));
+    };
+    show(line);
+    if (!lasting) noticeTimer = setTimeout(() => show(''), kNoticeMs);
+  }
+
+  // --- The store. `unavailable` holds why it cannot be used (no IndexedDB, blocked, failed
+  // to open, closed by the browser); the program plays on, its events go nowhere.
   let module = null;
   let db = null;
+  let unavailable = null;
   let waiting = [];  // lines that came before the database was open
+  const needsStore = new Set();  // the controls that need the store
+  function cannotKeep(error) {
+    unavailable = why(error);
+    db = null;
+    waiting = [];
+    say(pageText('record-unavailable', {why: unavailable}), true);
+    markUnavailable();
+  }
   const ready = new Promise((resolve) => {
-    if (!window.indexedDB) {
+    let open;
+    try {
+      if (!window.indexedDB) throw new Error('IndexedDB');
+      open = indexedDB.open(kDatabase, 1);
+    } catch (error) {
+      cannotKeep(error);
       resolve(null);
       return;
     }
-    const open = indexedDB.open(kDatabase, 1);
     open.onupgradeneeded = () => open.result.createObjectStore(kStore, {autoIncrement: true});
     open.onsuccess = () => resolve(open.result);
-    open.onerror = () => resolve(null);
+    open.onerror = (event) => {
+      event.preventDefault();
+      cannotKeep(open.error);
+      resolve(null);
+    };
+    // Another tab holds an older version open: nothing is kept until it lets go.
+    open.onblocked = () => cannotKeep({name: 'blocked'});
   }).then((opened) => {
+    if (!opened) return null;
     db = opened;
+    if (unavailable) say('');
+    unavailable = null;
+    markUnavailable();
+    db.onclose = () => cannotKeep({name: 'closed'});
+    db.onversionchange = () => db && db.close();
     for (const line of waiting) store(line);
     waiting = [];
     return db;
   });
 
-  // Each event in a transaction of its own, committed to disk before it counts as done.
+  // Each event in a transaction of its own, committed to disk before it counts as done; a
+  // failure (a full disk, the quota) says so once for each run of failures.
+  let writeFailing = false;
   function store(line) {
-    if (!db) return;
-    db.transaction(kStore, 'readwrite', {durability: 'strict'}).objectStore(kStore).add(line);
+    const failed = (error) => {
+      if (!writeFailing) say(pageText('record-write-failed', {why: why(error)}), true);
+      writeFailing = true;
+    };
+    try {
+      const t = db.transaction(kStore, 'readwrite', {durability: 'strict'});
+      t.objectStore(kStore).add(line);
+      t.oncomplete = () => { writeFailing = false; };
+      t.onerror = (event) => event.preventDefault();
+      t.onabort = () => failed(t.error);
+    } catch (error) {
+      failed(error);
+    }
   }
 
-  function all() {
-    return ready.then((opened) => new Promise((resolve) => {
-      if (!opened) {
-        resolve('');
-        return;
+  // A request or transaction as a promise: its result, or its error.
+  const settled = (request, done = 'onsuccess') => new Promise((resolve, reject) => {
+    request[done] = () => resolve(request.result);
+    request.onerror = (event) => {
+      event.preventDefault();
+      reject(request.error);
+    };
+    if (done === 'oncomplete') request.onabort = () => reject(request.error);
+  });
+  function opened() {
+    return ready.then(() => {
+      if (!db) throw {name: unavailable || 'closed'};
+      return db;
+    });
+  }
+
+  // The record's lines, each as stored; `child` keeps that child's alone.
+  function lines(child = '') {
+    return opened().then((database) => {
+      const request = database.transaction(kStore).objectStore(kStore).getAll();
+      return settled(request);
+    }).then((all) => (child ? all.filter((line) => childOf(line) === child) : all));
+  }
+  function childOf(line) {
+    try {
+      const event = JSON.parse(line);
+      return event && typeof event.child === 'string' ? event.child : '';
+    } catch (error) {
+      return null;  // unreadable: no child's
+    }
+  }
+
+  // Every line (no child given), or one child's lines; unreadable lines stay.
+  function forget(child = '') {
+    return opened().then((database) => {
+      const t = database.transaction(kStore, 'readwrite', {durability: 'strict'});
+      const records = t.objectStore(kStore);
+      if (!child) {
+        records.clear();
+      } else {
+        const cursor = records.openCursor();
+        cursor.onsuccess = () => {
+          const at = cursor.result;
+          if (!at) return;
+          if (childOf(at.value) === child) at.delete();
+          at.continue();
+        };
       }
-      const request = opened.transaction(kStore).objectStore(kStore).getAll();
-      request.onsuccess = () => resolve(request.result.join('\n'));
-      request.onerror = () => resolve('');
-    }));
+      return settled(t, 'oncomplete');
+    });
   }
 
-  // The module's text function `name` over the record's text (and more strings after it).
+  // The module's text function `name` over strings.
   function made(name, ...texts) {
     const pointers = texts.map((t) => module.allocateUTF8(t));
     const out = module.UTF8ToString(module['_' + name](...pointers));
     for (const p of pointers) module._free(p);
     return out;
   }
+  const madeTruth = (name, text) => {
+    const pointer = module.allocateUTF8(text);
+    const out = module['_' + name](pointer);
+    module._free(pointer);
+    return out !== 0;
+  };
 
   function offer(text, type, name) {
     const url = URL.createObjectURL(new Blob([text], {type}));
@@ -64,53 +181,141 @@ window.tile9Practice = (function () {
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
 
+  // A page made by `make` (a promise of its HTML) in a tab of its own, opened before it is
+  // made so that the browser takes it for the press's; a failure closes the tab again and says
+  // why. While one is being made, further presses do nothing.
+  let opening = false;
+  function openPage(make, fileName, failure) {
+    if (opening) return Promise.resolve();
+    opening = true;
+    const tab = window.open('', '_blank');
+    return make().then((html) => {
+      if (tab && !tab.closed) {
+        const url = URL.createObjectURL(new Blob([html], {type: 'text/html'}));
+        tab.location.href = url;
+        setTimeout(() => URL.revokeObjectURL(url), 60000);
+      } else {
+        offer(html, 'text/html', fileName);
+        say(pageText('report-saved'));
+      }
+    }, (error) => {
+      if (tab) tab.close();
+      say(failure(error), true);
+    }).finally(() => { opening = false; });
+  }
+
+  // --- Who is practising: the children an adult added, remembered on the device where the
+  // browser lets it keep anything; "no name" is one child, as without names.
+  function remembered(key, fallback) {
+    try {
+      const value = localStorage.getItem(key);
+      return value === null ? fallback : JSON.parse(value);
+    } catch (error) {
+      return fallback;
+    }
+  }
+  function remember(key, value) {
+    try {
+      localStorage.setItem(key, JSON.stringify(value));
+    } catch (error) {
+      // no storage: the choice holds for this visit
+    }
+  }
+  let children = remembered(kChildrenKey, []);
+  if (!Array.isArray(children)) children = [];
+  children = children.filter((name) => typeof name === 'string' && name);
+  let child = remembered(kChildKey, '');
+  if (!children.includes(child)) child = '';
+
+  const choice = document.getElementById('child-tool');
+  function showChildren() {
+    if (!choice) return;
+    choice.textContent = '';
+    for (const name of ['', ...children]) {
+      const option = document.createElement('option');
+      option.value = name;
+      option.textContent = name || pageText('child-none');
+      choice.append(option);
+    }
+    choice.value = child;
+  }
+  // The program's events name the child from now on; a name the record cannot take names none.
+  function choose(name) {
+    child = name;
+    if (module && !madeTruth('tile9_practice_set_child', child)) child = '';
+    remember(kChildKey, child);
+    showChildren();
+  }
+  function addChild() {
+    const asked = window.prompt(pageText('add-child-ask'), '');
+    if (asked === null) return;
+    const name = asked.trim();
+    if (!name) return;
+    if (!madeTruth('tile9_practice_valid_child', name)) {
+      say(pageText('child-name-bad'));
+      return;
+    }
+    if (!children.includes(name)) {
+      children.push(name);
+      remember(kChildrenKey, children);
+    }
+    choose(name);
+  }
+
   const practice = {
     // From the program.
     attach(instance) {
       module = instance;
+      choose(child);
     },
     add(line) {
       if (db) {
         store(line);
-      } else {
+      } else if (!unavailable) {
         waiting.push(line);
       }
     },
-    // The record's lines as one text, one event a line.
-    text: all,
-    report() {
-      return all().then((text) => made('tile9_practice_report', text));
+    // The record's lines as one text, one event a line (all, or one child's).
+    text: (of = '') => lines(of).then((all) => all.join('\n')),
+    // The report and the CSV of one child (every event for ''), by the program's own code.
+    report: (of = child) => practice.text().then((text) => made('tile9_practice_report', text, of)),
+    csv: (of = child) => practice.text().then((text) => made('tile9_practice_csv', text, of)),
+    // The class report of files (the records' exports, each named by its file name).
+    classReport(files) {
+      return Promise.all([...files].map((file) => file.text().then(
+        (text) => [file.name.replace(/^.*[\\/]/, '').replace(/\.[^.]*$/, ''), text],
+        () => { throw {name: file.name, file: true}; })))
+        .then((records) => {
+          module._tile9_practice_class_start();
+          for (const [name, text] of records) made('tile9_practice_class_add', name, text);
+          return made('tile9_practice_class_report');
+        });
     },
-    csv() {
-      return all().then((text) => made('tile9_practice_csv', text));
-    },
-    forget() {
-      return ready.then((opened) => new Promise((resolve) => {
-        if (!opened) {
-          resolve();
-          return;
-        }
-        const t = opened.transaction(kStore, 'readwrite', {durability: 'strict'});
-        t.objectStore(kStore).clear();
-        t.oncomplete = () => resolve();
-        t.onerror = () => resolve();
-      }));
-    },
+    forget,
+    child: () => child,
+    say,
   };
 
-  // The buttons' words in the page's language (page.js has set it; page-texts.js holds them).
-  const kTexts = window.tile9PageTexts || {ja: {}};
-  const pageText = (name) =>
-    (kTexts[document.documentElement.lang] || {})[name] || (kTexts.ja || {})[name] || '';
+  // --- The controls' words.
   for (const [selector, what, name] of [
     ['#report-tool', 'text', 'report-tool'],
     ['#report-tool', 'title', 'report-tool-title'],
     ['#report-tool', 'aria-label', 'report-tool-title'],
     ['#export-tool', 'title', 'export-tool-title'],
     ['#export-tool', 'aria-label', 'export-tool-title'],
+    ['#jsonl-tool', 'title', 'export-jsonl-tool-title'],
+    ['#jsonl-tool', 'aria-label', 'export-jsonl-tool-title'],
+    ['#class-tool', 'text', 'class-tool'],
+    ['#class-tool', 'title', 'class-tool-title'],
+    ['#class-tool', 'aria-label', 'class-tool-title'],
     ['#forget-tool', 'text', 'forget-tool'],
     ['#forget-tool', 'title', 'forget-tool-title'],
     ['#forget-tool', 'aria-label', 'forget-tool-title'],
+    ['#child-tool', 'title', 'child-tool-title'],
+    ['#child-tool', 'aria-label', 'child-tool-title'],
+    ['#add-child-tool', 'text', 'add-child-tool'],
+    ['#add-child-tool', 'title', 'add-child-tool-title'],
+    ['#add-child-tool', 'aria-label', 'add-child-tool-title'],
   ]) {
     const element = document.querySelector(selector);
     const words = pageText(name);
@@ -118,37 +323,135 @@ window.tile9Practice = (function () {
     if (what === 'text') element.textContent = words;
     else element.setAttribute(what, words);
   }
+  showChildren();
 
-  // The buttons; none keeps the focus, so Return and Space stay the program's.
-  function button(id, action) {
+  // --- The adult's controls: each acts once a press has been held kHoldMs, with the pointer
+  // or the finger, or with Space or Return on the focused button; the button fills as it is
+  // held and is full when letting go acts. A shorter press only shows the hint. None keeps the
+  // focus, so Return and Space stay the program's.
+  function markUnavailable() {
+    for (const element of needsStore) {
+      element.setAttribute('aria-disabled', unavailable ? 'true' : 'false');
+      element.classList.toggle('unavailable', unavailable !== null);
+    }
+  }
+  const held = new Map();  // button -> its press: {timer, full}
+  function press(element) {
+    if (held.has(element)) return;
+    const state = {full: false, timer: 0};
+    state.timer = setTimeout(() => {
+      state.full = true;
+      element.classList.add('full');
+    }, kHoldMs);
+    held.set(element, state);
+    element.classList.add('holding');
+  }
+  function release(element, act) {
+    const state = held.get(element);
+    if (!state) return;
+    clearTimeout(state.timer);
+    held.delete(element);
+    element.classList.remove('holding', 'full');
+    element.blur();
+    if (!act) return;
+    if (!state.full) {
+      say(pageText('hold-hint'));
+    } else if (needsStore.has(element) && unavailable) {
+      say(pageText('record-unavailable', {why: unavailable}), true);
+    } else if (module) {
+      element.dispatchEvent(new Event('tile9-hold'));
+    }
+  }
+  function gated(id, action, {store = true} = {}) {
     const element = document.getElementById(id);
     if (!element) return;
     element.tabIndex = -1;
+    if (store) needsStore.add(element);
+    element.addEventListener('tile9-hold', action);
+    element.addEventListener('pointerdown', (event) => {
+      if (event.button !== 0) return;
+      event.preventDefault();
+      element.setPointerCapture(event.pointerId);
+      press(element);
+    });
+    element.addEventListener('pointerup', () => release(element, true));
+    element.addEventListener('pointercancel', () => release(element, false));
+    element.addEventListener('lostpointercapture', () => release(element, false));
+    element.addEventListener('blur', () => release(element, false));
+    element.addEventListener('contextmenu', (event) => event.preventDefault());
     element.addEventListener('click', (event) => {
       event.preventDefault();
-      element.blur();
-      if (module) action();
+      // A click with no press before it (a screen reader's): the hint.
+      if (event.detail === 0 && !held.has(element)) say(pageText('hold-hint'));
+      if (!held.has(element)) element.blur();
     });
   }
-  // The report opens in a tab of its own, made before the record is read so that the browser
-  // takes it for the click's.
-  button('report-tool', () => {
-    const tab = window.open('', '_blank');
-    practice.report().then((html) => {
-      const url = URL.createObjectURL(new Blob([html], {type: 'text/html'}));
-      if (tab) {
-        tab.location.href = url;
-      } else {
-        offer(html, 'text/html', 'tile9-report.html');
+  // Space and Return held on a focused record button are the button's, not the program's: this
+  // listener comes before the program's, which is added once the module starts.
+  const kHoldKeys = [' ', 'Enter'];
+  window.addEventListener('keydown', (event) => {
+    const element = document.activeElement;
+    if (!kHoldKeys.includes(event.key) || !element || !element.hasAttribute('data-held')) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    if (!event.repeat) press(element);
+  }, {capture: true});
+  window.addEventListener('keyup', (event) => {
+    const element = document.activeElement;
+    if (!kHoldKeys.includes(event.key) || !element || !held.has(element)) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    release(element, true);
+  }, {capture: true});
+
+  const fileName = (stem, extension) =>
+    `tile9-${stem}${child ? '-' + child.replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_') : ''}.${extension}`;
+  const readFailed = (error) => pageText('record-read-failed', {why: why(error)});
+
+  gated('report-tool', () => openPage(() => practice.report(), fileName('report', 'html'), readFailed));
+  gated('export-tool', () => practice.csv().then(
+    (csv) => offer(csv, 'text/csv', fileName('record', 'csv')), (error) => say(readFailed(error), true)));
+  gated('jsonl-tool', () => practice.text(child).then(
+    (text) => offer(text ? text + '\n' : '', 'application/x-ndjson', fileName('record', 'jsonl')),
+    (error) => say(readFailed(error), true)));
+  gated('forget-tool', () => {
+    const named = {name: child};
+    if (!window.confirm(pageText(child ? 'forget-child-ask' : 'forget-ask', named))) return;
+    const who = child;
+    forget(who).then(() => {
+      say(pageText(who ? 'forget-child-done' : 'forget-done', named));
+      if (who) {
+        children = children.filter((name) => name !== who);
+        remember(kChildrenKey, children);
+        choose('');
       }
-      setTimeout(() => URL.revokeObjectURL(url), 60000);
+    }, (error) => say(pageText('forget-failed', {why: why(error)}), true));
+  });
+  gated('add-child-tool', addChild, {store: false});
+  // The class report needs no store of this device's: the records come from files.
+  const files = document.getElementById('class-files');
+  gated('class-tool', () => files && files.click(), {store: false});
+  if (files) {
+    files.addEventListener('change', () => {
+      const chosen = [...files.files];
+      files.value = '';
+      if (!chosen.length) return;
+      openPage(() => practice.classReport(chosen), 'tile9-class-report.html',
+               (error) => (error && error.file ? pageText('file-read-failed', {name: error.name})
+                                               : readFailed(error)));
     });
-  });
-  button('export-tool', () => practice.csv().then((csv) => offer(csv, 'text/csv', 'tile9-record.csv')));
-  button('forget-tool', () => {
-    if (window.confirm(pageText('forget-ask'))) {
-      practice.forget();
-    }
-  });
+  }
+  for (const element of document.querySelectorAll('#record-tools button')) {
+    element.setAttribute('data-held', '');
+  }
+  markUnavailable();
+
+  if (choice) {
+    choice.tabIndex = -1;
+    choice.addEventListener('change', () => {
+      choose(choice.value);
+      choice.blur();
+    });
+  }
   return practice;
 })();

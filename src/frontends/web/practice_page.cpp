@@ -1,6 +1,6 @@
 // The practice record in the web page: each event goes to the page's store (web/record.js,
-// IndexedDB), and the page has the report page and the CSV made here, by the same code as the
-// window's.
+// IndexedDB) stamped with the session and the child the page has chosen, and the page has the
+// report page and the CSV made here, by the same code as the window's.
 #include <emscripten.h>
 
 #include <string>
@@ -21,13 +21,31 @@ EM_JS(void, tile9_practice_add, (const char* line), {
   if (window.tile9Practice) window.tile9Practice.add(UTF8ToString(line));
 });
 
+namespace {
+
+// This page load's session, and the child the page says is practising.
+practice::RecordStamp& Stamp() {
+  static practice::RecordStamp stamp{practice::NewSessionId(), ""};
+  return stamp;
+}
+
+// The events of `child` alone (all of them for none).
+practice::Record OfChild(const char* record, const std::string& child) {
+  practice::Record read = practice::ReadEvents(record);
+  if (child.empty()) return read;
+  std::erase_if(read.events, [&](const practice::Event& e) { return e.child != child; });
+  return read;
+}
+
+}  // namespace
+
 namespace webfront::practice_page {
 
 tile9::RecordSink Sink() {
   tile9_practice_attach();
-  return [wall = practice::PacedWallClock(), stamp = practice::RecordStamp{practice::NewSessionId(), ""}](
-             int64_t nanos, const std::string& json) mutable {
-    tile9_practice_add(practice::StampedLine(wall.At(nanos), stamp, json).c_str());
+  Stamp();
+  return [wall = practice::PacedWallClock()](int64_t nanos, const std::string& json) mutable {
+    tile9_practice_add(practice::StampedLine(wall.At(nanos), Stamp(), json).c_str());
   };
 }
 
@@ -35,16 +53,29 @@ tile9::RecordSink Sink() {
 
 extern "C" {
 
-// The report page on the record's text, in the program's language (the page's).
-EMSCRIPTEN_KEEPALIVE const char* tile9_practice_report(const char* record) {
+// The child practising from now on: 1 when `name` may name a child (practice::ValidChildName),
+// or is empty for none; 0, and no child, otherwise.
+EMSCRIPTEN_KEEPALIVE int tile9_practice_set_child(const char* name) {
+  const bool valid = practice::ValidChildName(name);
+  Stamp().child = valid ? name : "";
+  return valid || name[0] == '\0';
+}
+
+EMSCRIPTEN_KEEPALIVE int tile9_practice_valid_child(const char* name) {
+  return practice::ValidChildName(name);
+}
+
+// The report page on the record's text, of `child`'s events (every event for ""), in the
+// program's language (the page's).
+EMSCRIPTEN_KEEPALIVE const char* tile9_practice_report(const char* record, const char* child) {
   static std::string html;
-  html = practice::ReportPage(practice::ReadEvents(record), i18n::CurrentLanguage());
+  html = practice::ReportPage(OfChild(record, child), i18n::CurrentLanguage());
   return html.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* tile9_practice_csv(const char* record) {
+EMSCRIPTEN_KEEPALIVE const char* tile9_practice_csv(const char* record, const char* child) {
   static std::string csv;
-  csv = practice::RecordCsv(practice::ReadEvents(record));
+  csv = practice::RecordCsv(OfChild(record, child));
   return csv.c_str();
 }
 
