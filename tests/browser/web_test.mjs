@@ -15,7 +15,8 @@
 // second load with the server stopped, the end button. Tablet (touch, no mouse): the touch
 // keys, a tap on a menu button, a falling-tile turn steered with the touch keys (and f·6), f·5
 // slowing the fall without a reload. The practice record: the drill's events in IndexedDB, the
-// report, the export and forgetting.
+// adult's hold on its buttons, the report, the exports, two children, a class report and
+// forgetting; a failing IndexedDB.
 // The closing lines give the budgets' figures: download size, load to menu, idle CPU.
 import {execFileSync} from 'node:child_process';
 import {cpSync, existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
@@ -297,42 +298,262 @@ async function browserShare(windows = 7) {
 }
 const kIdleBudget = 0.003;  // a core's share above an empty page's, at the menu and at a prompt
 
-// The practice record of the desktop's drill in the page's IndexedDB; the report button opens
-// the report in a tab of its own, the export button downloads the CSV, and the forget button
-// removes the record once its question is answered yes.
+// --- The practice record's controls.
+
+// A press held on a record button until it is full, then let go: the adult's way in.
+async function hold(page, selector) {
+  const box = await page.locator(selector).boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await until(page, `${selector} held full`, (s) => document.querySelector(s).classList.contains('full'), selector);
+  await page.mouse.up();
+}
+
+// What a held press on `selector` brings: a tab (opened, its body read) or a download (read).
+async function heldTab(page, context, selector) {
+  const [tab] = await Promise.all([context.waitForEvent('page'), hold(page, selector)]);
+  await until(tab, 'the page in its tab', () => document.querySelector('svg, table, h1') !== null);
+  const words = await tab.locator('body').innerText();
+  await tab.close();
+  return words;
+}
+async function heldDownload(page, selector) {
+  const [download] = await Promise.all([page.waitForEvent('download'), hold(page, selector)]);
+  return {name: download.suggestedFilename(), text: readFileSync(await download.path(), 'utf8')};
+}
+
+const noticeSays = (page, words) =>
+  until(page, `the notice '${words}'`, (w) => document.getElementById('record-notice').textContent === w, words);
+const storedEvents = (page) => page.evaluate(() => tile9Practice.text())
+  .then((text) => (text ? text.split('\n').map((line) => JSON.parse(line)) : []));
+
+// The practice record of the desktop's drill in the page's IndexedDB, and the adult's record
+// controls: a short press only shows the hint, a held one acts (the pointer, or Space on the
+// focused button, which the program does not get); the report in one tab of its own, the CSV,
+// two children on the device (each event names the one chosen, the choice kept for the next
+// visit), one child's report, CSV and JSONL, the JSONL taken back into a class report, and
+// forgetting one child's lines or everything.
 async function practiceRecord(page, context) {
-  const recorded = () => page.evaluate(() => tile9Practice.text());
   await until(page, 'the drill in the record', async () => (await tile9Practice.text()).includes('"leave"'));
-  const events = (await recorded()).split('\n').map((line) => JSON.parse(line));
+  const events = await storedEvents(page);
   const names = events.map((e) => e.e).join(' ');
   check(names === 'session_start enter drill_question leave', `the record holds ${names}`);
   const q = events[2];
   check(q.drill === 'NineMinusTwo' && q.a > 5 && q.a - q.b >= 5 && q.ms > 0 &&
         /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d$/.test(q.t),
         `the drill's question is recorded as ${JSON.stringify(q)}`);
+  const firstSession = events[0].session;
+  check(/^[0-9a-f]{16}$/.test(firstSession) && events.every((e) => e.session === firstSession && !('child' in e)),
+        `the first visit's events are ${JSON.stringify(events)}`);
 
-  const [tab] = await Promise.all([context.waitForEvent('page'), page.locator('#report-tool').click()]);
-  await until(tab, 'the report', () => document.querySelectorAll('svg').length > 0);
-  const words = await tab.locator('body').innerText();
+  // Short presses, five of them, open nothing: they say how the button opens.
+  let tabs = 0;
+  const countTabs = () => tabs++;
+  context.on('page', countTabs);
+  for (let i = 0; i < 5; i++) await page.locator('#report-tool').click();
+  await noticeSays(page, '大人の方：2秒ほど長く押してください。');
+  await pause(500);  // a tab the presses would open
+  check(tabs === 0, `${tabs} tabs opened by short presses`);
+  // Held: the report, in one tab, however many times it is asked for while it is made.
+  let words = await heldTab(page, context, '#report-tool');
   // In the page's language (this page's is Japanese).
   check(words.includes('９－２がた：1 問。') && words.includes('最近30日のうち 1 日練習しました。'),
         `the report says: ${words}`);
-  const drawn = await tab.evaluate(() => document.querySelector('svg rect').getBoundingClientRect().width);
-  check(drawn > 0, 'the report\'s pictures are not drawn');
-  await tab.close();
+  tabs = 0;
+  await page.evaluate(() => {
+    const button = document.getElementById('report-tool');
+    for (let i = 0; i < 3; i++) button.dispatchEvent(new Event('tile9-hold'));
+  });
+  await pause(500);  // the tabs a second and third ask would open
+  for (const other of context.pages().slice(1)) await other.close();
+  check(tabs === 1, `three asks for the report while it was made opened ${tabs} tabs`);
+  context.off('page', countTabs);
 
-  const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#export-tool').click()]);
+  // Space held on the focused CSV button: the export; the program never saw the key.
+  const inputs = (await record(page)).inputs.length;
+  await page.evaluate(() => document.getElementById('export-tool').focus());
+  const [download] = await Promise.all([page.waitForEvent('download'), (async () => {
+    await page.keyboard.down(' ');
+    await until(page, 'the CSV button held full', () =>
+      document.getElementById('export-tool').classList.contains('full'));
+    await page.keyboard.up(' ');
+  })()]);
   const csv = readFileSync(await download.path(), 'utf8').trim().split('\r\n');
   check(csv.length === 5 && csv[0].startsWith('t,e,x,drill') && csv[3].includes(',drill_question,,NineMinusTwo,'),
         `the export is ${JSON.stringify(csv)}`);
+  check((await record(page)).inputs.length === inputs, 'the program got the Space held on the CSV button');
+  check(await page.evaluate(() => document.activeElement === document.body), 'the CSV button kept the focus');
 
+  // Two children. A short press on "+" asks nothing; a name the record cannot take is refused.
+  const addChild = async (name) => {
+    page.once('dialog', (dialog) => dialog.accept(name));
+    await hold(page, '#add-child-tool');
+  };
+  let asked = false;
+  page.once('dialog', (dialog) => { asked = true; dialog.dismiss(); });
+  await page.locator('#add-child-tool').click();
+  await pause(500);  // a question the press would ask
+  check(!asked, 'a short press on the add button asked for a name');
+  page.removeAllListeners('dialog');
+  await addChild('x'.repeat(41));
+  await noticeSays(page, 'その名前は使えません（40バイトまで、前後に空白なし）。');
+  await addChild(' Mia ');
+  const choices = () => page.evaluate(() => {
+    const choice = document.getElementById('child-tool');
+    return {value: choice.value, names: [...choice.options].map((o) => o.textContent).join(',')};
+  });
+  let chosen = await choices();
+  check(chosen.value === 'Mia' && chosen.names === 'なまえなし,Mia', `after adding Mia: ${JSON.stringify(chosen)}`);
+  // The choice stays on the device: the next visit's first event is Mia's, in a session of its own.
+  await page.reload();
+  await until(page, 'the menu again', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
+  await until(page, 'the new session in the record', async () =>
+    (await tile9Practice.text()).split('\n').length === 5);
+  chosen = await choices();
+  check(chosen.value === 'Mia', `after a reload the choice is ${JSON.stringify(chosen)}`);
+  const mias = (await storedEvents(page)).at(-1);
+  check(mias.e === 'session_start' && mias.child === 'Mia' && mias.session !== firstSession &&
+        /^[0-9a-f]{16}$/.test(mias.session), `the second visit starts with ${JSON.stringify(mias)}`);
+  await addChild('Leo');
+  await pressGrph(page, 'Digit2');
+  await untilState(page, 'the drill for Leo', (s) => s.exercise === 'RunSubtractionDrill');
+  await page.keyboard.press('Escape');
+  await untilState(page, 'the menu after Leo', (s) => s.mode === 82 && s.exercise === null);
+  await until(page, "Leo's events in the record", async () => (await tile9Practice.text()).split('\n').length === 7);
+  const leos = (await storedEvents(page)).slice(-2);
+  check(leos.map((e) => `${e.e} ${e.child}`).join(', ') === 'enter Leo, leave Leo',
+        `Leo's events are ${JSON.stringify(leos)}`);
+
+  // Mia's report, CSV and JSONL: hers alone.
+  await page.locator('#child-tool').selectOption('Mia');
+  check(await page.evaluate(() => document.activeElement === document.body), 'the choice kept the focus');
+  words = await heldTab(page, context, '#report-tool');
+  check(!words.includes('９－２がた：1 問。'), `Mia's report has the first visit's drill: ${words}`);
+  const miaCsv = await heldDownload(page, '#export-tool');
+  const miaRows = miaCsv.text.trim().split('\r\n');
+  check(miaCsv.name === 'tile9-record-Mia.csv' && miaRows.length === 2 && miaRows[1].includes(',session_start,'),
+        `Mia's CSV is ${miaCsv.name}: ${JSON.stringify(miaRows)}`);
+  const miaJsonl = await heldDownload(page, '#jsonl-tool');
+  const miaLines = miaJsonl.text.trim().split('\n').map((line) => JSON.parse(line));
+  check(miaJsonl.name === 'tile9-record-Mia.jsonl' && miaLines.length === 1 && miaLines[0].child === 'Mia',
+        `Mia's JSONL is ${miaJsonl.name}: ${miaJsonl.text}`);
+  // Everyone's JSONL, as kept, back into a class report with another device's.
+  await page.locator('#child-tool').selectOption('');
+  const all = await heldDownload(page, '#jsonl-tool');
+  check(all.name === 'tile9-record.jsonl' && all.text === (await page.evaluate(() => tile9Practice.text())) + '\n',
+        `the whole JSONL (${all.name}) is not the record as kept: ${all.text}`);
+  const files = join(opts.work, 'class');
+  mkdirSync(files, {recursive: true});
+  writeFileSync(join(files, 'home.jsonl'), all.text);
+  writeFileSync(join(files, 'Ada.jsonl'), events.map((e) => JSON.stringify(e)).join('\n') + '\n');
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), hold(page, '#class-tool')]);
+  check(chooser.isMultiple(), 'the class report takes one file only');
+  const [classTab] = await Promise.all([context.waitForEvent('page'),
+    chooser.setFiles([join(files, 'home.jsonl'), join(files, 'Ada.jsonl')])]);
+  await until(classTab, 'the class report', () => document.querySelector('svg, table') !== null);
+  words = await classTab.locator('body').innerText();
+  await classTab.close();
+  check(['Mia', 'Leo', 'Ada'].every((name) => words.includes(name)), `the class report says: ${words}`);
+
+  // Forgetting Mia: her lines go, Leo's, the unnamed child's and an unreadable line stay.
+  await page.evaluate(() => new Promise((done) => {
+    const open = indexedDB.open('tile9', 1);
+    open.onsuccess = () => {
+      const t = open.result.transaction('record', 'readwrite');
+      t.objectStore('record').add('{"t":"2027-01-02T10:00:0');
+      t.oncomplete = done;
+    };
+  }));
+  await page.locator('#child-tool').selectOption('Mia');
+  page.once('dialog', (dialog) => {
+    check(dialog.message() === 'Mia の練習の記録を消しますか？', `the question is '${dialog.message()}'`);
+    dialog.accept();
+  });
+  await hold(page, '#forget-tool');
+  await noticeSays(page, 'Mia の練習の記録を消しました。');
+  const left = (await page.evaluate(() => tile9Practice.text())).split('\n');
+  check(left.length === 7 && !left.some((line) => line.includes('"Mia"')) && left.at(-1) === '{"t":"2027-01-02T10:00:0',
+        `after forgetting Mia the record holds ${JSON.stringify(left)}`);
+  chosen = await choices();
+  check(chosen.value === '' && chosen.names === 'なまえなし,Leo', `after forgetting Mia: ${JSON.stringify(chosen)}`);
+
+  // Everything, once its question is answered yes.
   page.once('dialog', (dialog) => dialog.dismiss());
-  await page.locator('#forget-tool').click();
+  await hold(page, '#forget-tool');
   await pause(500);
-  check((await recorded()).includes('drill_question'), 'the record went though the question was answered no');
+  check((await page.evaluate(() => tile9Practice.text())).includes('drill_question'),
+        'the record went though the question was answered no');
   page.once('dialog', (dialog) => dialog.accept());
-  await page.locator('#forget-tool').click();
-  await until(page, 'the record forgotten', async () => (await tile9Practice.text()) === '');
+  await hold(page, '#forget-tool');
+  await noticeSays(page, '練習の記録を消しました。');
+  check(await page.evaluate(() => tile9Practice.text()) === '', 'the record is still there after forgetting');
+}
+
+// A browser whose IndexedDB fails: to open (the program plays; every record button says why it
+// cannot work, and opens no tab), and, once open, to write, to read and to forget (each a line
+// in the notice, the report's tab closed again).
+async function failingStore(browser, url) {
+  const context = await browser.newContext({viewport: {width: 1400, height: 900}, locale: 'ja-JP'});
+  await context.addInitScript(() => {
+    const fail = (name) => new DOMException('failed for the test', name);
+    window.tile9Fail = {open: sessionStorage.getItem('fail-open') !== null, write: false, read: false};
+    const open = IDBFactory.prototype.open;
+    IDBFactory.prototype.open = function (...args) {
+      if (!window.tile9Fail.open) return open.apply(this, args);
+      const request = {error: fail('UnknownError')};
+      setTimeout(() => request.onerror(new Event('error', {cancelable: true})));
+      return request;
+    };
+    const transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (store, mode, ...rest) {
+      if (mode === 'readwrite' ? window.tile9Fail.write : window.tile9Fail.read) throw fail('QuotaExceededError');
+      return transaction.call(this, store, mode, ...rest);
+    };
+  });
+  let page = await openPage(context, url);
+  await page.evaluate(() => sessionStorage.setItem('fail-open', ''));
+  await page.reload();
+  await until(page, 'the menu', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
+  const unavailable = 'このブラウザでは練習の記録を保存できません（UnknownError）。プログラムはそのまま使えます。';
+  await noticeSays(page, unavailable);
+  await pressGrph(page, 'Digit2');
+  await untilState(page, 'the drill without a record', (s) => s.exercise === 'RunSubtractionDrill');
+  await checkControls(page, 'the store failing');
+  check(await page.locator('#report-tool').getAttribute('aria-disabled') === 'true',
+        'the report button does not say it cannot work');
+  await page.evaluate(() => tile9Practice.say(''));
+  let tabs = 0;
+  context.on('page', () => tabs++);
+  await hold(page, '#report-tool');
+  await noticeSays(page, unavailable);
+  await pause(500);  // a tab the press would open
+  check(tabs === 0, 'the report opened without a record');
+  noProblems(page, 'the store failing to open');
+
+  await page.evaluate(() => sessionStorage.clear());
+  await page.reload();
+  await until(page, 'the menu with a record', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
+  await until(page, 'the store open', () => document.getElementById('report-tool').getAttribute('aria-disabled') === 'false');
+  await page.evaluate(() => { tile9Fail.write = true; });
+  await pressGrph(page, 'Digit2');
+  await noticeSays(page, '練習の記録に書き込めませんでした（QuotaExceededError）。');
+  await untilState(page, 'the drill while the record fails', (s) => s.exercise === 'RunSubtractionDrill');
+  page.once('dialog', (dialog) => dialog.accept());
+  await hold(page, '#forget-tool');
+  await noticeSays(page, '練習の記録を消せませんでした（QuotaExceededError）。');
+  await page.evaluate(() => { tile9Fail.read = true; });
+  tabs = 0;
+  await hold(page, '#report-tool');
+  await noticeSays(page, '練習の記録を読めませんでした（QuotaExceededError）。');
+  check(tabs === 1, `a report that failed opened ${tabs} tabs`);
+  for (const deadline = Date.now() + kDeadline; context.pages().length > 1; await pause(50)) {
+    check(Date.now() < deadline, 'the tab of a report that failed is still open');
+  }
+  await hold(page, '#export-tool');
+  await noticeSays(page, '練習の記録を読めませんでした（QuotaExceededError）。');
+  noProblems(page, 'the store failing');
+  await context.close();
+  console.log('a failing store: the program plays, each failure one line beside the buttons');
 }
 
 async function desktop(browser, url) {
@@ -442,7 +663,6 @@ async function desktop(browser, url) {
   await page.keyboard.press('F1');
   await untilVirtual(page, 'the keys taken', (await record(page)).now, 0.1);
   check(await page.evaluate(() => window.tile9Marker === true), 'f·5 or f·1 reloaded the page');
-  await practiceRecord(page, context);
   noProblems(page, 'desktop');
 
   // Offline: once the service worker keeps the files, a second load needs no server.
@@ -459,6 +679,8 @@ async function desktop(browser, url) {
     .filter((file) => existsSync(file))
     .reduce((sum, file) => sum + statSync(file).size, 0);
   figures.push(`first visit ${served.size} requests for ${(bytes / 1024 / 1024).toFixed(2)} MB of files, each file once`);
+  await practiceRecord(page, context);
+  noProblems(page, 'the practice record');
   await new Promise((done) => {
     server.closeAllConnections();
     server.close(done);
@@ -689,20 +911,20 @@ async function checkControls(page, label) {
     const inside = (outer, inner) => inner.scrollWidth <= outer.clientWidth + 0.5;
     const picture = document.getElementById('screen').getBoundingClientRect();
     const out = [];
-    for (const el of document.querySelectorAll('#tools button, #touch-keys button, #turn')) {
-      if (el.offsetParent === null) continue;
+    for (const el of document.querySelectorAll('#tools button, #tools select, #record-notice, #touch-keys button, #turn')) {
+      if (el.offsetParent === null || (el.id === 'record-notice' && !el.textContent)) continue;
       const name = el.id || el.dataset.key;
       const r = el.getBoundingClientRect();
       if (r.left < picture.right && picture.left < r.right && r.top < picture.bottom &&
           picture.top < r.bottom) {
         out.push(`${name} over the picture`);
       }
-      if (el.tagName !== 'BUTTON') continue;
+      if (el.tagName !== 'BUTTON' && el.tagName !== 'SELECT') continue;
       if (r.width < 44 || r.height < 44) out.push(`${name} ${r.width}x${r.height} CSS px`);
       const cut = el.scrollWidth > el.clientWidth || el.scrollHeight > el.clientHeight ||
                   [...el.children].some((line) => !inside(line, line));
       if (cut) out.push(`${name}'s label cut`);
-      if (!el.title && el.parentElement.id === 'tools') out.push(`${name} without a title`);
+      if (!el.title && el.closest('#tools')) out.push(`${name} without a title`);
       if (!(el.getAttribute('aria-label') || el.textContent).trim()) out.push(`${name} without a name`);
     }
     return out;
@@ -889,6 +1111,7 @@ try {
     await tablet(browser, url);
     await languages(browser, url);
     await withoutTheProgram(browser, url);
+    await failingStore(browser, url);
     await update(browser, url);
     await desktop(browser, url);
   } else {
