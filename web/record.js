@@ -36,7 +36,11 @@ window.tile9Practice = (function () {
       notice.dispatchEvent(new Event('tile9-bar-changed', {bubbles: true}));
     };
     show(line);
-    if (!lasting) noticeTimer = setTimeout(() => show(''), kNoticeMs);
+    // A passing line gives way to the store's fault, if there is one.
+    if (!lasting) {
+      noticeTimer = setTimeout(() => show(unavailable ? pageText('record-unavailable', {why: unavailable}) : ''),
+                               kNoticeMs);
+    }
   }
 
   // --- The store. `unavailable` holds why it cannot be used (no IndexedDB, blocked, failed
@@ -79,7 +83,10 @@ window.tile9Practice = (function () {
     unavailable = null;
     markUnavailable();
     db.onclose = () => cannotKeep({name: 'closed'});
-    db.onversionchange = () => db && db.close();
+    db.onversionchange = () => {
+      db.close();
+      cannotKeep({name: 'versionchange'});
+    };
     for (const line of waiting) store(line);
     waiting = [];
     return db;
@@ -97,21 +104,24 @@ window.tile9Practice = (function () {
       const t = db.transaction(kStore, 'readwrite', {durability: 'strict'});
       t.objectStore(kStore).add(line);
       t.oncomplete = () => { writeFailing = false; };
-      t.onerror = (event) => event.preventDefault();
       t.onabort = () => failed(t.error);
     } catch (error) {
       failed(error);
     }
   }
 
-  // A request or transaction as a promise: its result, or its error.
-  const settled = (request, done = 'onsuccess') => new Promise((resolve, reject) => {
-    request[done] = () => resolve(request.result);
+  // A request as a promise of its result; a transaction as one of its commit (a failure in it
+  // undoes all of it).
+  const settled = (request) => new Promise((resolve, reject) => {
+    request.onsuccess = () => resolve(request.result);
     request.onerror = (event) => {
       event.preventDefault();
       reject(request.error);
     };
-    if (done === 'oncomplete') request.onabort = () => reject(request.error);
+  });
+  const committed = (t) => new Promise((resolve, reject) => {
+    t.oncomplete = () => resolve();
+    t.onabort = () => reject(t.error || {name: 'AbortError'});
   });
   function opened() {
     return ready.then(() => {
@@ -152,23 +162,21 @@ window.tile9Practice = (function () {
           at.continue();
         };
       }
-      return settled(t, 'oncomplete');
+      return committed(t);
     });
   }
 
-  // The module's text function `name` over strings.
-  function made(name, ...texts) {
+  // The module's function `name` called on strings: its result as it is, as a text, as truth.
+  function call(name, ...texts) {
     const pointers = texts.map((t) => module.allocateUTF8(t));
-    const out = module.UTF8ToString(module['_' + name](...pointers));
-    for (const p of pointers) module._free(p);
-    return out;
+    try {
+      return module['_' + name](...pointers);
+    } finally {
+      for (const p of pointers) module._free(p);
+    }
   }
-  const madeTruth = (name, text) => {
-    const pointer = module.allocateUTF8(text);
-    const out = module['_' + name](pointer);
-    module._free(pointer);
-    return out !== 0;
-  };
+  const made = (name, ...texts) => module.UTF8ToString(call(name, ...texts));
+  const madeTruth = (name, text) => call(name, text) !== 0;
 
   function offer(text, type, name) {
     const url = URL.createObjectURL(new Blob([text], {type}));
@@ -286,8 +294,8 @@ window.tile9Practice = (function () {
         (text) => [file.name.replace(/^.*[\\/]/, '').replace(/\.[^.]*$/, ''), text],
         () => { throw {name: file.name, file: true}; })))
         .then((records) => {
-          module._tile9_practice_class_start();
-          for (const [name, text] of records) made('tile9_practice_class_add', name, text);
+          call('tile9_practice_class_start');
+          for (const [name, text] of records) call('tile9_practice_class_add', name, text);
           return made('tile9_practice_class_report');
         });
     },

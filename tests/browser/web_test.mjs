@@ -997,7 +997,8 @@ async function ratios(browser, url) {
 }
 
 // --- Firefox ESR and WebKitGTK (drivers.mjs): the picture and the event log as the
-// harness's, keys, a click or a touch on a menu button, the offline reload and the end page.
+// harness's, keys, a click or a touch on a menu button, the practice record and its buttons'
+// hold, the offline reload and the end page.
 
 async function openEnginePage(engine, url, viewport) {
   const page = await engine.newPage(viewport);
@@ -1040,6 +1041,30 @@ async function otherEngine(engine, url) {
   await compareWithHarness(page, label, captures);
   noProblems(page, label);
 
+  // The drill in the record; the record buttons' hold: a click only shows the hint, Space held
+  // on the focused button acts (its act stopped here before it opens anything), and the
+  // program never gets the Space.
+  await until(page, 'the drill in the record', async () => (await tile9Practice.text()).includes('drill_question'));
+  await page.evaluate(() => {
+    window.tile9Held = 0;
+    document.getElementById('report-tool').addEventListener('tile9-hold', (event) => {
+      event.stopImmediatePropagation();
+      window.tile9Held++;
+    }, {capture: true});
+  });
+  await page.click('#report-tool');
+  await until(page, 'the hint', () => document.getElementById('record-notice').textContent !== '');
+  const inputs = (await record(page)).inputs.length;
+  await page.evaluate(() => document.getElementById('report-tool').focus());
+  await page.keyboard.down(' ');
+  await until(page, 'the report button held full', () =>
+    document.getElementById('report-tool').classList.contains('full'));
+  await page.keyboard.up(' ');
+  await until(page, 'the held act', () => window.tile9Held > 0);
+  check(await page.evaluate(() => window.tile9Held === 1 && document.activeElement === document.body),
+        `${label}: the hold acted ${await page.evaluate(() => window.tile9Held)} times, or kept the focus`);
+  check((await record(page)).inputs.length === inputs, `${label}: the program got the Space held on a record button`);
+
   // Offline, then the end button and a new start.
   await until(page, 'the files kept for offline use', async () =>
     navigator.serviceWorker.controller !== null && !!(await caches.match('tile9.wasm')));
@@ -1057,7 +1082,7 @@ async function otherEngine(engine, url) {
                                                           window.tile9 && tile9.seen.frames > 0);
   noProblems(page, `${label} offline`);
   await page.close();
-  console.log(`${label}: keys, ${engine.touch ? 'a touch' : 'a click'}, offline and the end page`);
+  console.log(`${label}: keys, ${engine.touch ? 'a touch' : 'a click'}, the record's hold, offline and the end page`);
 }
 
 // An English-speaking browser gets the English program; the language button switches to
