@@ -60,7 +60,7 @@ window.tile9Practice = (function () {
   const ready = new Promise((resolve) => {
     let open;
     try {
-      if (!window.indexedDB) throw new Error('IndexedDB');
+      if (!window.indexedDB) throw {name: 'no IndexedDB'};
       open = indexedDB.open(kDatabase, 1);
     } catch (error) {
       cannotKeep(error);
