@@ -14,7 +14,7 @@
 // the touch keys on request, the idle page at the menu and at the drill's Return prompt, a
 // second load with the server stopped, the end button. Tablet (touch, no mouse): the touch
 // keys, a tap on a menu button, a falling-tile turn steered with the touch keys (and f·6), f·5
-// slowing the fall without a reload. The practice record: the drill's events in IndexedDB, the
+// slowing the fall without a reload, the report button held by a finger. The practice record: the drill's events in IndexedDB, the
 // adult's hold on its buttons, the report, the exports, two children, a class report and
 // forgetting; a failing IndexedDB.
 // The closing lines give the budgets' figures: download size, load to menu, idle CPU.
@@ -867,6 +867,22 @@ async function tablet(browser, url) {
   await untilState(page, 'the menu after the game', (s) => s.mode === 82 && s.exercise === null);
   captures.push(await capture(page, 'menu-again'));
   await compareWithHarness(page, 'tablet', captures);
+  // A finger on the report button: a tap shows the hint; held until the button is full, the
+  // report opens in a tab of its own.
+  await page.locator('#report-tool').tap();
+  await noticeSays(page, '大人の方：2秒ほど長く押してください。');
+  const box = await page.locator('#report-tool').boundingBox();
+  const cdp = await context.newCDPSession(page);
+  const [report] = await Promise.all([context.waitForEvent('page'), (async () => {
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart',
+      touchPoints: [{x: box.x + box.width / 2, y: box.y + box.height / 2}]});
+    await until(page, 'the report button held full by a finger', () =>
+      document.getElementById('report-tool').classList.contains('full'));
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  })()]);
+  await until(report, 'the report by touch', () => document.querySelector('svg') !== null);
+  await report.close();
+  await cdp.detach();
   noProblems(page, 'tablet');
   await context.close();
 }
