@@ -14,9 +14,9 @@
 // the touch keys on request, the idle page at the menu and at the drill's Return prompt, a
 // second load with the server stopped, the end button. Tablet (touch, no mouse): the touch
 // keys, a tap on a menu button, a falling-tile turn steered with the touch keys (and f·6), f·5
-// slowing the fall without a reload, the report button held by a finger. The practice record: the drill's events in IndexedDB, the
-// adult's hold on its buttons, the report, the exports, two children, a class report and
-// forgetting; a failing IndexedDB.
+// slowing the fall without a reload, the report button held by a finger. The practice record:
+// the drill's events in IndexedDB, the adult's hold on its buttons, the report, the exports,
+// two children, a class report and forgetting; a failing IndexedDB.
 // The closing lines give the budgets' figures: download size, load to menu, idle CPU.
 import {execFileSync} from 'node:child_process';
 import {cpSync, existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
