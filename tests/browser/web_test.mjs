@@ -490,10 +490,12 @@ async function practiceRecord(page, context) {
 }
 
 // A browser whose IndexedDB fails: to open (the program plays; every record button says why it
-// cannot work, and opens no tab), and, once open, to write, to read and to forget (each a line
-// in the notice, the report's tab closed again).
+// cannot work, and opens no tab; a passing line gives way to that again), and, once open, to
+// write, to read and to forget (each a line in the notice, the report's tab closed again). The
+// picture is of a size that leaves room for the bar above it, but not for the bar and a long
+// notice: the picture makes room.
 async function failingStore(browser, url) {
-  const context = await browser.newContext({viewport: {width: 1400, height: 900}, locale: 'ja-JP'});
+  const context = await browser.newContext({viewport: {width: 1100, height: 520}, locale: 'ja-JP'});
   await context.addInitScript(() => {
     const fail = (name) => new DOMException('failed for the test', name);
     window.tile9Fail = {open: sessionStorage.getItem('fail-open') !== null, write: false, read: false};
@@ -518,14 +520,18 @@ async function failingStore(browser, url) {
   await noticeSays(page, unavailable);
   await pressGrph(page, 'Digit2');
   await untilState(page, 'the drill without a record', (s) => s.exercise === 'RunSubtractionDrill');
-  await checkControls(page, 'the store failing');
   check(await page.locator('#report-tool').getAttribute('aria-disabled') === 'true',
         'the report button does not say it cannot work');
+  await page.locator('#report-tool').click({force: true});  // (aria-disabled, yet it explains)
+  await noticeSays(page, '大人の方：2秒ほど長く押してください。');
+  await noticeSays(page, unavailable);
   await page.evaluate(() => tile9Practice.say(''));
+  await until(page, 'the bar without the notice in the letterbox', () => document.getElementById('page').className === '');
   let tabs = 0;
   context.on('page', () => tabs++);
   await hold(page, '#report-tool');
   await noticeSays(page, unavailable);
+  await checkControls(page, 'the store failing');
   await pause(500);  // a tab the press would open
   check(tabs === 0, 'the report opened without a record');
   noProblems(page, 'the store failing to open');
