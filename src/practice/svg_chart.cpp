@@ -182,17 +182,19 @@ std::string DotChart(const std::vector<DotGroup>& groups, const std::vector<std:
 
 std::string LineChart(const std::vector<std::string>& labels, const std::vector<double>& values,
                       const std::string& title, int labelEvery) {
-  const int height = kPlotTop + kPlotHeight + 30;
+  // A small picture: a few figures over time.
+  constexpr int kPlot = 80;
+  const int height = kPlotTop + kPlot + 30;
   std::string svg = Open(title, height);
   double low = 0, high = 1;
   for (double v : values) {
     low = std::min(low, v);
     high = std::max(high, v);
   }
-  const double base = kPlotTop + kPlotHeight;
+  const double base = kPlotTop + kPlot;
   const double slot = values.empty() ? 0 : std::min(kMaxSlot, (kWidth - kLeft - 10.0) / values.size());
   const size_t every = LabelStep(labelEvery, slot);
-  auto y = [&](double v) { return base - (v - low) / (high - low) * kPlotHeight; };
+  auto y = [&](double v) { return base - (v - low) / (high - low) * kPlot; };
   svg += "<line x1=\"" + Num(kLeft) + "\" y1=\"" + Num(y(0)) + "\" x2=\"" + Num(kWidth - 10) +
          "\" y2=\"" + Num(y(0)) + "\" stroke=\"#888\"/>";
   svg += Label(kLeft - 4, kPlotTop + 10, Num(high), "end");
