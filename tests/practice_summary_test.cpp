@@ -313,6 +313,7 @@ TEST(PracticeSummary, TheClassReportHasARowPerChild) {
   const std::string leave5 = R"("e":"leave","x":"ComplementWithNumbers","ms":300000)";
   const std::string first = R"("e":"complement_answer","shown":1,"key":"4","right":true,"ms":2000,"hint":false)";
   const std::string wrong = R"("e":"complement_answer","shown":2,"key":"1","right":false,"ms":1500,"hint":false)";
+  const std::string four = R"("e":"complement_answer","shown":4,"key":"1","right":true,"ms":1500,"hint":false)";
   // Mia's own device: lines without a child; five minutes today, five ten days ago.
   const std::string mia = L(kDay, "10:00:00", "", enter) + L(kDay, "10:00:10", "", first) +
                           L(kDay, "10:00:20", "", wrong) + L(kDay, "10:05:00", "", leave5) +
@@ -321,6 +322,7 @@ TEST(PracticeSummary, TheClassReportHasARowPerChild) {
   // The class's tablet: Zoé, an escaped name, and Mia again.
   const std::string tablet =
       L(kDay, "09:00:00", "Zoé", enter) + L(kDay, "09:00:10", "Zoé", first) +
+      L(kDay, "09:00:20", "Zoé", wrong) + L(kDay, "09:00:30", "Zoé", four) +
       L(kDay, "09:05:00", "Zoé", leave5) +
       L(kDay, "09:10:00", "Zoé", R"("e":"race_end","result":"won","ms":60000)") +
       L(kDay, "09:11:00", "Zoé", R"("e":"race_end","result":"lost","ms":60000)") +
@@ -336,7 +338,7 @@ TEST(PracticeSummary, TheClassReportHasARowPerChild) {
            "Name Minutes, the 7 days to today Minutes, the last 30 days Friends of five at the first try Races won, lost, left early Friend-finding game: hits of bars landed",
            "&lt;b&gt;&amp;amp; 0 0 - - -",
            "Mia 10 15 2 (67%) - -",
-           "Zoé 5 5 1 (100%) 1 / 1 / 0 1 of 2 (50%)"}) {
+           "Zoé 5 5 2 (67%) 1 / 1 / 0 1 of 2 (50%)"}) {
     EXPECT_NE(words.find(row), std::string::npos) << "no \"" << row << "\" in\n" << words;
   }
   EXPECT_NE(words.find("The records of 3 child(ren)"), std::string::npos) << words;
