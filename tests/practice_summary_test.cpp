@@ -12,6 +12,7 @@
 #include "practice/report.h"
 #include "practice/report_texts.h"
 #include "practice/summary.h"
+#include "practice/svg_chart.h"
 
 namespace tile9test {
 namespace {
@@ -269,6 +270,7 @@ TEST(PracticeSummary, TheFallingSpeedIsShownADay) {
   EXPECT_NE(bars.find(">2 Jan</text>"), std::string::npos) << bars;
   const std::string speeds = Picture(html, "Friend-finding game: the falling speed at the end of each day");
   EXPECT_EQ(Count(speeds, "<circle"), 2u) << speeds;
+  EXPECT_EQ(Count(speeds, "<polyline"), 1u) << speeds;
   EXPECT_NE(speeds.find(">30 Dec</text>"), std::string::npos) << speeds;
 
   // A chart of ten days labels every bar; of thirty, enough to read.
@@ -286,6 +288,28 @@ TEST(PracticeSummary, TheFallingSpeedIsShownADay) {
       EXPECT_LT(labels, 30u) << chart;
     }
   }
+}
+
+// The race's dots: spread over the whole width, two steps between two days, each day's label
+// under the middle of its dots; a lone dot in the middle.
+TEST(PracticeSummary, TheRacesDotsAreSpreadAndGroupedByDay) {
+  auto xs = [](const std::string& svg, const char* element, const char* attribute) {
+    std::vector<std::string> found;
+    const std::regex at(std::string("<") + element + " " + attribute + "=\"([^\"]*)\"");
+    for (auto i = std::sregex_iterator(svg.begin(), svg.end(), at); i != std::sregex_iterator(); ++i) {
+      found.push_back((*i)[1]);
+    }
+    return found;
+  };
+  const std::string two = practice::DotChart({{"1 Jan", {1, 2}}, {"2 Jan", {3}}}, {}, "race");
+  EXPECT_EQ(xs(two, "circle", "cx"), (std::vector<std::string>{"45", "190", "480"})) << two;
+  EXPECT_NE(two.find("<line x1=\"335\""), std::string::npos) << two;
+  EXPECT_NE(two.find("<text x=\"117.5\" y=\"186\" text-anchor=\"middle\" font-size=\"11\">1 Jan</text>"),
+            std::string::npos) << two;
+  EXPECT_NE(two.find("<text x=\"480\" y=\"186\" text-anchor=\"middle\" font-size=\"11\">2 Jan</text>"),
+            std::string::npos) << two;
+  const std::string one = practice::DotChart({{"1 Jan", {4}}}, {}, "race");
+  EXPECT_EQ(xs(one, "circle", "cx"), (std::vector<std::string>{"335"})) << one;
 }
 
 TEST(PracticeSummary, DaysAreLabelledInTheReportsLanguage) {

@@ -1,6 +1,7 @@
 #include "practice/svg_chart.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 
@@ -15,7 +16,7 @@ std::string Num(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", v);
   std::string s = text;
-  if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+  if (s.ends_with(".0")) s.resize(s.size() - 2);
   return s;
 }
 
@@ -182,6 +183,7 @@ std::string DotChart(const std::vector<DotGroup>& groups, const std::vector<std:
 
 std::string LineChart(const std::vector<std::string>& labels, const std::vector<double>& values,
                       const std::string& title, int labelEvery) {
+  assert(labels.size() == values.size() && "a point without its label");
   // A small picture: a few figures over time.
   constexpr int kPlot = 80;
   const int height = kPlotTop + kPlot + 30;
@@ -207,9 +209,7 @@ std::string LineChart(const std::vector<std::string>& labels, const std::vector<
     points += Num(x) + "," + Num(y(values[i]));
     marks += "<circle cx=\"" + Num(x) + "\" cy=\"" + Num(y(values[i])) +
              "\" r=\"3\" fill=\"#2a6fdb\"/>" + Label(x, y(values[i]) - 7, Num(values[i]), "middle");
-    if ((values.size() - 1 - i) % every == 0 && i < labels.size()) {
-      marks += Tick(x, base + 18, labels[i]);
-    }
+    if ((values.size() - 1 - i) % every == 0) marks += Tick(x, base + 18, labels[i]);
   }
   if (values.size() > 1) {
     svg += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"#2a6fdb\"/>";

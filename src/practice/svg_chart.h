@@ -34,8 +34,9 @@ struct DotGroup {
 std::string DotChart(const std::vector<DotGroup>& groups, const std::vector<std::string>& strip,
                      const std::string& title);
 
-// Points at `values` from left to right joined by a line, each with its value above it, the
-// axis from the least value (or 0) to the greatest; `labelEvery` as in ColumnChart.
+// Points at `values` from left to right joined by a line, each with its value above it and its
+// label (one a value) under the axis as `labelEvery` says (as in ColumnChart); the axis from
+// the least value (or 0) to the greatest.
 std::string LineChart(const std::vector<std::string>& labels, const std::vector<double>& values,
                       const std::string& title, int labelEvery);
 
