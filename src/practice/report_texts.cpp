@@ -1,6 +1,7 @@
 #include "practice/report_texts.h"
 
 #include <cassert>
+#include <cstdio>
 
 #include "i18n/translate.h"
 #include "practice/record_events.h"
@@ -115,19 +116,28 @@ std::string_view Text(std::string_view id, Language language) {
   return id;
 }
 
+namespace {
+
+// The year, month and day of the month of a day.
+void Civil(int64_t day, int& year, int& month, int& date) {
+  std::sscanf(DayText(day).c_str(), "%d-%d-%d", &year, &month, &date);
+}
+
+}  // namespace
+
 std::string DayLabel(int64_t day, Language language) {
-  const std::string text = DayText(day);  // "2026-12-05"
-  const int month = std::stoi(text.substr(5, 2)), date = std::stoi(text.substr(8, 2));
+  int year = 0, month = 0, date = 0;
+  Civil(day, year, month, date);
   return Format("date.day", language,
                 {std::string(Text(kMonths[month - 1], language)), std::to_string(date)});
 }
 
 std::string DateLabel(int64_t day, Language language) {
-  const std::string text = DayText(day);
-  const int month = std::stoi(text.substr(5, 2)), date = std::stoi(text.substr(8, 2));
+  int year = 0, month = 0, date = 0;
+  Civil(day, year, month, date);
   return Format("date.full", language,
                 {std::string(Text(kMonths[month - 1], language)), std::to_string(date),
-                 text.substr(0, text.size() - 6)});
+                 std::to_string(year)});
 }
 
 std::string Format(std::string_view id, Language language,
