@@ -142,8 +142,7 @@ TEST(PracticeReport, TheFixtureShowsItsFiguresInEitherLanguage) {
         "Races: 2; won 1, lost 1, left early 0. A right answer took 2.5 s on average, 2.5 s over the last 10.",
         "Bars landed: 3, on their friend: 2 (67%). The last falling speed was 4",
         "The falling speed at the end of 4 Nov was 4",
-        "Subtraction up to 9, questions: 2.", "The 9 - 2 kind, questions: 1.",
-        "Complement of five with numbers, questions: 3."}},
+        "Subtraction up to 9, questions: 2. The 9 - 2 kind, questions: 1. Complement of five with numbers, questions: 3."}},
       {kJapanese,
        {"2026年11月4日に作りました。",
         "2026年11月2日 から 2026年11月4日 までの記録です。",
@@ -262,7 +261,7 @@ TEST(PracticeReport, EveryTranslationKeepsItsFigures) {
       const std::string_view translated = practice::Text(text.id, catalogue.language);
       EXPECT_NE(translated, ja) << catalogue.language << ": " << text.id << " is not translated";
       for (int n = 1; n <= 9; ++n) {
-        const std::string mark = "{" + std::to_string(n) + "}";
+        const std::string mark = std::string(1, '{') + std::to_string(n) + "}";
         EXPECT_EQ(ja.find(mark) != std::string::npos,
                   translated.find(mark) != std::string_view::npos)
             << catalogue.language << ": " << text.id << " " << mark;

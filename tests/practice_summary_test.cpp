@@ -239,10 +239,19 @@ TEST(PracticeSummary, TheRaceShowsItsLatestAnswersByDay) {
   EXPECT_NE(moreWords.find("the last 200 of them"), std::string::npos) << moreWords;
   EXPECT_NE(moreWords.find("2 s over the last 10."), std::string::npos) << moreWords;
 
-  // Two days: two groups, each dated, a line between them.
+  // Two days: two groups, each dated, a line between them; the games' strip in their colours.
   std::string two = Line("2027-01-01", "10:00:00", "", "", R"("e":"race_answer","a":7,"b":2,"key":"5","right":true,"ms":3000)") +
-                    Line(kDay, "10:00:00", "", "", R"("e":"race_answer","a":7,"b":2,"key":"5","right":true,"ms":1000)");
+                    Line(kDay, "10:00:00", "", "", R"("e":"race_answer","a":7,"b":2,"key":"5","right":true,"ms":1000)") +
+                    Line(kDay, "10:01:00", "", "", R"("e":"race_end","result":"won","ms":60000)") +
+                    Line(kDay, "10:02:00", "", "", R"("e":"race_end","result":"left","ms":60000)") +
+                    Line(kDay, "10:03:00", "", "", R"("e":"race_end","result":"lost","ms":60000)");
   const std::string twoChart = Picture(Report(two), "The race: seconds to each right answer");
+  const std::regex fill("<rect [^>]*fill=\"([^\"]*)\"");
+  std::vector<std::string> fills;
+  for (auto i = std::sregex_iterator(twoChart.begin(), twoChart.end(), fill); i != std::sregex_iterator(); ++i) {
+    fills.push_back((*i)[1]);
+  }
+  EXPECT_EQ(fills, (std::vector<std::string>{"#2e9e4f", "#b0b0b0", "#d64545"})) << twoChart;
   EXPECT_NE(twoChart.find(">1 Jan</text>"), std::string::npos) << twoChart;
   EXPECT_NE(twoChart.find(">2 Jan</text>"), std::string::npos) << twoChart;
   EXPECT_EQ(Count(twoChart, "stroke-dasharray"), 1u) << twoChart;
@@ -325,6 +334,10 @@ TEST(PracticeSummary, DaysAreLabelledInTheReportsLanguage) {
     EXPECT_EQ(practice::DateLabel(n, kJapanese), "2026年" + std::to_string(month) + "月5日");
   }
   EXPECT_EQ(practice::DayLabel(practice::DayNumber("2027-12-31"), kEnglish), "31 Dec");
+  // The page's lang attribute.
+  EXPECT_EQ(practice::LanguageCode(kJapanese), "ja");
+  EXPECT_EQ(practice::LanguageCode(kEnglish), "en");
+  EXPECT_EQ(practice::LanguageCode("pt_BR"), "pt-BR");
 }
 
 // The class: a row per child, sorted by name, the same child of two records merged, a record's
@@ -375,6 +388,9 @@ TEST(PracticeSummary, TheClassReportHasARowPerChild) {
   ASSERT_NE(z, std::string::npos);
   EXPECT_LT(b, m);
   EXPECT_LT(m, z);
+  // Their sections' headings come under the child's.
+  EXPECT_EQ(Count(html, "<h3>Minutes of practice a day</h3>"), 3u);
+  EXPECT_EQ(html.find("<h2>Minutes of practice a day</h2>"), std::string::npos);
   const std::string miaPart = Words(html.substr(m, z - m));
   EXPECT_NE(miaPart.find("Practised on 2 of the last 30 days, 15 minutes in all"), std::string::npos) << miaPart;
   EXPECT_NE(miaPart.find("1: first try 2, after a hint 0, not yet 0."), std::string::npos) << miaPart;

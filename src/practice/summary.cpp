@@ -11,11 +11,12 @@ const char* const kCountedExercises[7] = {"UpTo9",           "NineMinusTwo",
 
 namespace {
 
-int CountedIndex(std::string_view name) {
-  for (int i = 0; i < 7; ++i) {
-    if (name == kCountedExercises[i]) return i;
-  }
-  return -1;
+// The place of a drill or a complement exercise in kCountedExercises: the reader lets no other
+// name through.
+size_t CountedIndex(std::string_view name) {
+  return static_cast<size_t>(
+      std::find(std::begin(kCountedExercises), std::end(kCountedExercises), name) -
+      std::begin(kCountedExercises));
 }
 
 // Keeps the `most` latest entries of a map ordered by time.
