@@ -280,6 +280,10 @@ TEST(PracticeSummary, TheFallingSpeedIsShownADay) {
   const std::string speeds = Picture(html, "Friend-finding game: the falling speed at the end of each day");
   EXPECT_EQ(Count(speeds, "<circle"), 2u) << speeds;
   EXPECT_EQ(Count(speeds, "<polyline"), 1u) << speeds;
+  const std::string oneDay = Picture(Report(bar(kDay, "10:00:00", true, 5)),
+                                     "Friend-finding game: the falling speed at the end of each day");
+  EXPECT_EQ(Count(oneDay, "<circle"), 1u) << oneDay;
+  EXPECT_EQ(Count(oneDay, "<polyline"), 0u) << oneDay;
   EXPECT_NE(speeds.find(">30 Dec</text>"), std::string::npos) << speeds;
 
   // A chart of ten days labels every bar; of thirty, enough to read.

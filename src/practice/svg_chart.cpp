@@ -147,8 +147,7 @@ std::string DotChart(const std::vector<DotGroup>& groups, const std::vector<std:
   // A dot's step, with two steps' room between two groups.
   constexpr double kGap = 2;
   const double steps = (dots > 0 ? dots - 1.0 : 0) + kGap * (groups.empty() ? 0 : groups.size() - 1.0);
-  const double step = steps > 0 ? room / steps : 0;
-  auto at = [&](double place) { return kLeft + 5 + (steps > 0 ? step * place : room / 2); };
+  auto at = [&](double place) { return kLeft + 5 + (steps > 0 ? room * place / steps : room / 2); };
   std::vector<double> centres;
   double place = 0;
   for (size_t g = 0; g < groups.size(); ++g) {
