@@ -34,11 +34,27 @@ std::string Line(const std::string& day, const std::string& time, const std::str
 constexpr char kDay[] = "2027-01-02";
 const int64_t kToday = practice::DayNumber(kDay);
 
-// The words of the page, tags and pictures left out.
+// The words of the page, tags and pictures left out, blanks made single (by hand: a regular
+// expression over a page of 200 dots runs out of stack).
 std::string Words(const std::string& html) {
-  std::string text = std::regex_replace(html, std::regex("<svg[^]*?</svg>"), " ");
-  text = std::regex_replace(text, std::regex("<[^>]*>"), " ");
-  return std::regex_replace(text, std::regex("\\s+"), " ");
+  std::string text;
+  for (size_t i = 0; i < html.size();) {
+    if (html.compare(i, 4, "<svg") == 0) {
+      const size_t end = html.find("</svg>", i);
+      i = end == std::string::npos ? html.size() : end + 6;
+      text += ' ';
+    } else if (html[i] == '<') {
+      const size_t end = html.find('>', i);
+      i = end == std::string::npos ? html.size() : end + 1;
+      text += ' ';
+    } else {
+      const bool blank = html[i] == ' ' || html[i] == '\n' || html[i] == '\t';
+      if (!blank || (!text.empty() && text.back() != ' ')) text += blank ? ' ' : html[i];
+      ++i;
+    }
+    if (text.size() >= 2 && text.back() == ' ' && text[text.size() - 2] == ' ') text.pop_back();
+  }
+  return text;
 }
 
 std::string Report(const std::string& record, int64_t today = kToday,
