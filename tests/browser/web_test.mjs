@@ -453,7 +453,10 @@ async function practiceRecord(page, context) {
   await until(classTab, 'the class report', () => document.querySelector('svg, table') !== null);
   words = await classTab.locator('body').innerText();
   await classTab.close();
-  check(['Mia', 'Leo', 'Ada'].every((name) => words.includes(name)), `the class report says: ${words}`);
+  // A row for each child: the ones named in the home's record, its unnamed one under the
+  // file's name, and the other device's.
+  check(words.includes('4 人の記録です。') && ['Ada', 'Leo', 'Mia', 'home'].every((name) => words.includes(name)),
+        `the class report says: ${words}`);
 
   // Forgetting Mia: her lines go, Leo's, the unnamed child's and an unreadable line stay.
   await page.evaluate(() => new Promise((done) => {

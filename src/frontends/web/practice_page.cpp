@@ -3,6 +3,7 @@
 // report page and the CSV made here, by the same code as the window's.
 #include <emscripten.h>
 
+#include <memory>
 #include <string>
 
 #include "frontends/web/practice_page.h"
@@ -28,6 +29,14 @@ practice::RecordStamp& Stamp() {
   static practice::RecordStamp stamp{practice::NewSessionId(), ""};
   return stamp;
 }
+
+// The class report being made: one record after another (tile9_practice_class_*).
+std::unique_ptr<practice::ClassReportBuilder>& ClassReport() {
+  static std::unique_ptr<practice::ClassReportBuilder> builder;
+  return builder;
+}
+
+int64_t Today() { return practice::LocalDay(practice::WallNowMs()); }
 
 // The events of `child` alone (all of them for none).
 practice::Record OfChild(const char* record, const std::string& child) {
@@ -69,7 +78,7 @@ EMSCRIPTEN_KEEPALIVE int tile9_practice_valid_child(const char* name) {
 // program's language (the page's).
 EMSCRIPTEN_KEEPALIVE const char* tile9_practice_report(const char* record, const char* child) {
   static std::string html;
-  html = practice::ReportPage(OfChild(record, child), i18n::CurrentLanguage());
+  html = practice::ReportPage(record, i18n::CurrentLanguage(), Today(), child);
   return html.c_str();
 }
 
@@ -77,6 +86,28 @@ EMSCRIPTEN_KEEPALIVE const char* tile9_practice_csv(const char* record, const ch
   static std::string csv;
   csv = practice::RecordCsv(OfChild(record, child));
   return csv.c_str();
+}
+
+// The class report of several records (the exports of the class's devices): started, each
+// record added with its name (the child of its events that name none), then the page.
+EMSCRIPTEN_KEEPALIVE void tile9_practice_class_start() {
+  ClassReport() = std::make_unique<practice::ClassReportBuilder>(i18n::CurrentLanguage(), Today());
+}
+
+EMSCRIPTEN_KEEPALIVE void tile9_practice_class_add(const char* name, const char* record) {
+  practice::ClassReportBuilder& builder = *ClassReport();
+  builder.StartRecord(name);
+  practice::RecordReader reader([&builder](const practice::Event& e, std::string_view) { builder.Add(e); });
+  reader.Feed(record);
+  reader.Finish();
+  builder.SetAside(reader.Counts());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tile9_practice_class_report() {
+  static std::string html;
+  html = ClassReport()->Page();
+  ClassReport().reset();
+  return html.c_str();
 }
 
 }  // extern "C"
