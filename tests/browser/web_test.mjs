@@ -369,9 +369,16 @@ async function practiceRecord(page, context) {
   check(tabs === 1, `three asks for the report while it was made opened ${tabs} tabs`);
   context.off('page', countTabs);
 
-  // Space held on the focused CSV button: the export; the program never saw the key.
-  const inputs = (await record(page)).inputs.length;
+  // Space held on the focused CSV button: the export; the program never saw the key. Another
+  // key on the button is the program's.
   await page.evaluate(() => document.getElementById('export-tool').focus());
+  const before = (await record(page)).inputs.length;
+  await page.keyboard.press('KeyA');
+  await until(page, 'the program given a key pressed on a focused record button', (n) =>
+    tile9.record().inputs.length === n + 1, before);
+  check(await page.evaluate(() => !document.getElementById('export-tool').classList.contains('holding')),
+        'a key other than Space or Return holds the CSV button');
+  const inputs = before + 1;
   const [download] = await Promise.all([page.waitForEvent('download'), (async () => {
     await page.keyboard.down(' ');
     await until(page, 'the CSV button held full', () =>
