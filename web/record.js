@@ -274,6 +274,7 @@ window.tile9Practice = (function () {
     // From the program.
     attach(instance) {
       module = instance;
+      children = children.filter((name) => madeTruth('tile9_practice_valid_child', name));
       choose(child);
     },
     add(line) {

@@ -497,6 +497,20 @@ async function practiceRecord(page, context) {
   await hold(page, '#forget-tool');
   await noticeSays(page, '練習の記録を消しました。');
   check(await page.evaluate(() => tile9Practice.text()) === '', 'the record is still there after forgetting');
+
+  // A choice kept on the device that the record cannot take (written by hand): no name.
+  const unfit = 'x'.repeat(41);
+  await page.evaluate((name) => {
+    localStorage.setItem('tile9-children', JSON.stringify(['Leo', name]));
+    localStorage.setItem('tile9-child', JSON.stringify(name));
+  }, unfit);
+  await page.reload();
+  await until(page, 'the menu again', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
+  await until(page, 'the new session in the record', async () => (await tile9Practice.text()) !== '');
+  chosen = await choices();
+  const start = (await storedEvents(page))[0];
+  check(chosen.value === '' && chosen.names === 'なまえなし,Leo' && start.e === 'session_start' && !('child' in start),
+        `an unfit name kept on the device gives ${JSON.stringify(chosen)} and ${JSON.stringify(start)}`);
 }
 
 // A browser whose IndexedDB fails: to open (the program plays; every record button says why it
