@@ -111,9 +111,11 @@ std::string CsvWriter::Row(const Event& event) const {
     row += ',';
     if (Has(event, *field)) row += FieldCell(event, *field);
   }
-  const std::string_view t = event.t;  // "2026-12-21T10:00:05.250+09:00", checked by the reader
+  // The local date and time of "2026-12-21T10:00:05.250+09:00", checked by the reader.
+  const std::string_view t = event.t;
+  const std::string_view clock = t.size() > 11 ? t.substr(11, 8) : std::string_view();
   row += "," + Cell(event.child) + "," + Cell(event.session) + "," + Cell(t.substr(0, 10)) + "," +
-         Cell(t.substr(11, 8)) + "," + Minutes(event) + "," +
+         Cell(clock) + "," + Minutes(event) + "," +
          Cell(ExerciseName(ExerciseOf(event), language_));
   return row + "\r\n";
 }
