@@ -236,6 +236,76 @@ TEST(PracticeRead, TheCheckedFieldsGiveTheirValues) {
   EXPECT_EQ(event.Day(), "2026-12-21");
 }
 
+// A line with more fields than any event has (a later version's) is read as long as no name
+// comes twice.
+TEST(PracticeRead, ManyFieldsEachOnce) {
+  std::string fields = kBar;
+  for (int i = 0; i < 40; ++i) fields += ",\"f" + std::to_string(i) + "\":" + std::to_string(i);
+  practice::Event event;
+  EXPECT_EQ(practice::ReadLine(Line(fields), event), LineKind::kEvent);
+  EXPECT_EQ(event.fields.size(), 44u);
+  for (const char* twice : {",\"f0\":1", ",\"f39\":1", ",\"speed\":5", ",\"len\":2"}) {
+    EXPECT_EQ(practice::ReadLine(Line(fields + twice), event), LineKind::kUnreadable) << twice;
+  }
+}
+
+TEST(PracticeRead, DaysAndWallTimesOfTheCalendar) {
+  struct Day {
+    const char* text;
+    int64_t number;
+  } days[] = {{"1970-01-01", 0},       {"1969-12-31", -1},      {"2000-02-29", 11016},
+              {"2000-03-01", 11017},   {"2027-01-02", 20820},   {"2100-02-28", 47540},
+              {"2100-03-01", 47541},   {"2400-02-29", 157113},  {"1600-03-01", -135080},
+              {"0001-01-01", -719162}, {"9999-12-31", 2932896}};
+  for (const Day& day : days) {
+    EXPECT_EQ(practice::DayNumber(day.text), day.number) << day.text;
+    EXPECT_EQ(practice::DayText(day.number), day.text) << day.number;
+  }
+  // Every day of three centuries reads back as itself, each the day after the one before.
+  for (int64_t n = practice::DayNumber("1899-12-31"); n <= practice::DayNumber("2200-01-01"); ++n) {
+    const std::string text = practice::DayText(n);
+    ASSERT_EQ(practice::DayNumber(text), n) << text;
+    ASSERT_LT(practice::DayText(n - 1), text) << n;
+  }
+  for (const char* none : {"2027-02-29", "2100-02-29", "2028-02-30", "2027-04-31", "2027-12-32",
+                           "2027-13-01", "2027-00-10", "2027-01-00", "2027-1-02", "2027/01/02",
+                           ""}) {
+    EXPECT_EQ(practice::DayNumber(none), 0) << none;
+  }
+  EXPECT_NE(practice::DayNumber("2028-02-29"), 0);
+
+  struct Time {
+    const char* t;
+    bool wall;
+    int64_t unixMs;
+  } times[] = {
+      {"1970-01-01T00:00:00.000+00:00", true, 0},
+      {"1970-01-01T23:59:60.999+00:00", true, 86'400'999},  // a leap second
+      {"1970-01-02T00:00:00.000+18:59", true, 86'400'000 - (18 * 60 + 59) * 60'000},
+      {"1970-01-01T00:00:00.000-18:59", true, (18 * 60 + 59) * 60'000},
+      {"1970-01-01T00:00:00.001-00:30", true, 1'800'001},
+      {"1970-01-01T23:59:61.000+00:00", false, 0},
+      {"1970-01-01T23:60:00.000+00:00", false, 0},
+      {"1970-01-01T24:00:00.000+00:00", false, 0},
+      {"1970-01-01T00:00:00.000+19:00", false, 0},
+      {"1970-01-01T00:00:00.000+05:60", false, 0},
+      {"1970-01-01T00:00:00.000 05:00", false, 0},
+      {"1970-01-01T00:00:00.000+05-00", false, 0},
+      {"1970-01-01T00:00:00,000+05:00", false, 0},
+      {"1970-01-01T00-00:00.000+05:00", false, 0},
+      {"1970-01-01T00:00-00.000+05:00", false, 0},
+      {"1970-01-01 00:00:00.000+05:00", false, 0},
+      {"1970-01-01T00:00:00.000+05:00 ", false, 0},
+      {"1970-01-01T00:00:00.000Z", false, 0},
+      {"1970-02-30T00:00:00.000+00:00", false, 0},
+  };
+  for (const Time& time : times) {
+    int64_t unixMs = -7;
+    EXPECT_EQ(practice::ParseWallTime(time.t, unixMs), time.wall) << time.t;
+    if (time.wall) EXPECT_EQ(unixMs, time.unixMs) << time.t;
+  }
+}
+
 // What a reader gives: each event's line, and its counts.
 struct Read {
   std::vector<std::string> lines;
