@@ -1,4 +1,5 @@
-// The practice record's format read back and written out: which lines are events and which
+// The practice record's format written, read back and written out: the exercises' events as
+// the format gives them; which lines are events and which
 // are set aside (unreadable, or out of their range), the same whatever pieces the bytes come
 // in; the CSV's columns, its cells guarded against a spreadsheet's formulas, one child's rows;
 // the wall clock of the front ends, local times in zones east and west of UTC, and the stamp
@@ -12,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/record.h"
 #include "kit/record_format.h"
+#include "platform/machine.h"
 #include "practice/csv_export.h"
 #include "practice/record_events.h"
 #include "practice/report_texts.h"
@@ -57,6 +60,74 @@ std::string WithChild(const std::string& child) {
   return Line(R"("e":"session_start","child":)" + child);
 }
 std::string Text(const std::string& text) { return "\"" + text + "\""; }
+
+// Each event as the exercises' recording writes it, at the virtual time it happened, durations
+// in whole milliseconds of virtual time; and read back, each is the event it was.
+TEST(PracticeWrite, EachEventIsWrittenAsTheFormatGivesIt) {
+  constexpr int64_t kMillion = 1'000'000;
+  constexpr int64_t kStepsPerMs = pc98::Machine::kStepsPerSecond / 1000;
+  pc98::Machine machine;
+  const pc98::MachineScope current(machine);
+  std::vector<std::pair<int64_t, std::string>> written;
+  {
+    const tile9::RecordSinkScope sink(
+        [&written](int64_t nanos, const std::string& json) { written.emplace_back(nanos, json); });
+    const tile9::RecordedSession session;
+    machine.CountSteps(1'500 * kStepsPerMs);
+    {
+      const tile9::RecordedExercise exercise(format::kRaceGame);
+      // The longest exercise the record reads, and a millisecond's part that does not count.
+      machine.CountSteps((format::kMaxMs - 2'000) * kStepsPerMs + kStepsPerMs - 1);
+      tile9::RecordRaceAnswer(4, 2, '=', false, 1000);
+      tile9::RecordRaceEnd(format::kWon, 60000);
+    }
+    tile9::RecordComplementAnswer(2, '3', true, 1500, true);
+    tile9::RecordComplementShown(1, 1990);
+    tile9::RecordDrillQuestion("NineMinusSeven", 7, 1, 2000);
+    tile9::RecordBar(2, -1, false, -2147478);
+  }
+  tile9::RecordBar(1, 1, true, 5);  // no sink: nothing written
+  constexpr int64_t kLater = (format::kMaxMs - 500) * kMillion + kMillion - pc98::Machine::kStepNanos;
+  const std::vector<std::pair<int64_t, std::string>> want = {
+      {0, R"({"e":"session_start"})"},
+      {1'500 * kMillion, R"({"e":"enter","x":"RunRaceGame"})"},
+      {kLater, R"({"e":"race_answer","a":4,"b":2,"key":"=","right":false,"ms":1000})"},
+      {kLater, R"({"e":"race_end","result":"won","ms":60000})"},
+      {kLater, R"({"e":"leave","x":"RunRaceGame","ms":2678398000})"},
+      {kLater, R"({"e":"complement_answer","shown":2,"key":"3","right":true,"ms":1500,"hint":true})"},
+      {kLater, R"({"e":"complement_shown","shown":1,"ms":1990})"},
+      {kLater, R"({"e":"drill_question","drill":"NineMinusSeven","a":7,"b":1,"ms":2000})"},
+      {kLater, R"({"e":"bar","len":2,"col":-1,"hit":false,"speed":-2147478})"},
+      {kLater, R"({"e":"session_end","ms":2678399500})"},
+  };
+  EXPECT_EQ(written, want);
+  for (const auto& [nanos, json] : written) {
+    practice::Event event;
+    const std::string line = practice::StampedLine(0, {"5e", "Mia"}, json);
+    ASSERT_EQ(practice::ReadLine(line, event), LineKind::kEvent) << line;
+    EXPECT_NE(event.kind, nullptr) << line;
+  }
+}
+
+TEST(PracticeWrite, AKeyIsItsCharacterWhenPrintableElseOther) {
+  struct Case {
+    int key;
+    const char* recorded;
+  } cases[] = {{'!', "!"},    {'~', "~"},      {'5', "5"},        {' ', "other"},
+               {0x1b, "other"}, {0x7f, "other"}, {0xa5, "other"},  {0x100 + 'a', "other"},
+               {-1, "other"}};
+  for (const Case& c : cases) EXPECT_EQ(tile9::RecordedKey(c.key), c.recorded) << c.key;
+}
+
+// A name the format does not have is a programmer's error, stopped where assertions are on.
+TEST(PracticeWrite, ANameOutsideTheFormatStopsTheProgram) {
+  pc98::Machine machine;
+  const pc98::MachineScope current(machine);
+  const tile9::RecordSinkScope sink([](int64_t, const std::string&) {});
+  EXPECT_DEBUG_DEATH(tile9::RecordRaceEnd("draw", 1), "a name the format does not have");
+  EXPECT_DEBUG_DEATH(tile9::RecordDrillQuestion("UpTo10", 1, 1, 1), "a name the format does not have");
+  EXPECT_DEBUG_DEATH(tile9::RecordedExercise("RunRaceGames"), "a name the format does not have");
+}
 
 TEST(PracticeRead, EveryLineIsAnEventOrSetAsideAsUnreadableOrOutOfRange) {
   const std::string maxMs = std::to_string(format::kMaxMs);

@@ -1,5 +1,6 @@
 #include "practice/csv_export.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -113,7 +114,7 @@ std::string CsvWriter::Row(const Event& event) const {
   }
   // The local date and time of "2026-12-21T10:00:05.250+09:00", checked by the reader.
   const std::string_view t = event.t;
-  const std::string_view clock = t.size() > 11 ? t.substr(11, 8) : std::string_view();
+  const std::string_view clock = t.substr(std::min<size_t>(11, t.size()), 8);
   row += "," + Cell(event.child) + "," + Cell(event.session) + "," + Cell(t.substr(0, 10)) + "," +
          Cell(clock) + "," + Minutes(event) + "," +
          Cell(ExerciseName(ExerciseOf(event), language_));
