@@ -6,6 +6,7 @@
 // each line carries.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -227,6 +228,7 @@ TEST(PracticeRead, EveryLineIsAnEventOrSetAsideAsUnreadableOrOutOfRange) {
       {BarWith("tru", "-1", "5"), LineKind::kUnreadable},
       // A member twice.
       {Bar(R"("len":2)"), LineKind::kUnreadable},
+      {Line(R"("e":"bar","len":2,"len":2,"col":-1,"hit":true,"speed":5)"), LineKind::kUnreadable},
       {Line(R"("e":"session_start","t":"2027-01-02T10:00:00.000+00:00")"), LineKind::kUnreadable},
       {Line(R"("e":"session_start","e":"session_start")"), LineKind::kUnreadable},
       {Line(R"("e":"session_start","child":"Mia","child":"Mia")"), LineKind::kUnreadable},
@@ -305,6 +307,11 @@ TEST(PracticeRead, TheCheckedFieldsGiveTheirValues) {
             LineKind::kEvent);
   EXPECT_EQ(event.unixMs, 1'797'859'805'250);  // 13:30:05.250Z
   EXPECT_EQ(event.Day(), "2026-12-21");
+  // Escapes of every hexadecimal digit, a character beyond 16 bits.
+  ASSERT_EQ(practice::ReadLine(WithChild(R"("\u00A9\u00Fa\u00af\u00F0\u0041\ud800\udc00\udbff\udfff\/")"),
+                               event),
+            LineKind::kEvent);
+  EXPECT_EQ(event.child, "\xc2\xa9\xc3\xba\xc2\xaf\xc3\xb0" "A\xf0\x90\x80\x80\xf4\x8f\xbf\xbf/");
 }
 
 // A line with more fields than any event has (a later version's) is read as long as no name
@@ -338,10 +345,19 @@ TEST(PracticeRead, DaysAndWallTimesOfTheCalendar) {
     ASSERT_EQ(practice::DayNumber(text), n) << text;
     ASSERT_LT(practice::DayText(n - 1), text) << n;
   }
-  for (const char* none : {"2027-02-29", "2100-02-29", "2028-02-30", "2027-04-31", "2027-12-32",
-                           "2027-13-01", "2027-00-10", "2027-01-00", "2027-1-02", "2027/01/02",
-                           ""}) {
+  for (const char* none : {"2027-02-29", "2100-02-29", "2028-02-30", "2027-13-01", "2027-00-10",
+                           "2027-01-00", "2027-1-02", "2027/01/02", "2027-01-0:", "2027-0:-01",
+                           "202:-01-01", ""}) {
     EXPECT_EQ(practice::DayNumber(none), 0) << none;
+  }
+  // Each month's last day, and the day after it that is none.
+  constexpr int kLastDay[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (int month = 1; month <= 12; ++month) {
+    char last[16], after[16];
+    std::snprintf(last, sizeof last, "2027-%02d-%02d", month, kLastDay[month - 1]);
+    std::snprintf(after, sizeof after, "2027-%02d-%02d", month, kLastDay[month - 1] + 1);
+    EXPECT_NE(practice::DayNumber(last), 0) << last;
+    EXPECT_EQ(practice::DayNumber(after), 0) << after;
   }
   EXPECT_NE(practice::DayNumber("2028-02-29"), 0);
 
@@ -368,6 +384,12 @@ TEST(PracticeRead, DaysAndWallTimesOfTheCalendar) {
       {"1970-01-01 00:00:00.000+05:00", false, 0},
       {"1970-01-01T00:00:00.000+05:00 ", false, 0},
       {"1970-01-01T00:00:00.000Z", false, 0},
+      {"1970-01-01T00:00:0:.000+00:00", false, 0},
+      {"1970-01-01T00:0::00.000+00:00", false, 0},
+      {"1970-01-01T0::00:00.000+00:00", false, 0},
+      {"1970-01-01T00:00:00.00:+00:00", false, 0},
+      {"1970-01-01T00:00:00.000+0::00", false, 0},
+      {"1970-01-01T00:00:00.000+00:0:", false, 0},
       {"1970-02-30T00:00:00.000+00:00", false, 0},
   };
   for (const Time& time : times) {
@@ -439,12 +461,18 @@ TEST(PracticeRead, ALineLongerThanTheLimitIsUnreadableAndTheNextIsRead) {
 }
 
 TEST(PracticeRead, ChildNamesAreUtf8WithoutControlsOrOuterBlanks) {
+  // Each length of UTF-8 at the ends of its ranges.
   for (const char* name : {"Mia", "M", "Ana Sofia", "\xc3\xa9mile", "\xe3\x81\xbf\xe3\x81\x8a",
-                           "\xf0\x9f\x98\x80", "a\xc2\xa0" "b"}) {
+                           "\xf0\x9f\x98\x80", "a\xc2\xa0" "b", "\xc2\xbf", "\xdf\xbf",
+                           "\xe0\xa0\x80", "\xe0\xa4\xb9", "\xed\x9f\xbf", "\xee\x80\x80",
+                           "\xef\xbf\xbf", "\xf0\x90\x80\x80", "\xf3\xbf\xbf\xbf",
+                           "\xf4\x8f\xbf\xbf"}) {
     EXPECT_TRUE(practice::ValidChildName(name)) << name;
   }
   for (const char* name : {"", " Mia", "Mia ", "Mi\na", "Mi\x7f" "a", "Mi\xc2\x85", "\xc3",
-                           "\xc0\x80", "\xed\xa0\x80", "\xf5\x80\x80\x80", "\xe3\x81\xe3"}) {
+                           "\xc0\x80", "\xc1\xbf", "\xc2\xc0", "\xe0\x9f\xbf", "\xed\xa0\x80",
+                           "\xf0\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80",
+                           "\xe3\x81\xe3", "\xf0\x9f\x98", "\xbf"}) {
     EXPECT_FALSE(practice::ValidChildName(name)) << name;
   }
   EXPECT_TRUE(practice::ValidChildName(std::string(format::kMaxChildBytes, 'a')));
