@@ -258,6 +258,8 @@ TEST(PracticeRead, EveryLineIsAnEventOrSetAsideAsUnreadableOrOutOfRange) {
       {WithChild("\"M\ta\""), LineKind::kUnreadable},
       {WithChild(R"("M\xa")"), LineKind::kUnreadable},
       {WithChild(R"("M\u00")"), LineKind::kUnreadable},
+      {Bar(R"("y":"\u00g0")"), LineKind::kUnreadable},
+      {Bar(R"("y":"\u-123")"), LineKind::kUnreadable},
       // Not one flat object.
       {Bar(R"("y":{})"), LineKind::kUnreadable},
       {Bar(R"("y":[1])"), LineKind::kUnreadable},
@@ -307,11 +309,14 @@ TEST(PracticeRead, TheCheckedFieldsGiveTheirValues) {
             LineKind::kEvent);
   EXPECT_EQ(event.unixMs, 1'797'859'805'250);  // 13:30:05.250Z
   EXPECT_EQ(event.Day(), "2026-12-21");
-  // Escapes of every hexadecimal digit, a character beyond 16 bits.
-  ASSERT_EQ(practice::ReadLine(WithChild(R"("\u00A9\u00Fa\u00af\u00F0\u0041\ud800\udc00\udbff\udfff\/")"),
+  // Escapes of every hexadecimal digit, characters of each UTF-8 length at its ends.
+  ASSERT_EQ(practice::ReadLine(Bar(R"("y":"\u00A9\u00Fa\u00af\u00F0\u0041\u007e\u0080\u07ff\u0800\u3042\uffff\ud800\udc00\udbff\udfff\/")"),
                                event),
             LineKind::kEvent);
-  EXPECT_EQ(event.child, "\xc2\xa9\xc3\xba\xc2\xaf\xc3\xb0" "A\xf0\x90\x80\x80\xf4\x8f\xbf\xbf/");
+  ASSERT_NE(event.Find("y"), nullptr);
+  EXPECT_EQ(event.Find("y")->text,
+            "\xc2\xa9\xc3\xba\xc2\xaf\xc3\xb0" "A~\xc2\x80\xdf\xbf\xe0\xa0\x80\xe3\x81\x82\xef\xbf\xbf"
+            "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf/");
 }
 
 // A line with more fields than any event has (a later version's) is read as long as no name

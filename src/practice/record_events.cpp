@@ -83,8 +83,8 @@ class FlatParser {
       more = !Take('}');
       if (more && !Take(',')) return Result::kUnreadable;
     }
-    if (!End() || !seenT || !seenE || event.t.empty() || event.e.empty() ||
-        !Distinct(event.fields)) {
+    // The time and the name are there when not empty: each is a text, and only once.
+    if (!End() || event.t.empty() || event.e.empty() || !Distinct(event.fields)) {
       return Result::kUnreadable;
     }
     return membersHold ? Result::kRead : Result::kOutOfRange;
