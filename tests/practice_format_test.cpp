@@ -310,12 +310,12 @@ TEST(PracticeRead, TheCheckedFieldsGiveTheirValues) {
   EXPECT_EQ(event.unixMs, 1'797'859'805'250);  // 13:30:05.250Z
   EXPECT_EQ(event.Day(), "2026-12-21");
   // Escapes of every hexadecimal digit, characters of each UTF-8 length at its ends.
-  ASSERT_EQ(practice::ReadLine(Bar(R"("y":"\u00A9\u00Fa\u00af\u00F0\u0041\u007e\u0080\u07ff\u0800\u3042\uffff\ud800\udc00\udbff\udfff\/")"),
+  ASSERT_EQ(practice::ReadLine(Bar(R"("y":"\u00A9\u00Fa\u00af\u00F0\u0041\u007e\u0080\u07ff\u0800\u3042\ue000\uffff\ud800\udc00\udbff\udfff\/")"),
                                event),
             LineKind::kEvent);
   ASSERT_NE(event.Find("y"), nullptr);
   EXPECT_EQ(event.Find("y")->text,
-            "\xc2\xa9\xc3\xba\xc2\xaf\xc3\xb0" "A~\xc2\x80\xdf\xbf\xe0\xa0\x80\xe3\x81\x82\xef\xbf\xbf"
+            "\xc2\xa9\xc3\xba\xc2\xaf\xc3\xb0" "A~\xc2\x80\xdf\xbf\xe0\xa0\x80\xe3\x81\x82\xee\x80\x80\xef\xbf\xbf"
             "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf/");
 }
 

@@ -55,16 +55,17 @@ class FlatParser {
     for (bool more = !Take('}'); more;) {
       std::string name;
       Value value;
-      bool null = false;
       Blanks();
       if (!String(name)) return Result::kUnreadable;
       Blanks();
       if (!Take(':')) return Result::kUnreadable;
       Blanks();
-      if (!Scalar(value, null)) return Result::kUnreadable;
-      const bool text = value.kind == Value::kText && !null;
+      if (!Scalar(value)) return Result::kUnreadable;
+      // null reads as the empty text, which neither member below may be.
+      const bool text = value.kind == Value::kText;
       if (name == format::kTime || name == format::kEvent) {
-        // Without its time and its name as texts, a line is not an event at all.
+        // Without its time and its name as texts, a line is not an event at all (an empty one
+        // is found below).
         bool& seen = name == format::kTime ? seenT : seenE;
         if (seen || !text) return Result::kUnreadable;
         seen = true;
@@ -73,7 +74,7 @@ class FlatParser {
         bool& seen = name == format::kSession ? seenSession : seenChild;
         if (seen) return Result::kUnreadable;
         seen = true;
-        // Present, they are texts: the reader's checks (InRange) see an empty one.
+        // Present, each is a text that is not empty.
         membersHold = membersHold && text && !value.text.empty();
         (name == format::kSession ? event.session : event.child) = std::move(value.text);
       } else {
@@ -202,7 +203,7 @@ class FlatParser {
     }
     return false;
   }
-  bool Scalar(Value& value, bool& null) {
+  bool Scalar(Value& value) {
     if (i_ >= s_.size()) return false;
     if (s_[i_] == '"') {
       value.kind = Value::kText;
@@ -217,10 +218,7 @@ class FlatParser {
       value.kind = Value::kBool;
       return true;
     }
-    if (Word("null")) {
-      null = true;
-      return true;
-    }
+    if (Word("null")) return true;
     return Number(value);
   }
   // A number as JSON writes one: -?(0|[1-9]digits)(.digits)?([eE][+-]?digits)?, kept as
