@@ -172,10 +172,15 @@ class FlatParser {
       }
       if (static_cast<unsigned char>(c) < 0x20) return false;
       if (c != '\\') {
-        const size_t length = Utf8Length(s_, i_);
-        if (length == 0) return false;
-        out.append(s_, i_, length);
-        i_ += length;
+        // A run of characters as they stand, taken at once.
+        const size_t start = i_;
+        while (i_ < s_.size() && s_[i_] != '"' && s_[i_] != '\\' &&
+               static_cast<unsigned char>(s_[i_]) >= 0x20) {
+          const size_t length = Utf8Length(s_, i_);
+          if (length == 0) return false;
+          i_ += length;
+        }
+        out.append(s_, start, i_ - start);
         continue;
       }
       if (++i_ >= s_.size()) return false;
