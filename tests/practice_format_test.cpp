@@ -259,6 +259,12 @@ TEST(PracticeRead, EveryLineIsAnEventOrSetAsideAsUnreadableOrOutOfRange) {
       {WithChild(R"("M\xa")"), LineKind::kUnreadable},
       {WithChild(R"("M\u00")"), LineKind::kUnreadable},
       {Bar(R"("y":"\u00g0")"), LineKind::kUnreadable},
+      // A bad escape ends nothing: what follows it cannot make the line whole.
+      {Line(R"("e":"session_start","y":"\q,"z":"x")"), LineKind::kUnreadable},
+      {Line(R"("e":"session_start","y":"\ud800,"z":"x")"), LineKind::kUnreadable},
+      {Line(R"("e":"session_start","y":"\ud800\u00g0,"z":"x")"), LineKind::kUnreadable},
+      {Line(R"("e":"session_start",:1)"), LineKind::kUnreadable},
+      {Line(R"("e":"session_start",y:1)"), LineKind::kUnreadable},
       {Bar(R"("y":"\u-123")"), LineKind::kUnreadable},
       // Not one flat object.
       {Bar(R"("y":{})"), LineKind::kUnreadable},
@@ -463,6 +469,23 @@ TEST(PracticeRead, ALineLongerThanTheLimitIsUnreadableAndTheNextIsRead) {
     EXPECT_EQ(read.counts.unreadable, 2) << piece;
     EXPECT_EQ(read.counts.outOfRange, 0) << piece;
   }
+}
+
+// After Finish the reader takes another record from its start, also after an overlong line.
+TEST(PracticeRead, AfterTheEndAnotherRecord) {
+  Read read;
+  practice::RecordReader reader(
+      [&read](const practice::Event&, std::string_view line) { read.lines.emplace_back(line); });
+  const std::string bar = Line(kBar);
+  reader.Feed(std::string(practice::kMaxLineBytes + 1, ' '));
+  reader.Finish();
+  reader.Feed(bar.substr(0, 20));
+  reader.Finish();
+  reader.Feed(bar + "\n");
+  reader.Finish();
+  EXPECT_EQ(read.lines, std::vector<std::string>{bar});
+  EXPECT_EQ(reader.Counts().unreadable, 2);
+  EXPECT_EQ(reader.Counts().events, 1);
 }
 
 TEST(PracticeRead, ChildNamesAreUtf8WithoutControlsOrOuterBlanks) {

@@ -87,7 +87,8 @@ class RecordReader {
   using Sink = std::function<void(const Event& event, std::string_view line)>;
   explicit RecordReader(Sink sink) : sink_(std::move(sink)) {}
   void Feed(std::string_view bytes);
-  // The end of the record: a last line without its line end is read too.
+  // The end of the record: a last line without its line end is read too. The reader then
+  // takes the bytes of another record from its start, its counts going on.
   void Finish();
   const ReadCounts& Counts() const { return counts_; }
 
