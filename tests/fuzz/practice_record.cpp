@@ -45,8 +45,13 @@ Read ReadRecord(std::string_view bytes, const size_t (&pieces)[4], bool whole, E
 
 void RequireChecked(const practice::Event& event, std::string_view line) {
   Require(line.size() <= practice::kMaxLineBytes, "an event's line over the limit");
-  Require(line.find('\n') == std::string_view::npos && (line.empty() || line.back() != '\r'),
-          "an event's line with its line end");
+  // The line alone reads as the event again (a CR before a CR LF is a blank of the line's).
+  practice::Event again;
+  Require(line.find('\n') == std::string_view::npos &&
+              practice::ReadLine(line, again) == practice::LineKind::kEvent && again.t == event.t &&
+              again.e == event.e && again.session == event.session &&
+              again.child == event.child && again.fields.size() == event.fields.size(),
+          "an event's line that does not read as the event");
   int64_t unixMs = 0;
   Require(practice::ParseWallTime(event.t, unixMs) && unixMs == event.unixMs,
           "an event's time that is none");
