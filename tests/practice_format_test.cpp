@@ -364,7 +364,7 @@ TEST(PracticeRead, DaysAndWallTimesOfTheCalendar) {
   // Each month's last day, and the day after it that is none.
   constexpr int kLastDay[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   for (int month = 1; month <= 12; ++month) {
-    char last[16], after[16];
+    char last[32], after[32];
     std::snprintf(last, sizeof last, "2027-%02d-%02d", month, kLastDay[month - 1]);
     std::snprintf(after, sizeof after, "2027-%02d-%02d", month, kLastDay[month - 1] + 1);
     EXPECT_NE(practice::DayNumber(last), 0) << last;
@@ -406,7 +406,9 @@ TEST(PracticeRead, DaysAndWallTimesOfTheCalendar) {
   for (const Time& time : times) {
     int64_t unixMs = -7;
     EXPECT_EQ(practice::ParseWallTime(time.t, unixMs), time.wall) << time.t;
-    if (time.wall) EXPECT_EQ(unixMs, time.unixMs) << time.t;
+    if (time.wall) {
+      EXPECT_EQ(unixMs, time.unixMs) << time.t;
+    }
   }
 }
 

@@ -94,14 +94,17 @@ CsvWriter::CsvWriter(Language language, std::string child)
     : language_(language), child_(std::move(child)) {}
 
 std::string CsvWriter::Header() {
-  std::string row = std::string(format::kTime) + "," + std::string(format::kEvent);
-  for (const format::Field* field : format::kCsvFields) row += "," + std::string(field->name);
-  for (std::string_view column : {format::kChild, format::kSession}) {
-    row += "," + std::string(column);
-  }
-  for (const char* column : {kDateColumn, kClockColumn, kMinutesColumn, kExerciseColumn}) {
-    row += std::string(",") + column;
-  }
+  std::string row;
+  const auto column = [&row](std::string_view name) {
+    if (!row.empty()) row += ',';
+    row += name;
+  };
+  column(format::kTime);
+  column(format::kEvent);
+  for (const format::Field* field : format::kCsvFields) column(field->name);
+  column(format::kChild);
+  column(format::kSession);
+  for (const char* name : {kDateColumn, kClockColumn, kMinutesColumn, kExerciseColumn}) column(name);
   return row + "\r\n";
 }
 
