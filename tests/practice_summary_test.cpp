@@ -422,6 +422,26 @@ TEST(PracticeSummary, TheClassReportHasARowPerChild) {
   EXPECT_NE(zoe.find("Races: 2"), std::string::npos) << zoe;
 }
 
+// A record with nothing in it is a child who has not practised yet: a row of its own, not a
+// child left out of the table.
+TEST(PracticeSummary, AnEmptyRecordIsAChildsRow) {
+  const std::string mia = Line(kDay, "10:00:00", "", "", R"("e":"session_start")");
+  const std::string cut = R"({"t":"2027-01-02T10:00:00.000+00:00","e":"sess)" "\n";
+  for (const std::string& ken : {std::string(), cut}) {
+    const std::string words =
+        Words(practice::ClassReportPage({{"Ken", ken}, {"Mia", mia}, {"tablet", ""}}, kEnglish, kToday));
+    EXPECT_NE(words.find("The records of 3 child(ren)"), std::string::npos) << words;
+    EXPECT_NE(words.find("Ken 0 0 - - -"), std::string::npos) << words;
+    EXPECT_NE(words.find("tablet 0 0 - - -"), std::string::npos) << words;
+    EXPECT_NE(words.find("Ken Nothing has been recorded yet."), std::string::npos) << words;
+  }
+  // A record whose lines all name their children adds no row of its own.
+  const std::string tablet = Line(kDay, "10:00:00", "", "Zoé", R"("e":"session_start")");
+  const std::string words = Words(practice::ClassReportPage({{"tablet", tablet}}, kEnglish, kToday));
+  EXPECT_NE(words.find("The records of 1 child(ren)"), std::string::npos) << words;
+  EXPECT_EQ(words.find("tablet"), std::string::npos) << words;
+}
+
 // A record's end ends its sessions: an exercise open at the end of one record is not left by a
 // line of the next.
 TEST(PracticeSummary, ARecordsEndClosesItsExercises) {

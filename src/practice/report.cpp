@@ -224,22 +224,32 @@ struct ClassReportBuilder::State {
   std::string language;
   int64_t today;
   std::string record;                        // the child of a line that names none
+  bool started = false, recordRead = false;  // a record begun; an event of it read
   std::map<std::string, Summariser> children;  // by name
   ReadCounts counts;
+
+  // A record without an event is its child's, who has not practised yet: a row all the same.
+  void EndRecord() {
+    if (started && !recordRead) children.try_emplace(record, today);
+  }
 };
 
 ClassReportBuilder::ClassReportBuilder(Language language, int64_t today)
-    : state_(new State{std::string(language), today, "", {}, {}}) {}
+    : state_(new State{std::string(language), today, "", false, false, {}, {}}) {}
 
 ClassReportBuilder::~ClassReportBuilder() { delete state_; }
 
 void ClassReportBuilder::StartRecord(std::string name) {
+  state_->EndRecord();
   for (auto& [child, summary] : state_->children) summary.EndRecord();
   state_->record = std::move(name);
+  state_->started = true;
+  state_->recordRead = false;
 }
 
 void ClassReportBuilder::Add(const Event& event) {
   const std::string& child = event.child.empty() ? state_->record : event.child;
+  state_->recordRead = true;
   state_->children.try_emplace(child, state_->today).first->second.Add(event);
 }
 
@@ -249,6 +259,7 @@ std::string ClassReportBuilder::Page() const {
   const Language l = state_->language;
   const std::string title(Text("class.title", l));
   std::string html = Head(title, l, state_->today) + SetAsideLines(state_->counts, l);
+  state_->EndRecord();
   if (state_->children.empty()) {
     return html + Para(std::string(Text("page.empty", l))) + "</body></html>\n";
   }
