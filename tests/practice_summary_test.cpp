@@ -442,6 +442,30 @@ TEST(PracticeSummary, AnEmptyRecordIsAChildsRow) {
   EXPECT_EQ(words.find("tablet"), std::string::npos) << words;
 }
 
+// However many children a hostile record names, the class's page holds kMaxClassChildren: the
+// lines of any further child are left out and counted, those of the children kept still count.
+TEST(PracticeSummary, TheClassReportHoldsABoundedNumberOfChildren) {
+  std::string record;
+  char child[16];
+  for (size_t i = 0; i <= practice::kMaxClassChildren; ++i) {
+    std::snprintf(child, sizeof child, "c%03zu", i);
+    record += Line(kDay, "10:00:00", "", child, R"("e":"race_end","result":"won","ms":60000)");
+  }
+  record += Line(kDay, "10:01:00", "", "c000", R"("e":"race_end","result":"lost","ms":60000)");
+  const std::string words = Words(practice::ClassReportPage({{"a", record}, {"b", ""}}, kEnglish, kToday));
+  EXPECT_NE(words.find("The records of " + std::to_string(practice::kMaxClassChildren) + " child(ren)"),
+            std::string::npos) << words;
+  EXPECT_NE(words.find("c000 0 0 - 1 / 1 / 0"), std::string::npos);
+  std::snprintf(child, sizeof child, "c%03zu", practice::kMaxClassChildren - 1);
+  EXPECT_NE(words.find(child), std::string::npos);
+  std::snprintf(child, sizeof child, "c%03zu", practice::kMaxClassChildren);
+  EXPECT_EQ(words.find(child), std::string::npos);
+  EXPECT_EQ(words.find("b 0 0"), std::string::npos);
+  EXPECT_NE(words.find("A page holds " + std::to_string(practice::kMaxClassChildren) +
+                       " children at most: 1 line(s) of further children were left out."),
+            std::string::npos) << words;
+}
+
 // A record's end ends its sessions: an exercise open at the end of one record is not left by a
 // line of the next.
 TEST(PracticeSummary, ARecordsEndClosesItsExercises) {

@@ -225,17 +225,20 @@ struct ClassReportBuilder::State {
   int64_t today;
   std::string record;                        // the child of a line that names none
   bool started = false, recordRead = false;  // a record begun; an event of it read
-  std::map<std::string, Summariser> children;  // by name
+  std::map<std::string, Summariser> children;  // by name, kMaxClassChildren at most
+  int64_t beyond = 0;                          // lines of children beyond them
   ReadCounts counts;
 
   // A record without an event is its child's, who has not practised yet: a row all the same.
   void EndRecord() {
-    if (started && !recordRead) children.try_emplace(record, today);
+    if (started && !recordRead && children.size() < kMaxClassChildren) {
+      children.try_emplace(record, today);
+    }
   }
 };
 
 ClassReportBuilder::ClassReportBuilder(Language language, int64_t today)
-    : state_(new State{std::string(language), today, "", false, false, {}, {}}) {}
+    : state_(new State{std::string(language), today, "", false, false, {}, 0, {}}) {}
 
 ClassReportBuilder::~ClassReportBuilder() { delete state_; }
 
@@ -250,7 +253,15 @@ void ClassReportBuilder::StartRecord(std::string name) {
 void ClassReportBuilder::Add(const Event& event) {
   const std::string& child = event.child.empty() ? state_->record : event.child;
   state_->recordRead = true;
-  state_->children.try_emplace(child, state_->today).first->second.Add(event);
+  auto found = state_->children.find(child);
+  if (found == state_->children.end()) {
+    if (state_->children.size() >= kMaxClassChildren) {
+      ++state_->beyond;
+      return;
+    }
+    found = state_->children.try_emplace(child, state_->today).first;
+  }
+  found->second.Add(event);
 }
 
 void ClassReportBuilder::SetAside(const ReadCounts& counts) { Count(state_->counts, counts); }
@@ -260,6 +271,10 @@ std::string ClassReportBuilder::Page() const {
   const std::string title(Text("class.title", l));
   std::string html = Head(title, l, state_->today) + SetAsideLines(state_->counts, l);
   state_->EndRecord();
+  if (state_->beyond > 0) {
+    html += Strong(Format("class.beyond", l, {Int(static_cast<int64_t>(kMaxClassChildren)),
+                                              Int(state_->beyond)}));
+  }
   if (state_->children.empty()) {
     return html + Para(std::string(Text("page.empty", l))) + "</body></html>\n";
   }
