@@ -399,6 +399,9 @@ TEST(PracticeSummary, TheClassReportHasARowPerChild) {
     EXPECT_NE(words.find(row), std::string::npos) << "no \"" << row << "\" in\n" << words;
   }
   EXPECT_NE(words.find("The records of 3 child(ren)"), std::string::npos) << words;
+  // The records came from the class's devices, not from this one.
+  EXPECT_EQ(words.find("on this device"), std::string::npos) << words;
+  EXPECT_NE(words.find("This page was made from the records given to it"), std::string::npos) << words;
   EXPECT_EQ(html.find("<b>&amp;"), std::string::npos);
   // Each child's own report, in the table's order, under the child's name.
   const size_t b = html.find("<h2>&lt;b&gt;"), m = html.find("<h2>Mia</h2>"),

@@ -175,13 +175,13 @@ std::string ChildReport(const Summary& s, Language l, int level) {
          Fall(s, l, level) + Drills(s, l, level);
 }
 
-// The page's start up to its introduction, and the day it was made.
-std::string Head(const std::string& title, Language l, int64_t today) {
+// The page's start up to its introduction (the text `intro`), and the day it was made.
+std::string Head(const std::string& title, const char* intro, Language l, int64_t today) {
   return "<!DOCTYPE html>\n<html lang=\"" + LanguageCode(l) +
          "\"><head><meta charset=\"utf-8\">"
          "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">"
          "<title>tile9: " + Escape(title) + "</title></head><body>\n<h1>" + Escape(title) +
-         "</h1>\n" + Para(std::string(Text("page.intro", l))) +
+         "</h1>\n" + Para(std::string(Text(intro, l))) +
          Para(Format("page.made", l, {DateLabel(today, l)}));
 }
 
@@ -216,7 +216,7 @@ std::string ReportBuilder::Page() const {
   const Language l = state_->language;
   const Summary s = state_->summary.Result();
   const std::string title(Text("page.title", l));
-  return Head(title, l, state_->today) + SetAsideLines(state_->counts, l) + ChildReport(s, l, 2) +
+  return Head(title, "page.intro", l, state_->today) + SetAsideLines(state_->counts, l) + ChildReport(s, l, 2) +
          "</body></html>\n";
 }
 
@@ -269,7 +269,7 @@ void ClassReportBuilder::SetAside(const ReadCounts& counts) { Count(state_->coun
 std::string ClassReportBuilder::Page() const {
   const Language l = state_->language;
   const std::string title(Text("class.title", l));
-  std::string html = Head(title, l, state_->today) + SetAsideLines(state_->counts, l);
+  std::string html = Head(title, "class.intro", l, state_->today) + SetAsideLines(state_->counts, l);
   state_->EndRecord();
   if (state_->beyond > 0) {
     html += Strong(Format("class.beyond", l, {Int(static_cast<int64_t>(kMaxClassChildren)),
