@@ -421,6 +421,12 @@ TEST(PracticeSummary, TheClassReportHasARowPerChild) {
 
   // One child's report of the tablet's record.
   const std::string zoe = Words(practice::ReportPage(tablet, kEnglish, kToday, "Zoé"));
+  // The page says whose it is, the name escaped; the page of every child names none.
+  EXPECT_NE(zoe.find("Made on 2 Jan 2027; the last 30 days end today. The practice of Zoé."),
+            std::string::npos) << zoe;
+  EXPECT_NE(practice::ReportPage(tablet, kJapanese, kToday, "<b>&amp;").find("&lt;b&gt;&amp;amp;さんの練習です。"),
+            std::string::npos);
+  EXPECT_EQ(Words(practice::ReportPage(tablet, kEnglish, kToday)).find("The practice of"), std::string::npos);
   EXPECT_NE(zoe.find("Practised on 1 of the last 30 days, 5 minutes in all"), std::string::npos) << zoe;
   EXPECT_NE(zoe.find("Races: 2"), std::string::npos) << zoe;
 }

@@ -216,8 +216,9 @@ std::string ReportBuilder::Page() const {
   const Language l = state_->language;
   const Summary s = state_->summary.Result();
   const std::string title(Text("page.title", l));
-  return Head(title, "page.intro", l, state_->today) + SetAsideLines(state_->counts, l) + ChildReport(s, l, 2) +
-         "</body></html>\n";
+  std::string html = Head(title, "page.intro", l, state_->today);
+  if (!state_->child.empty()) html += Para(Format("page.child", l, {state_->child}));
+  return html + SetAsideLines(state_->counts, l) + ChildReport(s, l, 2) + "</body></html>\n";
 }
 
 struct ClassReportBuilder::State {
