@@ -443,6 +443,7 @@ TEST(PracticeSummary, AnEmptyRecordIsAChildsRow) {
     EXPECT_NE(words.find("Ken 0 0 - - -"), std::string::npos) << words;
     EXPECT_NE(words.find("tablet 0 0 - - -"), std::string::npos) << words;
     EXPECT_NE(words.find("Ken Nothing has been recorded yet."), std::string::npos) << words;
+    EXPECT_EQ(words.find("A page holds"), std::string::npos) << words;
   }
   // A record whose lines all name their children adds no row of its own.
   const std::string tablet = Line(kDay, "10:00:00", "", "Zoé", R"("e":"session_start")");
