@@ -575,17 +575,16 @@ TEST(PracticeExport, TheColumnsOfOldComeFirstThenTheChildTheSessionTheDateAndThe
        "Subtraction up to 9"},
       {"2026-12-21T10:00:38.500+09:00", "leave", "RunSubtractionDrill", "", "", "", "", "", "",
        "", "37000", "", "", "", "", "", "Mia", "5e1", "2026-12-21", "10:00:38", "0.62",
-       // No report text names the drill exercise as a whole: the record's name.
-       "RunSubtractionDrill"},
+       "Subtraction drill"},
       {"2026-12-21T16:30:00.000+09:00", "complement_answer", "", "", "2", "", "", "3", "true",
        "true", "1500", "", "", "", "", "", "Leo", "77", "2026-12-21", "16:30:00", "",
        "Complement of five with numbers"},
       // A plain negative number stays a number.
       {"2026-12-21T16:31:00.000+09:00", "bar", "", "", "", "", "", "", "", "", "", "2", "-1",
-       "false", "-3", "", "Leo", "77", "2026-12-21", "16:31:00", "", "FallingTileGame"},
+       "false", "-3", "", "Leo", "77", "2026-12-21", "16:31:00", "", "Find a Friend"},
       // A key that a spreadsheet would take for a formula is led by an apostrophe.
       {"2026-12-21T16:32:00.000+09:00", "race_answer", "", "", "", "4", "2", "'=", "false", "",
-       "1000", "", "", "", "", "", "Leo", "77", "2026-12-21", "16:32:00", "", "RunRaceGame"},
+       "1000", "", "", "", "", "", "Leo", "77", "2026-12-21", "16:32:00", "", "Number race game"},
       // A session's end has its length in ms: the minutes are the exercises' alone.
       {"2026-12-21T16:33:00.000+09:00", "session_end", "", "", "", "", "", "", "", "", "180000",
        "", "", "", "", "", "Leo", "77", "2026-12-21", "16:33:00", "", ""},
