@@ -177,6 +177,12 @@ TILE9_FUZZ_TARGET(practice_record) {
   const practice::Record record = practice::ReadEvents(bytes);
   Require(record.events.size() == whole.lines.size() && record.skipped == whole.counts.SetAside(),
           "a record held in memory other than read");
-  practice::ReportPage(record, language);
+  // The report of the whole record, of its first child, and of the class it may be a part of,
+  // on a day of its own record so that some lines are placed and some set aside.
+  const int64_t today = practice::DayNumber("2026-12-21") + static_cast<int64_t>(size % 30);
+  Require(!practice::ReportPage(bytes, language, today).empty(), "no report page");
+  practice::ReportPage(bytes, language, today, child);
+  practice::ClassReportPage({{"a", std::string(bytes)}, {"b", std::string(bytes.substr(bytes.size() / 2))}},
+                            language, today);
   return 0;
 }
