@@ -235,6 +235,34 @@ bool ForEachLine(int fd, const std::string& path,
   return true;
 }
 
+bool IsOutputRefused(const std::string& target, const std::string& record, std::string& error) {
+  struct stat at {};
+  if (lstat(target.c_str(), &at) == 0) {
+    if (S_ISLNK(at.st_mode)) {
+      // The record through a link is the record; any other link is not replaced either.
+      struct stat to {}, rec {};
+      const bool isRecord = !record.empty() && stat(target.c_str(), &to) == 0 &&
+                            stat(record.c_str(), &rec) == 0 && to.st_dev == rec.st_dev &&
+                            to.st_ino == rec.st_ino;
+      error = "will not write " + target + ": " +
+              (isRecord ? "it is a link to the practice record itself"
+                        : "it is a symbolic link; name the file itself");
+      return true;
+    }
+    struct stat rec {};
+    if (!record.empty() && stat(record.c_str(), &rec) == 0 && at.st_dev == rec.st_dev &&
+        at.st_ino == rec.st_ino) {
+      error = "will not write " + target + ": it is the practice record itself";
+      return true;
+    }
+    if (!S_ISREG(at.st_mode)) {
+      error = "will not write " + target + ": " + NotRegular(at);
+      return true;
+    }
+  }
+  return false;
+}
+
 ReplacingFile::~ReplacingFile() { Discard(); }
 
 void ReplacingFile::Discard() {
@@ -247,30 +275,7 @@ void ReplacingFile::Discard() {
 bool ReplacingFile::Start(const std::string& target, const std::string& record,
                           std::string& error) {
   target_ = target;
-  struct stat at {};
-  if (lstat(target.c_str(), &at) == 0) {
-    if (S_ISLNK(at.st_mode)) {
-      // The record through a link is the record; any other link is not replaced either.
-      struct stat to {}, rec {};
-      const bool isRecord = !record.empty() && stat(target.c_str(), &to) == 0 &&
-                            stat(record.c_str(), &rec) == 0 && to.st_dev == rec.st_dev &&
-                            to.st_ino == rec.st_ino;
-      error = "will not write " + target + ": " +
-              (isRecord ? "it is a link to the practice record itself"
-                        : "it is a symbolic link; name the file itself");
-      return false;
-    }
-    struct stat rec {};
-    if (!record.empty() && stat(record.c_str(), &rec) == 0 && at.st_dev == rec.st_dev &&
-        at.st_ino == rec.st_ino) {
-      error = "will not write " + target + ": it is the practice record itself";
-      return false;
-    }
-    if (!S_ISREG(at.st_mode)) {
-      error = "will not write " + target + ": " + NotRegular(at);
-      return false;
-    }
-  }
+  if (IsOutputRefused(target, record, error)) return false;
   const std::string folder = FolderOf(target);
   const size_t slash = target.rfind('/');
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);

@@ -112,6 +112,10 @@ class ReplacingFile {
   std::string buffer_;
 };
 
+// Whether `target` may not be an output made from `record` (may be empty): it is the record,
+// a link to it or any link, or not a regular file. True with `error` saying why.
+bool IsOutputRefused(const std::string& target, const std::string& record, std::string& error);
+
 // Writes `text` to `target` by a ReplacingFile.
 bool ReplaceFile(const std::string& target, const std::string& record, std::string_view text,
                  std::string& error);
