@@ -30,9 +30,9 @@ std::string ReportsFolder();
 // False with `error` ("cannot make the folder F: reason") when it cannot be made.
 bool MakePrivateFolders(const std::string& folder, std::string& error);
 
-// What the window's title adds while the record cannot be written (translated in the context
-// tile9::kWindowContext, as the title).
-inline constexpr char kRecordStoppedTitle[] = "きろくを　かけません";
+// What follows the window's title while the record cannot be written (translated in the
+// context tile9::kWindowContext, as the title is).
+inline constexpr char kRecordStoppedTitle[] = "（きろくを　かけません）";
 
 // Appends to one record file, making its folder on the first event. A failure never stops the
 // program: the first one is reported on stderr once, led by `program`, and recording stops.

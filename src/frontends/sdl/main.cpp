@@ -137,7 +137,7 @@ int Run(int scale, const std::string& recordPath, const std::string& child) {
   // While the record cannot be written (its first failure is on stderr), the title says so.
   practice::RecordFile record(recordPath);
   const std::string stopped =
-      title + " — " + std::string(i18n::Translate(tile9::kWindowContext, practice::kRecordStoppedTitle));
+      title + std::string(i18n::Translate(tile9::kWindowContext, practice::kRecordStoppedTitle));
   if (!recordPath.empty() && !record.Open()) screen.SetTitle(stopped.c_str());
   practice::PacedWallClock wall;
   const practice::RecordStamp stamp{practice::NewSessionId(), child};
