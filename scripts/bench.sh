@@ -50,6 +50,9 @@ BM_PaintFullScreen|paint the whole screen|1 ms
 BM_ScalePictureWindow2x|window: scale a changed picture, 2x|-
 BM_ScalePictureFullScreen4K|window: the same, full screen on 4K|-
 BM_ReportAYearOfDailyPractice|the practice report of a year of daily use|100 ms
+BM_KeyToPictureRecordOnDisk|an event before its picture, synced in line|-
+BM_KeyToPictureRecordOnDiskSyncAside|the same, synced aside (the window)|1 ms
+BM_KeyToPictureSlowSyncAside|the same, a sync of 400 ms aside|1 ms
 window:first|window: start to first picture|50 ms
 window:memory|window: peak memory after menu and drill|30 MB
 window:threads|window: threads|-

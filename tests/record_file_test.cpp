@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -270,6 +274,59 @@ TEST(RecordFile, OutputsReplaceTheirTargetWhole) {
   EXPECT_EQ(Slurp(target), "new");
   EXPECT_EQ(Names(dir), (std::vector<std::string>{"class.csv", "folder.csv", "link.csv",
                                                    "other.csv", "r.jsonl"}));
+}
+
+// A sync the test holds: it waits until released, then fails or not as told.
+std::atomic<bool> gReleased{false}, gFail{false};
+std::atomic<int> gSyncs{0}, gSyncsDone{0};
+int HeldSync(int) {
+  ++gSyncs;
+  while (!gReleased) std::this_thread::yield();
+  ++gSyncsDone;
+  if (gFail) {
+    errno = EIO;
+    return -1;
+  }
+  return 0;
+}
+
+// Synced aside, a line is in the file when Append returns, however long the sync takes; the
+// record waits for the last sync when it closes; a failed sync fails the next Append.
+TEST(RecordFile, ASyncAsideNeverHoldsUpTheWriter) {
+  const fs::path dir = ScratchDir();
+  const std::string path = (dir / "record.jsonl").string();
+  gReleased = false;
+  gFail = false;
+  gSyncs = gSyncsDone = 0;
+  {
+    practice::RecordFile file(path, "tile9", HeldSync, true);
+    ASSERT_TRUE(file.Append(kMia));
+    ASSERT_TRUE(file.Append(kLeo));
+    EXPECT_EQ(Slurp(path), std::string(kMia) + "\n" + kLeo + "\n");
+    EXPECT_EQ(gSyncsDone, 0);
+    gReleased = true;
+  }
+  EXPECT_GE(gSyncsDone, 1);
+  EXPECT_EQ(gSyncs, gSyncsDone);
+
+  gFail = true;
+  gSyncs = gSyncsDone = 0;
+  practice::RecordFile file(path, "tile9", HeldSync, true);
+  ASSERT_TRUE(file.Append(kNone));
+  while (gSyncsDone == 0) std::this_thread::yield();
+  // The failure is kept once the sync returned; the next Append reports it.
+  for (int tries = 0; tries < 20000 && !file.Failed(); ++tries) {
+    testing::internal::CaptureStderr();
+    const bool appended = file.Append(kMia);
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (!appended) {
+      EXPECT_NE(said.find("cannot sync the practice record " + path), std::string::npos) << said;
+      EXPECT_NE(said.find(std::strerror(EIO)), std::string::npos) << said;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(file.Failed());
+  EXPECT_NE(file.Failure().find("cannot sync"), std::string::npos);
 }
 
 }  // namespace

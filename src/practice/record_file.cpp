@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace practice {
 
@@ -111,7 +114,69 @@ bool MakePrivateFolders(const std::string& folder, std::string& error) {
   return true;
 }
 
-RecordFile::~RecordFile() { Close(); }
+// The record's own thread for syncing: it syncs the latest descriptor it was given (a copy of
+// the record's, closed once synced), so that writes that came while it synced share one sync.
+struct RecordFile::Syncer {
+  explicit Syncer(int (*syncFile)(int)) : sync(syncFile) {
+    thread = std::thread([this] { Run(); });
+  }
+  ~Syncer() {
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      stop = true;
+    }
+    wake.notify_one();
+    thread.join();
+  }
+  // Asks for `fd`, a descriptor of the syncer's own, to be synced and closed.
+  void Ask(int fd) {
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      if (pending >= 0) close(pending);
+      pending = fd;
+    }
+    wake.notify_one();
+  }
+  // Why the first failed sync failed; empty while none has.
+  std::string Failure() {
+    const std::lock_guard<std::mutex> hold(lock);
+    return failure;
+  }
+
+  void Run() {
+    std::unique_lock<std::mutex> hold(lock);
+    for (;;) {
+      wake.wait(hold, [this] { return stop || pending >= 0; });
+      if (pending < 0) return;
+      const int fd = pending;
+      pending = -1;
+      hold.unlock();
+      const bool synced = sync(fd) == 0 || errno == EINVAL;
+      const std::string why = synced ? "" : std::strerror(errno);
+      close(fd);
+      hold.lock();
+      if (!synced && failure.empty()) failure = why;
+    }
+  }
+
+  int (*sync)(int);
+  std::mutex lock;
+  std::condition_variable wake;
+  int pending = -1;
+  bool stop = false;
+  std::string failure;
+  std::thread thread;
+};
+
+RecordFile::RecordFile(std::string path, const char* program, int (*sync)(int), bool syncAside)
+    : path_(std::move(path)), program_(program), sync_(sync) {
+  if (syncAside) syncer_ = std::make_unique<Syncer>(sync);
+}
+
+RecordFile::~RecordFile() {
+  syncer_.reset();  // the last line synced
+  Close();
+}
 
 void RecordFile::Close() {
   if (fd_ >= 0) close(fd_);
@@ -153,6 +218,12 @@ bool RecordFile::Open() {
 
 bool RecordFile::Append(const std::string& line) {
   if (failed_) return false;
+  if (syncer_ != nullptr) {
+    if (const std::string why = syncer_->Failure(); !why.empty()) {
+      Fail("cannot sync the practice record " + path_ + ": " + why);
+      return false;
+    }
+  }
   // The record forgotten or moved away since it was opened: a new one starts at its place.
   struct stat st {};
   if (fd_ >= 0 && (lstat(path_.c_str(), &st) != 0 || st.st_dev != dev_ || st.st_ino != ino_)) {
@@ -163,7 +234,14 @@ bool RecordFile::Append(const std::string& line) {
     Fail("cannot write to the practice record " + path_ + ": " + std::strerror(errno));
     return false;
   }
-  if (fdatasync(fd_) != 0 && errno != EINVAL) {
+  if (syncer_ != nullptr) {
+    const int copy = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (copy >= 0) {
+      syncer_->Ask(copy);
+      return true;
+    }
+  }
+  if (sync_(fd_) != 0 && errno != EINVAL) {
     Fail("cannot sync the practice record " + path_ + ": " + std::strerror(errno));
     return false;
   }
@@ -291,10 +369,6 @@ bool ReplacingFile::Start(const std::string& target, const std::string& record,
 }
 
 bool ReplacingFile::Flush(std::string& error) {
-  if (fd_ < 0) {
-    error = "cannot write " + target_;
-    return false;
-  }
   if (!WriteAll(fd_, buffer_)) {
     error = "cannot write " + target_ + ": " + std::strerror(errno);
     buffer_.clear();

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -38,11 +40,18 @@ inline constexpr char kRecordStoppedTitle[] = "（きろくを　かけません
 // program: the first one is reported on stderr once, led by `program`, and recording stops.
 // When the path no longer names the open file (the record was forgotten or moved away while
 // the program ran), the next event starts a new record there.
+//
+// Each line is written with one write() before Append returns, so a crash or a kill loses at
+// most the line being written. `sync` (fdatasync; the benchmarks slow it) then puts it on the
+// disk: in line, so that a power cut too loses at most that line; or, with `syncAside`, on a
+// thread of the record's own, so that a slow disk never holds up the caller (the window's
+// pictures): a power cut then loses at most the lines written since the last sync that
+// finished, those of about one sync's time. A failed sync aside fails the next Append.
 class RecordFile {
  public:
-  explicit RecordFile(std::string path, const char* program = "tile9")
-      : path_(std::move(path)), program_(program) {}
-  ~RecordFile();
+  explicit RecordFile(std::string path, const char* program = "tile9",
+                      int (*sync)(int) = fdatasync, bool syncAside = false);
+  ~RecordFile();  // waits for the sync aside of the last line
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
@@ -58,8 +67,12 @@ class RecordFile {
   void Fail(const std::string& what);
   void Close();
 
+  struct Syncer;
+
   std::string path_;
   const char* program_;
+  int (*sync_)(int);
+  std::unique_ptr<Syncer> syncer_;
   int fd_ = -1;
   dev_t dev_ = 0;
   ino_t ino_ = 0;

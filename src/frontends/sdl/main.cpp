@@ -6,6 +6,7 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -135,7 +136,8 @@ int Run(int scale, const std::string& recordPath, const std::string& child) {
   pc98::MachineScope scope(machine);
   // The window keeps virtual time in step with real time, and the record's wall clock with it.
   // While the record cannot be written (its first failure is on stderr), the title says so.
-  practice::RecordFile record(recordPath);
+  // Synced on the record's own thread: a slow disk never holds up a picture.
+  practice::RecordFile record(recordPath, "tile9", fdatasync, true);
   const std::string stopped =
       title + std::string(i18n::Translate(tile9::kWindowContext, practice::kRecordStoppedTitle));
   if (!recordPath.empty() && !record.Open()) screen.SetTitle(stopped.c_str());
