@@ -188,4 +188,22 @@ run "$REPLAY_BIN" "$WORK/script" --out "$WORK/h2" --record "$WORK/hl.jsonl"
 [ "$STATUS" -eq 2 ] && grep -q "symbolic link" "$WORK/err" || fail "the harness through a link: exit $STATUS"
 run "$REPLAY_BIN" "$WORK/script" --out "$WORK/h3" --record "$WORK/h3.jsonl" --child ""
 [ "$STATUS" -eq 2 ] && [ ! -e "$WORK/h3.jsonl" ] || fail "the harness with an empty child: exit $STATUS"
+# Two runs at once appending to one record: every line whole, each run's events under its own
+# session and child.
+script2=$(for i in $(seq 1 40); do printf 'grph 1\nwait 1\ngrph 2\nwait 1\nkey 1\nwait 1\nkey Esc\nwait 1\n'; done)
+printf '%s\n' "$script2" >"$WORK/script2"
+"$REPLAY_BIN" "$WORK/script2" --out "$WORK/t1" --record "$WORK/two.jsonl" --child Ann 2>"$WORK/err1" &
+first=$!
+"$REPLAY_BIN" "$WORK/script2" --out "$WORK/t2" --record "$WORK/two.jsonl" --child Ben 2>"$WORK/err2" ||
+  fail "the second run: $(cat "$WORK/err2")"
+wait "$first" || fail "the first run: $(cat "$WORK/err1")"
+ann=$(grep -c '"child":"Ann"' "$WORK/two.jsonl")
+ben=$(grep -c '"child":"Ben"' "$WORK/two.jsonl")
+[ "$ann" -gt 50 ] && [ "$ann" -eq "$ben" ] && [ "$((ann + ben))" -eq "$(wc -l <"$WORK/two.jsonl")" ] ||
+  fail "two runs at once: $ann of Ann's and $ben of Ben's lines in $(wc -l <"$WORK/two.jsonl")"
+[ "$(sed 's/.*"session":"\([0-9a-f]*\)".*/\1/' "$WORK/two.jsonl" | sort -u | wc -l)" -eq 2 ] ||
+  fail "two runs at once: not two sessions"
+run "$TILE9_BIN" --record "$WORK/two.jsonl" --export "$WORK/two.csv"
+[ "$STATUS" -eq 0 ] && [ ! -s "$WORK/err" ] || fail "two runs' record has lines set aside: $(cat "$WORK/err")"
+
 echo "the record's commands refuse what is not a record and never leave a cut file"
