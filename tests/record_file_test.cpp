@@ -144,6 +144,25 @@ TEST(RecordFile, AMissingRecordIsEmptyAndANewOneIsPrivate) {
   struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+  // A folder that cannot be made: the line names it.
+  Spit(dir / "file", "x");
+  testing::internal::CaptureStderr();
+  practice::RecordFile under((dir / "file" / "sub" / "record.jsonl").string());
+  EXPECT_FALSE(under.Append(kMia));
+  testing::internal::GetCapturedStderr();
+  EXPECT_NE(under.Failure().find("cannot make the folder " + (dir / "file" / "sub").string()),
+            std::string::npos)
+      << under.Failure();
+}
+
+// A class's report names a record's events that name no child by the file's name.
+TEST(RecordFile, ARecordIsNamedByItsFile) {
+  const std::pair<const char*, const char*> names[] = {
+      {"class/mia.jsonl", "mia"}, {"/a/b/Leo.export.jsonl", "Leo.export"}, {"ann", "ann"},
+      {"x/.jsonl", ".jsonl"},      {"ben.", "ben"},
+  };
+  for (const auto& [path, name] : names) EXPECT_EQ(practice::RecordName(path), name) << path;
 }
 
 // A record forgotten, or moved away, while the window runs: the next event starts a new record
@@ -185,15 +204,27 @@ TEST(RecordFile, ForgettingOneChildKeepsEveryOtherLine) {
   fs::create_directory(dir / "reports");
   Spit(dir / "reports" / "tile9-report-abc123.html", "<html>");
   Spit(dir / "reports" / "other.html", "<html>");
+  Spit(dir / "reports" / ".tile9-report-abc123.html.Q1w2E3", "<ht");
+  Spit(dir / "reports" / "tile9-report-notes.txt", "");
   practice::Forgotten done;
   std::string error;
   ASSERT_TRUE(practice::ForgetRecord(path, "Mia", (dir / "reports").string(), done, error))
       << error;
   EXPECT_TRUE(done.recordFound);
   EXPECT_EQ(done.linesRemoved, 3);
-  EXPECT_EQ(done.reportsRemoved, 1);
+  EXPECT_EQ(done.reportsRemoved, 2);
   EXPECT_EQ(Slurp(path), kept);
-  EXPECT_EQ(Names(dir / "reports"), std::vector<std::string>{"other.html"});
+  EXPECT_EQ(Names(dir / "reports"),
+            (std::vector<std::string>{"other.html", "tile9-report-notes.txt"}));
+  // A report page that cannot be removed fails the forget, naming it.
+  fs::create_directory(dir / "reports" / "tile9-report-stuck.html");
+  Spit(dir / "reports" / "tile9-report-stuck.html" / "inside", "x");
+  EXPECT_FALSE(practice::ForgetRecord(path, "Nobody", (dir / "reports").string(), done, error));
+  EXPECT_NE(error.find("cannot remove the report page " +
+                       (dir / "reports" / "tile9-report-stuck.html").string()),
+            std::string::npos)
+      << error;
+  fs::remove_all(dir / "reports" / "tile9-report-stuck.html");
   EXPECT_EQ(Names(dir), (std::vector<std::string>{"record.jsonl", "reports"}));
 
   // A child with no lines: the record stays as it was.
@@ -327,6 +358,14 @@ TEST(RecordFile, ASyncAsideNeverHoldsUpTheWriter) {
   }
   EXPECT_TRUE(file.Failed());
   EXPECT_NE(file.Failure().find("cannot sync"), std::string::npos);
+
+  // Synced in line, a failed sync fails that Append.
+  gReleased = true;
+  practice::RecordFile inLine(path, "tile9", HeldSync, false);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(inLine.Append(kLeo));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot sync"), std::string::npos);
+  EXPECT_TRUE(inLine.Failed());
 }
 
 }  // namespace

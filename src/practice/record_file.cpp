@@ -432,11 +432,11 @@ bool RemoveReports(const std::string& folder, int& removed, std::string& error) 
   }
   bool ok = true;
   while (const dirent* entry = readdir(dir)) {
+    // A page, or a page's temporary file that a kill left (".tile9-report-*.html.XXXXXX").
     const std::string_view name = entry->d_name;
-    if (name.rfind("tile9-report-", 0) != 0 || name.size() < 5 ||
-        name.substr(name.size() - 5) != ".html") {
-      continue;
-    }
+    const bool page = name.rfind("tile9-report-", 0) == 0 && name.size() > 5 &&
+                      name.substr(name.size() - 5) == ".html";
+    if (!page && name.rfind(".tile9-report-", 0) != 0) continue;
     const std::string path = folder + "/" + std::string(name);
     if (unlink(path.c_str()) == 0) {
       ++removed;
@@ -497,6 +497,12 @@ bool ForgetRecord(const std::string& path, const std::string& child,
     if (!ok) return false;
   }
   return RemoveReports(reportsFolder, done.reportsRemoved, error);
+}
+
+std::string RecordName(const std::string& path) {
+  std::string name = path.substr(path.rfind('/') + 1);
+  if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
 }
 
 bool LoadRecord(const std::string& path, Record& record, std::string& error) {

@@ -147,6 +147,10 @@ struct Forgotten {
 bool ForgetRecord(const std::string& path, const std::string& child,
                   const std::string& reportsFolder, Forgotten& done, std::string& error);
 
+// The name of a record's file without its folder and its extension ("class/mia.jsonl": "mia"),
+// the child of its events that name none in a class's report.
+std::string RecordName(const std::string& path);
+
 // The whole record in memory (the tests, small records): every event and the count of lines
 // set aside. A missing file is an empty record; false with `error` otherwise.
 bool LoadRecord(const std::string& path, Record& record, std::string& error);

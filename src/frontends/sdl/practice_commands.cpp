@@ -100,11 +100,7 @@ int WriteClassReport(const std::vector<std::string>& recordPaths, const std::str
       if (access(path.c_str(), F_OK) != 0) {
         return Failed("cannot read the practice record " + path + ": no such file");
       }
-      std::string name = path.substr(path.rfind('/') + 1);
-      if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
-        name.resize(dot);
-      }
-      builder.StartRecord(name);
+      builder.StartRecord(practice::RecordName(path));
       practice::ReadCounts counts;
       if (!Read(path, [&builder](const practice::Event& event, std::string_view) {
             builder.Add(event);
@@ -190,7 +186,7 @@ int ForgetRecord(const std::string& recordPath, const std::string& child) {
   practice::Forgotten done;
   std::string error;
   if (!practice::ForgetRecord(recordPath, child, practice::ReportsFolder(), done, error)) {
-    return Failed(error + "; nothing more was removed");
+    return Failed(error);
   }
   const std::string reports =
       done.reportsRemoved > 0 ? ", " + std::to_string(done.reportsRemoved) + " report page(s) removed" : "";
