@@ -2,12 +2,14 @@
 // their target and renamed, forgetting removes what it says (one child's lines or all, and the
 // report pages), and a window that outlives a forget starts a new record.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -154,6 +156,43 @@ TEST(RecordFile, AMissingRecordIsEmptyAndANewOneIsPrivate) {
   EXPECT_NE(under.Failure().find("cannot make the folder " + (dir / "file" / "sub").string()),
             std::string::npos)
       << under.Failure();
+}
+
+// No file may grow beyond `bytes`: a write past it fails as on a full disk.
+void LimitFileSize(uintmax_t bytes) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  limit.rlim_cur = static_cast<rlim_t>(bytes);
+  limit.rlim_max = RLIM_INFINITY;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// A write that fails (here past the limit on file sizes, as a full disk would) fails its
+// Append, and a record whose cut last line cannot be ended fails its Open. (The death test's
+// own capture of stderr is under the same limit: the exit code tells.)
+TEST(RecordFile, AFailedWriteFailsTheAppend) {
+  const fs::path dir = ScratchDir();
+  const std::string whole = (dir / "whole.jsonl").string(), cut = (dir / "cut.jsonl").string();
+  Spit(whole, std::string(kMia) + "\n");
+  Spit(cut, "{\"t\":");
+  EXPECT_EXIT(
+      {
+        LimitFileSize(fs::file_size(whole));
+        practice::RecordFile file(whole);
+        const bool appended = file.Append(kLeo);
+        const bool again = file.Append(kLeo);
+        std::exit(!appended && !again && file.Failed() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        LimitFileSize(fs::file_size(cut));
+        practice::RecordFile file(cut);
+        const bool opened = file.Open();
+        std::exit(!opened && file.Failed() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EQ(Slurp(whole), std::string(kMia) + "\n");
 }
 
 // A class's report names a record's events that name no child by the file's name.
@@ -344,7 +383,10 @@ TEST(RecordFile, ASyncAsideNeverHoldsUpTheWriter) {
   gSyncs = gSyncsDone = 0;
   practice::RecordFile file(path, "tile9", HeldSync, true);
   ASSERT_TRUE(file.Append(kNone));
-  while (gSyncsDone == 0) std::this_thread::yield();
+  for (int tries = 0; tries < 20000 && gSyncsDone == 0; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_GT(gSyncsDone, 0) << "the sync aside never ran";
   // The failure is kept once the sync returned; the next Append reports it.
   for (int tries = 0; tries < 20000 && !file.Failed(); ++tries) {
     testing::internal::CaptureStderr();
