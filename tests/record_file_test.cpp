@@ -302,6 +302,12 @@ TEST(RecordFile, LinesComeAsTheyStand) {
   EXPECT_EQ(whole, (std::vector<std::string>{"a", "", lineAtLimit, "last"}));
   EXPECT_EQ(pieces, longLine);
   EXPECT_EQ(all, Slurp(dir / "f"));
+  // A read that fails (a folder's descriptor) is an error, not the end.
+  const int folder = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  EXPECT_FALSE(practice::ForEachLine(folder, "dir", [](std::string_view, bool, bool) {}, error));
+  close(folder);
+  EXPECT_NE(error.find("cannot read dir"), std::string::npos) << error;
 }
 
 // An output is written beside its target and renamed: the target is the old file until the
@@ -388,9 +394,10 @@ TEST(RecordFile, ASyncAsideNeverHoldsUpTheWriter) {
   }
   ASSERT_GT(gSyncsDone, 0) << "the sync aside never ran";
   // The failure is kept once the sync returned; the next Append reports it.
+  bool appended = true;
   for (int tries = 0; tries < 20000 && !file.Failed(); ++tries) {
     testing::internal::CaptureStderr();
-    const bool appended = file.Append(kMia);
+    appended = file.Append(kMia);
     const std::string said = testing::internal::GetCapturedStderr();
     if (!appended) {
       EXPECT_NE(said.find("cannot sync the practice record " + path), std::string::npos) << said;
@@ -399,6 +406,7 @@ TEST(RecordFile, ASyncAsideNeverHoldsUpTheWriter) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_TRUE(file.Failed());
+  EXPECT_FALSE(appended) << "the Append that found the failed sync";
   EXPECT_NE(file.Failure().find("cannot sync"), std::string::npos);
 
   // Synced in line, a failed sync fails that Append.
