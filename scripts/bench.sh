@@ -33,7 +33,8 @@ cmake --build build --target tile9 tile9-replay tile9-bench >"$WORK/build.log" 2
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else print v[int((NR + 1) / 2)] }'; }
 
 # --- The table's figures, in its order: a benchmark (BM_...) or a window figure (window:...),
-# its label and its budget ("-": none), each figure's "over" mark from that budget.
+# its label and its budget ("-": none), each figure's "over" mark from that budget. A
+# benchmark's counter is BM_...:NAME_UNIT (peak_MB: in MB).
 FIGURES="BM_AnHourOfASubtractionDrill|an hour of a drill (Return every 15 s)|10 ms
 BM_AnHourAtADrillPrompt|an hour at a drill's Return prompt|-
 BM_IdleTenMinutesAtTheMenu|ten minutes at the menu|-
@@ -50,6 +51,8 @@ BM_PaintFullScreen|paint the whole screen|1 ms
 BM_ScalePictureWindow2x|window: scale a changed picture, 2x|-
 BM_ScalePictureFullScreen4K|window: the same, full screen on 4K|-
 BM_ReportAYearOfDailyPractice|the practice report of a year of daily use|100 ms
+BM_ReportOf200MBRecord|the practice report of a 200 MB record|2 s
+BM_ReportOf200MBRecord:peak_MB|its peak memory (the whole process)|32 MB
 BM_KeyToPictureRecordOnDisk|an event before its picture, synced in line|-
 BM_KeyToPictureRecordOnDiskSyncAside|the same, synced aside (the window)|1 ms
 BM_KeyToPictureSlowSyncAside|the same, a sync of 400 ms aside|1 ms
@@ -62,11 +65,18 @@ window:prompt_cpu|window: CPU at a drill's Return prompt|0.3 % core"
 declare -A WINDOW_UNIT=([first]=ms [memory]=MB [threads]="" [menu_cpu]="% core" [prompt_cpu]="% core")
 
 # --- In-process benchmarks: name -> median real time in the unit the benchmark reports.
-filter=$(grep '^BM_' <<<"$FIGURES" | cut -d'|' -f1 | paste -sd'|')
-run_bench() {  # binary -> "name value unit" lines
+filter=$(grep '^BM_' <<<"$FIGURES" | cut -d'|' -f1 | sed 's/:.*//' | sort -u | paste -sd'|')
+run_bench() {  # binary -> "name value unit" lines, and "name:counter value unit" of counters
   "$1" --benchmark_filter="^($filter)\$" --benchmark_repetitions=$RUNS \
     --benchmark_report_aggregates_only=true --benchmark_color=false 2>/dev/null |
-    awk '$1 ~ /_median$/ { sub(/_median$/, "", $1); print $1, $2, $3 }'
+    awk '$1 ~ /_median$/ {
+      sub(/_median$/, "", $1); print $1, $2, $3
+      for (i = 4; i <= NF; i++) {
+        if (split($i, kv, "=") != 2) continue
+        unit = kv[1]; sub(/^.*_/, "", unit)
+        print $1 ":" kv[1], kv[2], unit
+      }
+    }'
 }
 run_bench build/tile9-bench >"$WORK/after.txt"
 : >"$WORK/before.txt"

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "i18n/translate.h"
@@ -280,6 +282,41 @@ TEST(Language, JapaneseIsTheTextItselfAndEnglishFallsBackToIt) {
   EXPECT_EQ(i18n::Translate("drill", "ない").data(), std::string_view("ない").data());
   i18n::UseLanguage("");
   EXPECT_EQ(i18n::CurrentLanguage(), "");
+}
+
+// Every text is found under its own context only: a context that does not have the text gives
+// the text itself, even where a neighbouring context has it. The probes are contexts that sort
+// just before and just after each context, a prefix of it, and none: there a binary search
+// lands on another context's entry of the same msgid.
+TEST(Language, ATextIsFoundUnderItsOwnContextOnly) {
+  for (const i18n::Catalogue& catalogue : i18n::BuiltInCatalogues()) {
+    const auto key = [](const i18n::Message& m) { return std::pair(m.context, m.id); };
+    ASSERT_TRUE(std::is_sorted(catalogue.messages.begin(), catalogue.messages.end(),
+                               [&](const auto& a, const auto& b) { return key(a) < key(b); }))
+        << catalogue.language;
+    // The catalogue's text for (context, id) found one by one, or id.
+    const auto expected = [&](std::string_view context, std::string_view id) {
+      for (const i18n::Message& m : catalogue.messages) {
+        if (m.context == context && m.id == id) return m.text;
+      }
+      return id;
+    };
+    i18n::UseLanguage(catalogue.language);
+    for (const i18n::Message& m : catalogue.messages) {
+      EXPECT_EQ(i18n::Translate(m.context, m.id), m.text) << "[" << m.context << "] " << m.id;
+      std::string before(m.context);
+      if (!before.empty()) --before.back();
+      const std::string probes[] = {before, std::string(m.context) + " ",
+                                    std::string(m.context.substr(0, m.context.size() / 2)), ""};
+      for (const std::string& context : probes) {
+        if (context == m.context) continue;
+        EXPECT_EQ(i18n::Translate(context, m.id), expected(context, m.id))
+            << catalogue.language << ": [" << context << "] " << m.id << ", which ["
+            << m.context << "] has";
+      }
+    }
+  }
+  i18n::UseLanguage("");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// The real-time pacer on a clock of the test's own: a host whose sleeps move that clock, and
-// whose input comes at given real times.
+// The real-time pacer on a clock of the test's own: a host whose sleeps move that clock, whose
+// input comes at given real times, and whose sound device may be due to pause.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,7 @@
 
 namespace {
 
+using frontends::kUnlimited;
 using pc98::Machine;
 constexpr int64_t kMs = 1'000'000;
 
@@ -20,21 +23,31 @@ class FakeRealTime final : public pc98::Host, public frontends::RealTimeHost {
  public:
   explicit FakeRealTime(frontends::PacerSettings settings) : pacer(*this, settings) {}
 
-  void Sync(Machine& machine) override { pacer.Sync(machine); }
+  // As the window's host does, the sound device is paused at the first sync once it is due.
+  void Sync(Machine& machine) override {
+    pacer.Sync(machine);
+    if (real >= soundPauseAt) {
+      soundPaused = real;
+      soundPauseAt = kUnlimited;
+    }
+  }
   void Quiet(Machine& machine, int64_t until) override { pacer.Quiet(machine, until); }
 
   int64_t RealNanos() override { return real; }
   bool WaitForInput(int64_t nanos) override {
     sleeps.push_back(nanos);
     const int64_t end = real + nanos;
+    bool woken = false;
     for (const auto& [at, key] : inputs) {
       if (at <= end && at >= taken) {
         real = std::max(real, at);
-        return true;
+        woken = true;
+        break;
       }
     }
-    real = end;
-    return false;
+    if (!woken) real = end;
+    wakes.push_back(real);
+    return woken;
   }
   bool TakeInput(Machine& machine) override {
     bool any = false;
@@ -51,13 +64,19 @@ class FakeRealTime final : public pc98::Host, public frontends::RealTimeHost {
     shown.push_back(real);
     return true;
   }
+  int64_t QuietSleepLimit() override {
+    return soundPauseAt == kUnlimited ? kUnlimited : std::max<int64_t>(0, soundPauseAt - real);
+  }
 
   frontends::Pacer pacer;
   int64_t real = 1'000'000'000'000;  // any origin
   int64_t taken = 0;                 // input before this real time is delivered
   std::vector<std::pair<int64_t, int>> inputs;  // real time, key
   std::vector<int64_t> sleeps;
+  std::vector<int64_t> wakes;  // the real time at the end of each sleep
   std::vector<int64_t> shown;
+  int64_t soundPauseAt = kUnlimited;  // real time; kUnlimited: no sound playing
+  int64_t soundPaused = -1;           // real time the sound device was paused
 };
 
 constexpr frontends::PacerSettings kWindowLike = {.refreshNanos = 16 * kMs};
@@ -128,6 +147,118 @@ TEST(Pacing, AQuietStretchSleepsAtMostTheQuietLimitAtATime) {
   EXPECT_EQ(PollForKey(), 'y');
   // Virtual time may be a step ahead of real time when a sleep starts.
   for (int64_t sleep : host.sleeps) EXPECT_LE(sleep, 500 * kMs + Machine::kStepNanos);
+}
+
+// While the program draws without a pause, a picture comes as soon as the refresh limit allows:
+// the sleep of a sync ends for it; and a refresh just longer than the sync period, within the
+// limit's slack, gets a picture at every sync.
+TEST(Pacing, WhileTheProgramDrawsAPictureComesAsSoonAsTheRefreshAllows) {
+  struct Case {
+    int64_t refresh;
+    int64_t gap;  // between two pictures
+  };
+  const Case kCases[] = {
+      {16 * kMs, 16 * kMs},
+      {25 * kMs, 25 * kMs},
+      {10 * kMs, 10 * kMs},
+      {11 * kMs, frontends::kSyncNanos},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.refresh / kMs) + " ms refresh");
+    Paced p({.refreshNanos = c.refresh});
+    for (int i = 0; i < 400; ++i) pc98::Line(0, 0, i, 100, i % 16);  // a picture a step: 100 ms
+    ASSERT_GE(p.host.shown.size(), static_cast<size_t>(100 * kMs / c.gap));
+    for (size_t i = 1; i < p.host.shown.size(); ++i) {
+      EXPECT_EQ(p.host.shown[i] - p.host.shown[i - 1], c.gap) << "picture " << i;
+    }
+  }
+}
+
+// A key that comes while the program draws (and so runs its syncs' sleeps) ends the sleep: the
+// program reads it at that real time, not at the end of the sync period.
+TEST(Pacing, AKeyEndsASyncsSleepWhileTheProgramDraws) {
+  Paced p(kWindowLike);
+  FakeRealTime& host = p.host;
+  const int64_t start = host.real;
+  const int64_t keyAt = start + 1234 * kMs + 567;  // off the sync grid
+  host.inputs = {{keyAt, 'x'}};
+  int key = pc98::kKeyNone;
+  for (int i = 0; key == pc98::kKeyNone; ++i) {
+    pc98::Line(0, 0, i % 640, 100, i % 16);
+    key = pc98::InKey();
+  }
+  EXPECT_EQ(key, 'x');
+  EXPECT_EQ(host.real, keyAt);
+  EXPECT_NEAR(static_cast<double>(p.m.Now()), 1234.0 * kMs, 1.0 * frontends::kSyncNanos);
+}
+
+// The window's sound device is paused a moment after its sound: each sleep through a quiet
+// stretch ends by the time the pause is due (QuietSleepLimit), the pause comes at that sync,
+// and once it is paused the rest of the wait is slept through again.
+TEST(Pacing, AQuietStretchWakesWhenTheSoundDeviceMustPause) {
+  struct Case {
+    const char* name;
+    frontends::PacerSettings settings;
+    int64_t pauseIn;  // real time from the start; kUnlimited: no sound playing
+  };
+  const Case kCases[] = {
+      {"no sound", kWindowLike, kUnlimited},
+      {"pause at once", kWindowLike, 0},
+      {"pause in 300 ms", kWindowLike, 300 * kMs},
+      {"pause in 1.2 s, quiet limit 500 ms", {.refreshNanos = 16 * kMs, .quietNanos = 500 * kMs},
+       1200 * kMs},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Paced p(c.settings);
+    FakeRealTime& host = p.host;
+    const int64_t start = host.real;
+    if (c.pauseIn != kUnlimited) host.soundPauseAt = start + c.pauseIn;
+    host.inputs = {{start + 3000 * kMs, 'y'}};
+    EXPECT_EQ(PollForKey(), 'y');
+    EXPECT_EQ(host.real, start + 3000 * kMs);
+    if (c.pauseIn == kUnlimited) {
+      EXPECT_EQ(host.soundPaused, -1);
+    } else {
+      EXPECT_GE(host.soundPaused, start + c.pauseIn);
+      EXPECT_LT(host.soundPaused, start + c.pauseIn + frontends::kSyncNanos);
+    }
+    // Slept through, not in slices: a few sleeps besides the quiet limit's wake-ups.
+    const int64_t quietWakes =
+        c.settings.quietNanos == kUnlimited ? 0 : 3000 * kMs / c.settings.quietNanos;
+    EXPECT_LT(host.sleeps.size(), static_cast<size_t>(quietWakes) + 10);
+  }
+}
+
+// While the program lags behind real time (each sync period of its virtual time takes 30 ms)
+// it is not slowed by sleeps, but the host still gets a moment (a sleep of 0) once its yield
+// period of real time has passed since it last slept, not sooner: a browser page must get its
+// turn to draw and take input.
+TEST(Pacing, ALaggingProgramYieldsToTheHostOncePerYieldPeriod) {
+  constexpr int64_t kCost = 30 * kMs;
+  for (const int64_t yield : {16 * kMs, 50 * kMs, 90 * kMs, kUnlimited}) {
+    SCOPED_TRACE(yield == kUnlimited ? "no yield period" : std::to_string(yield / kMs) + " ms");
+    Paced p({.refreshNanos = 16 * kMs, .yieldNanos = yield});
+    FakeRealTime& host = p.host;
+    for (int i = 0; i < 100; ++i) {
+      p.m.CountSteps(frontends::kSyncNanos / Machine::kStepNanos);
+      host.real += kCost;
+    }
+    const size_t yields = std::count(host.sleeps.begin(), host.sleeps.end(), 0);
+    if (yield == kUnlimited) {
+      EXPECT_EQ(yields, 0u);
+      EXPECT_LT(host.sleeps.size(), 3u) << "no sleep while the program lags";
+      continue;
+    }
+    EXPECT_GE(yields, static_cast<size_t>(100 * kCost / (yield + kCost)));
+    ASSERT_FALSE(host.wakes.empty());
+    for (size_t i = 1; i < host.wakes.size(); ++i) {
+      const int64_t gap = host.wakes[i] - host.wakes[i - 1];
+      if (host.sleeps[i] == 0) EXPECT_GE(gap, yield) << "a moment too soon, sleep " << i;
+      EXPECT_LT(gap, yield + kCost) << "no moment for too long, sleep " << i;
+    }
+    EXPECT_LT(host.real - host.wakes.back(), yield + kCost) << "no moment for too long at the end";
+  }
 }
 
 }  // namespace

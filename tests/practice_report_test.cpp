@@ -1,6 +1,7 @@
 // Reading the practice record back (whole lines kept, cut ones skipped and counted), the
 // record file's appends after a cut line, the report page's figures in both languages (read
-// from the page's text), its self-containment, the CSV export and the choice of language.
+// from the page's text), its self-containment, the CSV export and the choice of language; the
+// report's sessions, days, charts and class in practice_summary_test.cpp.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -124,32 +125,36 @@ std::string PageText(const std::string& html) {
   return std::regex_replace(text, std::regex("\\s+"), " ");
 }
 
+// The fixture's report on its last day.
+const int64_t kFixtureToday = practice::DayNumber("2026-11-04");
+
 TEST(PracticeReport, TheFixtureShowsItsFiguresInEitherLanguage) {
-  const practice::Record record = practice::ReadEvents(kFixture);
-  ASSERT_EQ(record.skipped, 0);
   struct Case {
     practice::Language language;
     std::vector<std::string> figures;
   } cases[] = {
       {kEnglish,
-       {"The record runs from 2026-11-02 to 2026-11-04.",
+       {"Made on 4 Nov 2026; the last 30 days end today.",
+        "The record runs from 2 Nov 2026 to 4 Nov 2026.",
         "Practised on 2 of the last 30 days, 11.5 minutes in all; the longest day 7 minutes.",
         "1: first try 1, after a hint 0, not yet 0.", "2: first try 0, after a hint 1, not yet 0.",
         "3: first try 0, after a hint 0, not yet 1.", "4: first try 0, after a hint 0, not yet 0.",
         "Races: 2; won 1, lost 1, left early 0. A right answer took 2.5 s on average, 2.5 s over the last 10.",
         "Bars landed: 3, on their friend: 2 (67%). The last falling speed was 4",
-        "Subtraction up to 9, questions: 2.", "The 9 - 2 kind, questions: 1.",
-        "Complement of five with numbers, questions: 3."}},
+        "The falling speed at the end of 4 Nov was 4",
+        "Subtraction up to 9, questions: 2. The 9 - 2 kind, questions: 1. Complement of five with numbers, questions: 3."}},
       {kJapanese,
-       {"2026-11-02 から 2026-11-04 までの記録です。",
+       {"2026年11月4日に作りました。",
+        "2026年11月2日 から 2026年11月4日 までの記録です。",
         "最近30日のうち 2 日練習しました。合計 11.5 分、いちばん長い日は 7 分です。",
         "2：1回目で正解 0 回、ヒントの後で正解 1 回、まだ 0 回。",
         "2 回競争し、1 回勝ち、1 回負け、0 回途中でやめました。",
         "3 本のぼうが落ち、2 本がともだちに当たりました（67%）。",
+        "11月4日の最後の落ちる速さは 4 でした",
         "９までのひきざん：2 問。"}},
   };
   for (const Case& c : cases) {
-    const std::string html = practice::ReportPage(record, c.language);
+    const std::string html = practice::ReportPage(kFixture, c.language, kFixtureToday);
     const std::string text = PageText(html);
     for (const std::string& figure : c.figures) {
       EXPECT_NE(text.find(figure), std::string::npos)
@@ -161,30 +166,49 @@ TEST(PracticeReport, TheFixtureShowsItsFiguresInEitherLanguage) {
   }
 }
 
+// The earlier whole-record form reports on today.
+TEST(PracticeReport, TheWholeRecordFormReportsOnToday) {
+  const int64_t before = practice::LocalDay(practice::WallNowMs());
+  const std::string page = practice::ReportPage(practice::ReadEvents(kFixture), kEnglish);
+  const int64_t after = practice::LocalDay(practice::WallNowMs());
+  EXPECT_TRUE(page == practice::ReportPage(kFixture, kEnglish, before) ||
+              page == practice::ReportPage(kFixture, kEnglish, after));
+}
+
 TEST(PracticeReport, ACutRecordReportsItsWholeLinesAndTheSkippedOne) {
   std::string text = kFixture;
   text.resize(text.rfind("{\"t\":\"2026-11-04T18:10:00") + 40);  // cut in the middle of a line
-  const practice::Record record = practice::ReadEvents(text);
-  EXPECT_EQ(record.skipped, 1);
-  const std::string page = PageText(practice::ReportPage(record, kEnglish));
+  const std::string page = PageText(practice::ReportPage(text, kEnglish, kFixtureToday));
   EXPECT_NE(page.find("1 line(s) of the record were cut off and skipped"), std::string::npos) << page;
   EXPECT_NE(page.find("Bars landed: 3"), std::string::npos) << page;
   // The falling-tile game, never left, counts up to its last event: 7 + 3 minutes.
   EXPECT_NE(page.find("2 of the last 30 days, 10 minutes in all"), std::string::npos) << page;
   EXPECT_EQ(page.find("Subtraction up to 9"), std::string::npos) << page;
+  // A line outside its range is told apart from a cut one.
+  const std::string wild = std::string(kFixture) +
+      R"({"t":"2026-11-04T18:30:00.000+01:00","e":"bar","len":2,"col":8,"hit":true,"speed":1e300})";
+  const std::string wildPage = PageText(practice::ReportPage(wild, kEnglish, kFixtureToday));
+  EXPECT_NE(wildPage.find("1 line(s) of the record held a value outside its range and were left out."),
+            std::string::npos) << wildPage;
+  EXPECT_NE(wildPage.find("Bars landed: 3"), std::string::npos) << wildPage;
 }
 
 TEST(PracticeReport, ThePageLoadsNothingFromElsewhere) {
   for (const char* text : {kFixture, ""}) {
-    const std::string html = practice::ReportPage(practice::ReadEvents(text), kEnglish);
-    // Nor does it need a style sheet or a style attribute, which the web page's policy blocks.
-    for (const char* loads : {"<script", "src=", "href=", "url(", "<link", "<iframe", "<style",
-                              "style="}) {
-      EXPECT_EQ(html.find(loads), std::string::npos) << loads;
+    for (const std::string& html :
+         {practice::ReportPage(text, kEnglish, kFixtureToday),
+          practice::ClassReportPage({{"Mia", text}, {"Léo", kFixture}}, kEnglish, kFixtureToday)}) {
+      // Nor does it need a style sheet or a style attribute, which the web page's policy blocks.
+      for (const char* loads : {"<script", "src=", "href=", "url(", "<link", "<iframe", "<style",
+                                "style="}) {
+        EXPECT_EQ(html.find(loads), std::string::npos) << loads;
+      }
     }
   }
-  const std::string empty = PageText(practice::ReportPage({}, kEnglish));
+  const std::string empty = PageText(practice::ReportPage("", kEnglish, kFixtureToday));
   EXPECT_NE(empty.find("Nothing has been recorded yet."), std::string::npos) << empty;
+  const std::string noClass = PageText(practice::ClassReportPage({}, kEnglish, kFixtureToday));
+  EXPECT_NE(noClass.find("Nothing has been recorded yet."), std::string::npos) << noClass;
 }
 
 TEST(PracticeExport, EveryEventIsARowWithItsFieldsInTheirColumns) {
@@ -237,7 +261,7 @@ TEST(PracticeReport, EveryTranslationKeepsItsFigures) {
       const std::string_view translated = practice::Text(text.id, catalogue.language);
       EXPECT_NE(translated, ja) << catalogue.language << ": " << text.id << " is not translated";
       for (int n = 1; n <= 9; ++n) {
-        const std::string mark = "{" + std::to_string(n) + "}";
+        const std::string mark = std::string(1, '{') + std::to_string(n) + "}";
         EXPECT_EQ(ja.find(mark) != std::string::npos,
                   translated.find(mark) != std::string_view::npos)
             << catalogue.language << ": " << text.id << " " << mark;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "practice/summary.h"
 #include "practice/svg_chart.h"
+#include "practice/wall_clock.h"
 
 namespace practice {
 
@@ -16,30 +18,45 @@ constexpr char kGrey[] = "#b0b0b0";
 constexpr char kRed[] = "#d64545";
 constexpr char kBlue[] = "#2a6fdb";
 
-// The race shows its latest answers and games only, so that a year of races stays readable.
-constexpr size_t kRaceAnswersShown = 200;
-constexpr size_t kRaceGamesShown = 36;
+// The days of the falling-tile game's charts: its latest 30.
+constexpr size_t kFallDaysShown = 30;
 
-std::string Int(int v) { return std::to_string(v); }
+std::string Int(int64_t v) { return std::to_string(v); }
 
-std::string Section(const std::string& title, const std::string& picture, const std::string& words) {
-  return "<section><h2>" + Escape(title) + "</h2>" + picture + "<p>" + Escape(words) +
-         "</p></section>\n";
+int Percent(int64_t part, int64_t whole) {
+  return whole > 0 ? static_cast<int>(std::lround(100.0 * static_cast<double>(part) /
+                                                  static_cast<double>(whole)))
+                   : 0;
 }
 
-std::string Minutes(const Summary& s, Language l) {
+// One section of a child's report; `level` is its heading's (2 on a child's own page, 3 under
+// the child's name on the class's).
+std::string Section(int level, const std::string& title, const std::string& picture,
+                    const std::string& words) {
+  const std::string h = std::string("h") += std::to_string(level);
+  std::string html = "<section><";
+  html += h + ">" + Escape(title) + "</" + h + ">" + picture + "<p>" + Escape(words);
+  return html + "</p></section>\n";
+}
+
+std::string Para(const std::string& words) { return "<p>" + Escape(words) + "</p>\n"; }
+std::string Strong(const std::string& words) {
+  return "<p><strong>" + Escape(words) + "</strong></p>\n";
+}
+
+std::string Minutes(const Summary& s, Language l, int level) {
   std::vector<Bar> bars;
-  for (const auto& [day, minutes] : s.minutesByDay) bars.push_back({day.substr(5), {minutes}});
+  for (const auto& [day, minutes] : s.minutesByDay) bars.push_back({DayLabel(day, l), {minutes}});
   const std::string title(Text("minutes.title", l));
-  return Section(title, ColumnChart(bars, {kBlue}, title, 7),
+  return Section(level, title, ColumnChart(bars, {kBlue}, title, 7),
                  Format("minutes.words", l,
                         {Int(s.daysPractised), Figure(s.totalMinutes),
                          Figure(s.longestDayMinutes)}));
 }
 
-std::string Friends(const Summary& s, Language l) {
+std::string Friends(const Summary& s, Language l, int level) {
   const std::string title(Text("friend.title", l));
-  if (!s.friendPlayed) return Section(title, "", std::string(Text("friend.none", l)));
+  if (!s.friendPlayed) return Section(level, title, "", std::string(Text("friend.none", l)));
   std::vector<Bar> bars;
   std::string words;
   for (int n = 1; n <= 4; ++n) {
@@ -49,7 +66,7 @@ std::string Friends(const Summary& s, Language l) {
     if (n < 4) words += " ";
   }
   const std::vector<std::string> colours = {kGreen, kYellow, kGrey};
-  return Section(title,
+  return Section(level, title,
                  RowChart(bars, colours, title) +
                      Legend(colours, {std::string(Text("friend.first", l)),
                                       std::string(Text("friend.hint", l)),
@@ -57,53 +74,72 @@ std::string Friends(const Summary& s, Language l) {
                  words);
 }
 
-std::string Race(const Summary& s, Language l) {
+std::string Race(const Summary& s, Language l, int level) {
   const std::string title(Text("race.title", l));
-  if (s.raceResults.empty() && s.raceRightSeconds.empty()) {
-    return Section(title, "", std::string(Text("race.none", l)));
+  if (s.raceResults.empty() && s.raceAnswers.empty()) {
+    return Section(level, title, "", std::string(Text("race.none", l)));
   }
-  const auto& r = s.raceRightSeconds;
-  const std::vector<double> dots(r.size() > kRaceAnswersShown ? r.end() - kRaceAnswersShown
-                                                               : r.begin(),
-                                 r.end());
+  // The answers shown, a group a day.
+  std::vector<DotGroup> groups;
+  for (size_t i = 0; i < s.raceAnswers.size(); ++i) {
+    const Summary::RaceAnswer& a = s.raceAnswers[i];
+    if (i == 0 || a.day != s.raceAnswers[i - 1].day) groups.push_back({DayLabel(a.day, l), {}});
+    groups.back().values.push_back(a.seconds);
+  }
   std::vector<std::string> strip;
-  const auto& g = s.raceResults;
-  for (auto i = g.size() > kRaceGamesShown ? g.end() - kRaceGamesShown : g.begin(); i != g.end();
-       ++i) {
-    strip.push_back(*i == "won" ? kGreen : *i == "lost" ? kRed : kGrey);
+  for (const std::string& result : s.raceResults) {
+    strip.push_back(result == format::kWon ? kGreen : result == format::kLost ? kRed : kGrey);
   }
   const std::string none = "-";
-  return Section(
-      title,
-      DotChart(dots, strip, title) +
-          Legend({kGreen, kRed, kGrey}, {std::string(Text("race.won", l)),
-                                          std::string(Text("race.lost", l)),
-                                          std::string(Text("race.left", l))}),
-      Format("race.words", l,
-             {Int(static_cast<int>(g.size())), Int(s.won), Int(s.lost), Int(s.left),
-              r.empty() ? none : Figure(s.meanRightSeconds),
-              r.empty() ? none : Figure(s.meanLastTenSeconds)}));
+  std::string words = Format(
+      "race.words", l,
+      {Int(s.won + s.lost + s.left), Int(s.won), Int(s.lost), Int(s.left),
+       s.raceRight == 0 ? none : Figure(s.meanRightSeconds),
+       s.raceRight == 0 ? none : Figure(s.meanLastTenSeconds)});
+  if (!s.raceAnswers.empty()) {
+    words += ' ';
+    words += Format("race.days", l, {Int(static_cast<int64_t>(s.raceAnswers.size()))});
+  }
+  return Section(level, title,
+                 DotChart(groups, strip, title) +
+                     Legend({kGreen, kRed, kGrey}, {std::string(Text("race.won", l)),
+                                                     std::string(Text("race.lost", l)),
+                                                     std::string(Text("race.left", l))}),
+                 words);
 }
 
-std::string Fall(const Summary& s, Language l) {
+std::string Fall(const Summary& s, Language l, int level) {
   const std::string title(Text("fall.title", l));
-  if (s.bars == 0) return Section(title, "", std::string(Text("fall.none", l)));
+  if (s.bars == 0) return Section(level, title, "", std::string(Text("fall.none", l)));
   std::vector<Bar> bars;
-  const size_t from = s.fallDays.size() > 30 ? s.fallDays.size() - 30 : 0;
+  std::vector<std::string> days;
+  std::vector<double> speeds;
+  const size_t from = s.fallDays.size() > kFallDaysShown ? s.fallDays.size() - kFallDaysShown : 0;
   for (size_t i = from; i < s.fallDays.size(); ++i) {
     const Summary::FallDay& d = s.fallDays[i];
-    bars.push_back({d.day.substr(5), {double(d.hits), double(d.bars - d.hits)}});
+    days.push_back(DayLabel(d.day, l));
+    bars.push_back({days.back(), {double(d.hits), double(d.bars - d.hits)}});
+    speeds.push_back(static_cast<double>(d.lastSpeed));
   }
-  const int percent = static_cast<int>(std::lround(100.0 * s.hits / s.bars));
-  return Section(title,
-                 ColumnChart(bars, {kGreen, kGrey}, title, 7) +
-                     Legend({kGreen, kGrey}, {std::string(Text("fall.hit", l)),
-                                              std::string(Text("fall.miss", l))}),
-                 Format("fall.words", l,
-                        {Int(s.bars), Int(s.hits), Int(percent), Int(s.lastSpeed)}));
+  std::string html = Section(
+      level, title,
+      ColumnChart(bars, {kGreen, kGrey}, title, 0) +
+          Legend({kGreen, kGrey},
+                 {std::string(Text("fall.hit", l)), std::string(Text("fall.miss", l))}),
+      Format("fall.words", l,
+             {Int(s.bars), Int(s.hits), Int(Percent(s.hits, s.bars)), Int(s.lastSpeed)}));
+  const std::string speedTitle(Text("speed.title", l));
+  const Summary::FallDay& first = s.fallDays[from];
+  const Summary::FallDay& last = s.fallDays.back();
+  const std::string speedWords =
+      days.size() == 1
+          ? Format("speed.one", l, {days.front(), Int(last.lastSpeed)})
+          : Format("speed.words", l,
+                   {days.front(), Int(first.lastSpeed), days.back(), Int(last.lastSpeed)});
+  return html + Section(level, speedTitle, LineChart(days, speeds, speedTitle, 0), speedWords);
 }
 
-std::string Drills(const Summary& s, Language l) {
+std::string Drills(const Summary& s, Language l, int level) {
   const std::string title(Text("drills.title", l));
   std::vector<Bar> bars;
   std::string words;
@@ -114,32 +150,180 @@ std::string Drills(const Summary& s, Language l) {
     if (!words.empty()) words += " ";
     words += Format("drills.words", l, {name, Int(s.questions[i])});
   }
-  if (words.empty()) return Section(title, "", std::string(Text("drills.none", l)));
-  return Section(title, RowChart(bars, {kBlue}, title), words);
+  if (words.empty()) return Section(level, title, "", std::string(Text("drills.none", l)));
+  return Section(level, title, RowChart(bars, {kBlue}, title), words);
+}
+
+// The lines of a record the reader set aside, if any.
+std::string SetAsideLines(const ReadCounts& counts, Language l) {
+  std::string html;
+  if (counts.unreadable > 0) html += Strong(Format("page.skipped", l, {Int(counts.unreadable)}));
+  if (counts.outOfRange > 0) html += Strong(Format("page.outofrange", l, {Int(counts.outOfRange)}));
+  return html;
+}
+
+// One child's report: the lines of a wrong clock, then the record's span and each section.
+std::string ChildReport(const Summary& s, Language l, int level) {
+  std::string html;
+  if (s.wrongClock > 0) {
+    html += Strong(Format("page.wrongclock", l,
+                          {Int(s.wrongClock), DateLabel(DayNumber(kEarliestDay), l)}));
+  }
+  if (s.events == 0) return html + Para(std::string(Text("page.empty", l)));
+  html += Para(Format("page.span", l, {DateLabel(s.firstDay, l), DateLabel(s.lastDay, l)}));
+  return html + Minutes(s, l, level) + Friends(s, l, level) + Race(s, l, level) +
+         Fall(s, l, level) + Drills(s, l, level);
+}
+
+// The page's start up to its introduction, and the day it was made.
+std::string Head(const std::string& title, Language l, int64_t today) {
+  return "<!DOCTYPE html>\n<html lang=\"" + LanguageCode(l) +
+         "\"><head><meta charset=\"utf-8\">"
+         "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">"
+         "<title>tile9: " + Escape(title) + "</title></head><body>\n<h1>" + Escape(title) +
+         "</h1>\n" + Para(std::string(Text("page.intro", l))) +
+         Para(Format("page.made", l, {DateLabel(today, l)}));
+}
+
+void Count(ReadCounts& into, const ReadCounts& counts) {
+  into.events += counts.events;
+  into.unreadable += counts.unreadable;
+  into.outOfRange += counts.outOfRange;
 }
 
 }  // namespace
 
-std::string ReportPage(const Record& record, Language l) {
-  const Summary s = Summarise(record);
+struct ReportBuilder::State {
+  std::string language, child;
+  int64_t today;
+  Summariser summary;
+  ReadCounts counts;
+};
+
+ReportBuilder::ReportBuilder(Language language, int64_t today, std::string child)
+    : state_(new State{std::string(language), std::move(child), today, Summariser(today), {}}) {}
+
+ReportBuilder::~ReportBuilder() { delete state_; }
+
+void ReportBuilder::Add(const Event& event) {
+  if (!state_->child.empty() && event.child != state_->child) return;
+  state_->summary.Add(event);
+}
+
+void ReportBuilder::SetAside(const ReadCounts& counts) { Count(state_->counts, counts); }
+
+std::string ReportBuilder::Page() const {
+  const Language l = state_->language;
+  const Summary s = state_->summary.Result();
   const std::string title(Text("page.title", l));
-  std::string html = "<!DOCTYPE html>\n<html lang=\"" + std::string(LanguageCode(l)) +
-                     "\"><head><meta charset=\"utf-8\">"
-                     "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">"
-                     "<title>tile9: " + Escape(title) + "</title></head><body>\n<h1>" +
-                     Escape(title) + "</h1>\n<p>" +
-                     Escape(std::string(Text("page.intro", l))) + "</p>\n";
-  if (s.skipped > 0) {
-    html += "<p><strong>" + Escape(Format("page.skipped", l, {std::to_string(s.skipped)})) +
-            "</strong></p>\n";
+  return Head(title, l, state_->today) + SetAsideLines(state_->counts, l) + ChildReport(s, l, 2) +
+         "</body></html>\n";
+}
+
+struct ClassReportBuilder::State {
+  std::string language;
+  int64_t today;
+  std::string record;                        // the child of a line that names none
+  std::map<std::string, Summariser> children;  // by name
+  ReadCounts counts;
+};
+
+ClassReportBuilder::ClassReportBuilder(Language language, int64_t today)
+    : state_(new State{std::string(language), today, "", {}, {}}) {}
+
+ClassReportBuilder::~ClassReportBuilder() { delete state_; }
+
+void ClassReportBuilder::StartRecord(std::string name) {
+  for (auto& [child, summary] : state_->children) summary.EndRecord();
+  state_->record = std::move(name);
+}
+
+void ClassReportBuilder::Add(const Event& event) {
+  const std::string& child = event.child.empty() ? state_->record : event.child;
+  state_->children.try_emplace(child, state_->today).first->second.Add(event);
+}
+
+void ClassReportBuilder::SetAside(const ReadCounts& counts) { Count(state_->counts, counts); }
+
+std::string ClassReportBuilder::Page() const {
+  const Language l = state_->language;
+  const std::string title(Text("class.title", l));
+  std::string html = Head(title, l, state_->today) + SetAsideLines(state_->counts, l);
+  if (state_->children.empty()) {
+    return html + Para(std::string(Text("page.empty", l))) + "</body></html>\n";
   }
-  if (record.events.empty()) {
-    return html + "<p>" + Escape(std::string(Text("page.empty", l))) +
-           "</p>\n</body></html>\n";
+  html += Para(Format("class.children", l, {Int(static_cast<int64_t>(state_->children.size()))}));
+  std::vector<std::pair<std::string, Summary>> summaries;
+  for (const auto& [child, summary] : state_->children) summaries.emplace_back(child, summary.Result());
+
+  const std::string none = "-";
+  html += "<table border=\"1\" cellpadding=\"4\" cellspacing=\"0\"><tr>";
+  for (const char* id : {"class.name", "class.week", "class.month", "class.friends", "class.race",
+                         "class.fall"}) {
+    html += "<th>" + Escape(std::string(Text(id, l))) + "</th>";
   }
-  html += "<p>" + Escape(Format("page.span", l, {s.firstDay, s.lastDay})) + "</p>\n";
-  html += Minutes(s, l) + Friends(s, l) + Race(s, l) + Fall(s, l) + Drills(s, l);
+  html += "</tr>\n";
+  for (const auto& [child, s] : summaries) {
+    int64_t first = 0, asked = 0;
+    for (int n = 1; n <= 4; ++n) {
+      first += s.friends[n].first;
+      asked += s.friends[n].first + s.friends[n].afterHint + s.friends[n].notYet;
+    }
+    const std::string cells[] = {
+        child,
+        Figure(s.weekMinutes),
+        Figure(s.totalMinutes),
+        s.friendPlayed ? Format("class.friends.cell", l, {Int(first), Int(Percent(first, asked))})
+                       : none,
+        s.won + s.lost + s.left > 0
+            ? Format("class.race.cell", l, {Int(s.won), Int(s.lost), Int(s.left)})
+            : none,
+        s.bars > 0
+            ? Format("class.fall.cell", l, {Int(s.hits), Int(s.bars), Int(Percent(s.hits, s.bars))})
+            : none,
+    };
+    html += "<tr>";
+    for (const std::string& cell : cells) html += "<td>" + Escape(cell) + "</td>";
+    html += "</tr>\n";
+  }
+  html += "</table>\n";
+  for (const auto& [child, s] : summaries) {
+    html += "<h2>" + Escape(child) + "</h2>\n" + ChildReport(s, l, 3);
+  }
   return html + "</body></html>\n";
+}
+
+std::string ReportPage(std::string_view recordText, Language language, int64_t today,
+                       std::string_view child) {
+  ReportBuilder builder(language, today, std::string(child));
+  RecordReader reader([&builder](const Event& e, std::string_view) { builder.Add(e); });
+  reader.Feed(recordText);
+  reader.Finish();
+  builder.SetAside(reader.Counts());
+  return builder.Page();
+}
+
+std::string ClassReportPage(const std::vector<std::pair<std::string, std::string>>& records,
+                            Language language, int64_t today) {
+  ClassReportBuilder builder(language, today);
+  for (const auto& [name, text] : records) {
+    builder.StartRecord(name);
+    RecordReader reader([&builder](const Event& e, std::string_view) { builder.Add(e); });
+    reader.Feed(text);
+    reader.Finish();
+    builder.SetAside(reader.Counts());
+  }
+  return builder.Page();
+}
+
+std::string ReportPage(const Record& record, Language language) {
+  ReportBuilder builder(language, LocalDay(WallNowMs()));
+  for (const Event& e : record.events) builder.Add(e);
+  ReadCounts counts;
+  counts.events = static_cast<int64_t>(record.events.size());
+  counts.unreadable = record.skipped;
+  builder.SetAside(counts);
+  return builder.Page();
 }
 
 }  // namespace practice

@@ -1,8 +1,10 @@
 #include "practice/report_texts.h"
 
 #include <cassert>
+#include <cstdio>
 
 #include "i18n/translate.h"
+#include "practice/record_events.h"
 
 namespace practice {
 
@@ -15,6 +17,34 @@ constexpr ReportText kTexts[] = {
     {"page.span", "{1} から {2} までの記録です。"},
     {"page.empty", "まだ記録がありません。練習をすると、ここに表示されます。"},
     {"page.skipped", "記録の {1} 行が途中で切れていたため、読み飛ばしました。ほかの行はすべて読みました。"},
+    {"page.outofrange", "記録の {1} 行は、値が決まった範囲の外にあったため、除きました。"},
+    {"page.wrongclock", "記録の {1} 行は、時計の日付が正しくなかったため（今日より後か、{2}より前）、除きました。"},
+    {"page.made", "{1}に作りました。最近30日は、今日までの30日です。"},
+    {"class.title", "クラスの練習の記録"},
+    {"class.children", "{1} 人の記録です。表のあとに、一人ずつの記録があります。"},
+    {"class.name", "名前"},
+    {"class.week", "今日までの7日間（分）"},
+    {"class.month", "最近30日（分）"},
+    {"class.friends", "５のほすう：1回目で正解"},
+    {"class.race", "けいさんきょうそう：勝ち・負け・途中でやめた"},
+    {"class.fall", "ともだちさがし：当たり／落ちたぼう"},
+    {"class.friends.cell", "{1} 回（{2}%）"},
+    {"class.race.cell", "{1}・{2}・{3}"},
+    {"class.fall.cell", "{1}／{2} 本（{3}%）"},
+    {"month.1", "1月"},
+    {"month.2", "2月"},
+    {"month.3", "3月"},
+    {"month.4", "4月"},
+    {"month.5", "5月"},
+    {"month.6", "6月"},
+    {"month.7", "7月"},
+    {"month.8", "8月"},
+    {"month.9", "9月"},
+    {"month.10", "10月"},
+    {"month.11", "11月"},
+    {"month.12", "12月"},
+    {"date.day", "{1}{2}日"},
+    {"date.full", "{3}年{1}{2}日"},
     {"minutes.title", "1日ごとの練習時間（分）"},
     {"minutes.words", "最近30日のうち {1} 日練習しました。合計 {2} 分、いちばん長い日は {3} 分です。"},
     {"friend.title", "５のほすう（かずで）：1から4の数ごとの結果"},
@@ -25,6 +55,7 @@ constexpr ReportText kTexts[] = {
     {"friend.none", "「５のほすう（かずで）」はまだ練習していません。"},
     {"race.title", "けいさんきょうそう：正しい答えまでの秒数"},
     {"race.words", "{1} 回競争し、{2} 回勝ち、{3} 回負け、{4} 回途中でやめました。正しい答えまで平均 {5} 秒、最後の10問では {6} 秒でした。"},
+    {"race.days", "点は正しい答えの一つずつで、最後の {1} 問を日ごとに分け、古い日から左に並べています。"},
     {"race.none", "けいさんきょうそうゲームはまだしていません。"},
     {"race.won", "勝ち"},
     {"race.lost", "負け"},
@@ -33,6 +64,9 @@ constexpr ReportText kTexts[] = {
     {"fall.hit", "当たり"},
     {"fall.miss", "はずれ"},
     {"fall.words", "{1} 本のぼうが落ち、{2} 本がともだちに当たりました（{3}%）。最後の落ちる速さの値は {4} でした（はじめは 5、小さいほど速く落ちます）。"},
+    {"speed.title", "ともだちさがし：その日の最後の落ちる速さ"},
+    {"speed.words", "その日の最後の落ちる速さは、{1}の {2} から、{3}の {4} になりました（はじめは 5、小さいほど速く落ちます）。"},
+    {"speed.one", "{1}の最後の落ちる速さは {2} でした（はじめは 5、小さいほど速く落ちます）。"},
     {"fall.none", "ともだちさがしはまだしていません。"},
     {"drills.title", "使った練習（問題の数）"},
     {"drills.words", "{1}：{2} 問。"},
@@ -49,6 +83,10 @@ constexpr ReportText kTexts[] = {
     {"forget.done", "記録を消しました。"},
 };
 // clang-format on
+
+constexpr const char* kMonths[12] = {"month.1", "month.2", "month.3",  "month.4",
+                                     "month.5", "month.6", "month.7",  "month.8",
+                                     "month.9", "month.10", "month.11", "month.12"};
 
 }  // namespace
 
@@ -76,6 +114,30 @@ std::string_view Text(std::string_view id, Language language) {
   }
   assert(false && "a report text without an entry");
   return id;
+}
+
+namespace {
+
+// The year, month and day of the month of a day.
+void Civil(int64_t day, int& year, int& month, int& date) {
+  std::sscanf(DayText(day).c_str(), "%d-%d-%d", &year, &month, &date);
+}
+
+}  // namespace
+
+std::string DayLabel(int64_t day, Language language) {
+  int year = 0, month = 0, date = 0;
+  Civil(day, year, month, date);
+  return Format("date.day", language,
+                {std::string(Text(kMonths[month - 1], language)), std::to_string(date)});
+}
+
+std::string DateLabel(int64_t day, Language language) {
+  int year = 0, month = 0, date = 0;
+  Civil(day, year, month, date);
+  return Format("date.full", language,
+                {std::string(Text(kMonths[month - 1], language)), std::to_string(date),
+                 std::to_string(year)});
 }
 
 std::string Format(std::string_view id, Language language,

@@ -3,6 +3,7 @@
 // "{1}", "{2}" ... stand for the figures put in.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -29,6 +30,11 @@ std::string LanguageCode(Language language);
 
 // The text named `id` in `language`; asserts that the name is known.
 std::string_view Text(std::string_view id, Language language);
+
+// A day (days since 1970) as the report's pictures label it, "12月5日" or "5 Dec", and in
+// full, with its year, "2026年12月5日" or "5 Dec 2026".
+std::string DayLabel(int64_t day, Language language);
+std::string DateLabel(int64_t day, Language language);
 
 // Text(id) with "{1}" ... "{n}" replaced by `args` in turn.
 std::string Format(std::string_view id, Language language,

@@ -1,6 +1,7 @@
 #include "practice/svg_chart.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 
@@ -15,7 +16,7 @@ std::string Num(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", v);
   std::string s = text;
-  if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+  if (s.ends_with(".0")) s.resize(s.size() - 2);
   return s;
 }
 
@@ -33,6 +34,21 @@ std::string Rect(double x, double y, double w, double h, const std::string& colo
 std::string Label(double x, double y, const std::string& text, const char* anchor) {
   return "<text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" text-anchor=\"" + anchor + "\">" +
          Escape(text) + "</text>";
+}
+
+// A bar's or a point's label under the axis, a little smaller than the rest: a day ("12月15日",
+// "15 Dec") fits under a bar of kMaxSlot.
+constexpr double kMaxSlot = 56, kTickRoom = 52;
+std::string Tick(double x, double y, const std::string& text) {
+  return "<text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" text-anchor=\"middle\" font-size=\"11\">" +
+         Escape(text) + "</text>";
+}
+
+// Every how many bars of width `slot` a label goes: `labelEvery`, or when it is 0 as often as
+// the labels have room.
+size_t LabelStep(int labelEvery, double slot) {
+  if (labelEvery > 0) return static_cast<size_t>(labelEvery);
+  return slot >= kTickRoom ? 1 : static_cast<size_t>(std::ceil(kTickRoom / slot));
 }
 
 // The largest whole bar, at least 1, and the axis line with its top value.
@@ -70,7 +86,8 @@ std::string ColumnChart(const std::vector<Bar>& bars, const std::vector<std::str
   std::string svg = Open(title, height);
   const double top = Scale(bars);
   // Few bars keep a bar's width rather than filling the width.
-  const double slot = bars.empty() ? 0 : std::min(48.0, (kWidth - kLeft - 10.0) / bars.size());
+  const double slot = bars.empty() ? 0 : std::min(kMaxSlot, (kWidth - kLeft - 10.0) / bars.size());
+  const size_t every = LabelStep(labelEvery, slot);
   const double base = kPlotTop + kPlotHeight;
   svg += "<line x1=\"" + Num(kLeft) + "\" y1=\"" + Num(base) + "\" x2=\"" + Num(kWidth - 10) +
          "\" y2=\"" + Num(base) + "\" stroke=\"#888\"/>";
@@ -84,9 +101,7 @@ std::string ColumnChart(const std::vector<Bar>& bars, const std::vector<std::str
       y -= h;
       if (h > 0) svg += Rect(x, y, slot * 0.7, h, colours[p % colours.size()]);
     }
-    if (labelEvery > 0 && (bars.size() - 1 - i) % labelEvery == 0) {
-      svg += Label(x + slot * 0.35, base + 18, bars[i].label, "middle");
-    }
+    if ((bars.size() - 1 - i) % every == 0) svg += Tick(x + slot * 0.35, base + 18, bars[i].label);
   }
   return svg + "</svg>";
 }
@@ -113,28 +128,92 @@ std::string RowChart(const std::vector<Bar>& bars, const std::vector<std::string
   return svg + "</svg>";
 }
 
-std::string DotChart(const std::vector<double>& values, const std::vector<std::string>& strip,
+std::string DotChart(const std::vector<DotGroup>& groups, const std::vector<std::string>& strip,
                      const std::string& title) {
-  const int height = kPlotTop + kPlotHeight + 40;
+  const int height = kPlotTop + kPlotHeight + 48;
   std::string svg = Open(title, height);
   double top = 1;
-  for (double v : values) top = std::max(top, v);
+  size_t dots = 0;
+  for (const DotGroup& g : groups) {
+    for (double v : g.values) top = std::max(top, v);
+    dots += g.values.size();
+  }
   const double base = kPlotTop + kPlotHeight;
   svg += "<line x1=\"" + Num(kLeft) + "\" y1=\"" + Num(base) + "\" x2=\"" + Num(kWidth - 10) +
          "\" y2=\"" + Num(base) + "\" stroke=\"#888\"/>";
   svg += Label(kLeft - 4, kPlotTop + 10, Num(top), "end");
   svg += Label(kLeft - 4, base, "0", "end");
   const double room = kWidth - kLeft - 20.0;
-  for (size_t i = 0; i < values.size(); ++i) {
-    const double x = kLeft + 5 + room * (values.size() == 1 ? 0.5 : i / (values.size() - 1.0));
-    svg += "<circle cx=\"" + Num(x) + "\" cy=\"" + Num(base - values[i] / top * kPlotHeight) +
-           "\" r=\"3\" fill=\"#2a6fdb\"/>";
+  // A dot's step, with two steps' room between two groups.
+  constexpr double kGap = 2;
+  const double steps = (dots > 0 ? dots - 1.0 : 0) + kGap * (groups.empty() ? 0 : groups.size() - 1.0);
+  auto at = [&](double place) { return kLeft + 5 + (steps > 0 ? room * place / steps : room / 2); };
+  std::vector<double> centres;
+  double place = 0;
+  for (size_t g = 0; g < groups.size(); ++g) {
+    if (g > 0) {
+      svg += "<line x1=\"" + Num(at(place - kGap / 2)) + "\" y1=\"" + Num(kPlotTop) +
+             "\" x2=\"" + Num(at(place - kGap / 2)) + "\" y2=\"" + Num(base) +
+             "\" stroke=\"#ccc\" stroke-dasharray=\"3 3\"/>";
+    }
+    const double first = place;
+    for (double v : groups[g].values) {
+      svg += "<circle cx=\"" + Num(at(place)) + "\" cy=\"" + Num(base - v / top * kPlotHeight) +
+             "\" r=\"3\" fill=\"#2a6fdb\"/>";
+      place += 1;
+    }
+    centres.push_back((at(first) + at(place - 1)) / 2);
+    place += kGap - 1;
+  }
+  // Labels from the latest group back, each far enough from the one after it to be read.
+  constexpr double kLabelRoom = 64;
+  double next = 1e9;
+  for (size_t g = groups.size(); g-- > 0;) {
+    if (next - centres[g] < kLabelRoom) continue;
+    svg += Tick(centres[g], base + 16, groups[g].label);
+    next = centres[g];
   }
   const double cell = strip.empty() ? 0 : std::min(16.0, room / strip.size());
   for (size_t i = 0; i < strip.size(); ++i) {
-    svg += Rect(kLeft + 5 + cell * i, base + 14, cell * 0.8, 14, strip[i]);
+    svg += Rect(kLeft + 5 + cell * i, base + 26, cell * 0.8, 14, strip[i]);
   }
   return svg + "</svg>";
+}
+
+std::string LineChart(const std::vector<std::string>& labels, const std::vector<double>& values,
+                      const std::string& title, int labelEvery) {
+  assert(labels.size() == values.size() && "a point without its label");
+  // A small picture: a few figures over time.
+  constexpr int kPlot = 80;
+  const int height = kPlotTop + kPlot + 30;
+  std::string svg = Open(title, height);
+  double low = 0, high = 1;
+  for (double v : values) {
+    low = std::min(low, v);
+    high = std::max(high, v);
+  }
+  const double base = kPlotTop + kPlot;
+  const double slot = values.empty() ? 0 : std::min(kMaxSlot, (kWidth - kLeft - 10.0) / values.size());
+  const size_t every = LabelStep(labelEvery, slot);
+  auto y = [&](double v) { return base - (v - low) / (high - low) * kPlot; };
+  svg += "<line x1=\"" + Num(kLeft) + "\" y1=\"" + Num(y(0)) + "\" x2=\"" + Num(kWidth - 10) +
+         "\" y2=\"" + Num(y(0)) + "\" stroke=\"#888\"/>";
+  svg += Label(kLeft - 4, kPlotTop + 10, Num(high), "end");
+  svg += Label(kLeft - 4, base, Num(low), "end");
+  std::string points;
+  std::string marks;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const double x = kLeft + slot * i + slot * 0.5;
+    if (i > 0) points += ' ';
+    points += Num(x) + "," + Num(y(values[i]));
+    marks += "<circle cx=\"" + Num(x) + "\" cy=\"" + Num(y(values[i])) +
+             "\" r=\"3\" fill=\"#2a6fdb\"/>" + Label(x, y(values[i]) - 7, Num(values[i]), "middle");
+    if ((values.size() - 1 - i) % every == 0) marks += Tick(x, base + 18, labels[i]);
+  }
+  if (values.size() > 1) {
+    svg += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"#2a6fdb\"/>";
+  }
+  return svg + marks + "</svg>";
 }
 
 std::string Legend(const std::vector<std::string>& colours, const std::vector<std::string>& names) {

@@ -14,7 +14,7 @@ struct Bar {
 };
 
 // Bars standing side by side; `labelEvery` puts a label under the last bar and every n-th
-// before it.
+// before it, 0 under as many as have room (every bar of a chart of ten or fewer).
 std::string ColumnChart(const std::vector<Bar>& bars, const std::vector<std::string>& colours,
                         const std::string& title, int labelEvery);
 
@@ -22,9 +22,23 @@ std::string ColumnChart(const std::vector<Bar>& bars, const std::vector<std::str
 std::string RowChart(const std::vector<Bar>& bars, const std::vector<std::string>& colours,
                      const std::string& title);
 
-// Dots at heights `values` from left to right, and under them a strip of coloured squares.
-std::string DotChart(const std::vector<double>& values, const std::vector<std::string>& strip,
+// Dots of one group (a day), with the group's label.
+struct DotGroup {
+  std::string label;
+  std::vector<double> values;
+};
+
+// Dots at heights given from left to right, group after group, a line between two groups and
+// each group's label under it where there is room (the last group's always); under them a
+// strip of coloured squares.
+std::string DotChart(const std::vector<DotGroup>& groups, const std::vector<std::string>& strip,
                      const std::string& title);
+
+// Points at `values` from left to right joined by a line, each with its value above it and its
+// label (one a value) under the axis as `labelEvery` says (as in ColumnChart); the axis from
+// the least value (or 0) to the greatest.
+std::string LineChart(const std::vector<std::string>& labels, const std::vector<double>& values,
+                      const std::string& title, int labelEvery);
 
 // A key to the colours: a square of each and its name.
 std::string Legend(const std::vector<std::string>& colours, const std::vector<std::string>& names);
