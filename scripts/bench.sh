@@ -53,6 +53,9 @@ BM_ScalePictureFullScreen4K|window: the same, full screen on 4K|-
 BM_ReportAYearOfDailyPractice|the practice report of a year of daily use|100 ms
 BM_ReportOf200MBRecord|the practice report of a 200 MB record|2 s
 BM_ReportOf200MBRecord:peak_MB|its peak memory (the whole process)|32 MB
+BM_KeyToPictureRecordOnDisk|an event before its picture, synced in line|-
+BM_KeyToPictureRecordOnDiskSyncAside|the same, synced aside (the window)|1 ms
+BM_KeyToPictureSlowSyncAside|the same, a sync of 400 ms aside|1 ms
 window:first|window: start to first picture|50 ms
 window:memory|window: peak memory after menu and drill|30 MB
 window:threads|window: threads|-

@@ -16,11 +16,12 @@ base=(
   libx11-dev
   gettext
 )
-# The test and benchmark libraries, the window tests' X server and tools, the install and
-# package checkers, the three browsers of the web page's test, and clang's libFuzzer for
-# fuzzing.
+# The test and benchmark libraries, the time zones the record's local times are tested in, the
+# window tests' X server and tools, the install and package checkers, the three browsers of the
+# web page's test, and clang's libFuzzer for fuzzing.
 tests=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  tzdata
   xvfb xdotool x11-utils imagemagick
   desktop-file-utils appstream man-db lintian
   chromium

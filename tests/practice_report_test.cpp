@@ -1,14 +1,13 @@
-// Reading the practice record back (whole lines kept, cut ones skipped and counted), the
-// record file's appends after a cut line, the report page's figures in both languages (read
-// from the page's text), its self-containment, the CSV export and the choice of language; the
-// report's sessions, days, charts and class in practice_summary_test.cpp.
+// The record file's appends after a cut line, the report page's figures in both languages
+// (read from the page's text), its self-containment and the choice of language; the report's
+// sessions, days, charts and class in practice_summary_test.cpp; reading the record, its CSV
+// and the wall clock in practice_format_test.cpp.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <regex>
 #include <string>
 
-#include "practice/csv_export.h"
 #include "practice/record_events.h"
 #include "practice/record_file.h"
 #include "practice/report.h"
@@ -25,39 +24,6 @@ using practice::kJapanese;
 
 constexpr char kLine1[] = R"({"t":"2026-11-02T09:00:00.000+01:00","e":"session_start"})";
 constexpr char kLine2[] = R"({"t":"2026-11-02T09:00:05.000+01:00","e":"enter","x":"RunRaceGame"})";
-
-TEST(PracticeRead, WholeLinesAreKeptAndCutOnesSkipped) {
-  const std::string one = kLine1, two = kLine2;
-  struct Case {
-    const char* what;
-    std::string text;
-    size_t events;
-    int skipped;
-  } cases[] = {
-      {"two whole lines", one + "\n" + two + "\n", 2, 0},
-      {"the last line without its line end", one + "\n" + two, 2, 0},
-      {"the last line cut in the middle", one + "\n" + two.substr(0, 30), 1, 1},
-      {"a cut line in the middle", one + "\n" + two.substr(0, 30) + "\n" + two + "\n", 2, 1},
-      {"blank lines", "\n" + one + "\n\n  \n" + two + "\n", 2, 0},
-      {"a line without its time", one + "\n" R"({"e":"enter"})" "\n", 1, 1},
-      {"a nested object", R"({"t":"2026-11-02T09:00:00.000+01:00","e":"x","y":{}})", 0, 1},
-      {"text after the object", one + " x\n", 0, 1},
-      {"bytes of nothing", std::string("\0\0\0", 3) + "\n" + two, 1, 1},
-  };
-  for (const Case& c : cases) {
-    const practice::Record record = practice::ReadEvents(c.text);
-    EXPECT_EQ(record.events.size(), c.events) << c.what;
-    EXPECT_EQ(record.skipped, c.skipped) << c.what;
-  }
-  const practice::Record record = practice::ReadEvents(
-      R"({"t":"2026-11-02T09:00:00.000+01:00","e":"race_answer","a":6,"b":0,"key":"\"","right":true,"ms":12,"child":"\u00e9mile \ud83d\ude00"})");
-  ASSERT_EQ(record.events.size(), 1u);
-  namespace format = tile9::record_format;
-  EXPECT_EQ(record.events[0].Whole(format::kMinuend), 6);
-  EXPECT_EQ(record.events[0].Name(format::kKey), "\"");
-  EXPECT_TRUE(record.events[0].Truth(format::kRight));
-  EXPECT_EQ(record.events[0].child, "\xc3\xa9mile \xf0\x9f\x98\x80");
-}
 
 // A crash that cut the last line: the next run's first event still starts a line of its own.
 TEST(PracticeRead, AnAppendAfterACutLineStartsANewLine) {
@@ -209,47 +175,6 @@ TEST(PracticeReport, ThePageLoadsNothingFromElsewhere) {
   EXPECT_NE(empty.find("Nothing has been recorded yet."), std::string::npos) << empty;
   const std::string noClass = PageText(practice::ClassReportPage({}, kEnglish, kFixtureToday));
   EXPECT_NE(noClass.find("Nothing has been recorded yet."), std::string::npos) << noClass;
-}
-
-TEST(PracticeExport, EveryEventIsARowWithItsFieldsInTheirColumns) {
-  const std::string csv = practice::RecordCsv(practice::ReadEvents(kFixture));
-  EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
-            "t,e,x,drill,shown,a,b,key,right,hint,ms,len,col,hit,speed,result");
-  for (const char* row : {
-           "2026-11-02T09:00:15.000+01:00,complement_answer,,,2,,,1,false,false,1500,,,,,\r\n",
-           // A key a spreadsheet would take for a formula is led by an apostrophe.
-           "2026-11-02T09:05:30.000+01:00,race_answer,,,,4,2,'=,false,,1000,,,,,\r\n",
-           "2026-11-04T18:01:00.000+01:00,bar,,,,,,,,,,2,8,true,5,\r\n",
-           "2026-11-02T09:06:10.000+01:00,race_end,,,,,,,,,60000,,,,,won\r\n"}) {
-    EXPECT_NE(csv.find(row), std::string::npos) << row;
-  }
-  size_t rows = 0;
-  for (size_t at = 0; (at = csv.find("\r\n", at)) != std::string::npos; at += 2) ++rows;
-  EXPECT_EQ(rows, practice::ReadEvents(kFixture).events.size() + 1);
-}
-
-int64_t g_realMs = 0;
-int64_t FakeNow() { return g_realMs; }
-
-// The window's and the page's event times follow the virtual clock from the start, and come
-// back to the real time when the two part (the computer slept and virtual time gave up the lag).
-TEST(PracticeWallClock, FollowsTheVirtualClockAndRejoinsTheRealOne) {
-  constexpr int64_t kSecond = 1000000000;
-  g_realMs = 1'800'000'000'000;
-  practice::PacedWallClock wall(FakeNow);
-  struct Step {
-    int64_t realMs, virtualNanos, want;
-  } steps[] = {
-      {1'800'000'000'000, 0, 1'800'000'000'000},
-      {1'800'000'001'900, 2 * kSecond, 1'800'000'002'000},        // within the drift: virtual
-      {1'800'000'010'000, 9 * kSecond, 1'800'000'009'000},
-      {1'800'003'610'000, 10 * kSecond, 1'800'003'610'000},       // an hour asleep: real again
-      {1'800'003'611'000, 11 * kSecond, 1'800'003'611'000},       // and virtual from there
-  };
-  for (const Step& step : steps) {
-    g_realMs = step.realMs;
-    EXPECT_EQ(wall.At(step.virtualNanos), step.want) << step.virtualNanos;
-  }
 }
 
 // Every catalogue's report texts keep each figure's place: a translation without "{n}" would

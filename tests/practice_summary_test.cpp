@@ -180,16 +180,19 @@ TEST(PracticeSummary, TheLastThirtyDaysEndTodayAndAWrongClockIsSetAside) {
        session(kDay) + Line("2000-01-01", "00:00:05", "", "", R"("e":"session_start")") +
            session(kDay),
        kToday,
-       {"1 line(s) had a wrong clock (a day after today or before 1 Jan 2020) and were left out.",
+       {"1 line(s) had a wrong clock (dated after tomorrow or before 1 Jan 2020) and were left out.",
         "The record runs from 2 Jan 2027 to 2 Jan 2027.",
         "Practised on 1 of the last 30 days, 20 minutes in all"},
        true},
       {"the earliest day a clock may have is kept", session("2020-01-01") + session(kDay), kToday,
        {"The record runs from 1 Jan 2020 to 2 Jan 2027."}},
-      {"a day after today is set aside", session(kDay) + session("2027-01-03"), kToday,
+      {"two days after today is set aside", session(kDay) + session("2027-01-04"), kToday,
        {"2 line(s) had a wrong clock", "The record runs from 2 Jan 2027 to 2 Jan 2027.",
         "10 minutes in all"},
        true},
+      // A device a zone ahead writes tomorrow's date while it is today here.
+      {"tomorrow, a zone ahead, is placed", session(kDay) + session("2027-01-03"), kToday,
+       {"The record runs from 2 Jan 2027 to 3 Jan 2027.", "10 minutes in all"}},
       {"lines out of order", session(kDay) + session("2026-12-30") + session("2027-01-01"), kToday,
        {"The record runs from 30 Dec 2026 to 2 Jan 2027.",
         "Practised on 3 of the last 30 days, 30 minutes in all; the longest day 10 minutes."}},
@@ -399,6 +402,9 @@ TEST(PracticeSummary, TheClassReportHasARowPerChild) {
     EXPECT_NE(words.find(row), std::string::npos) << "no \"" << row << "\" in\n" << words;
   }
   EXPECT_NE(words.find("The records of 3 child(ren)"), std::string::npos) << words;
+  // The records came from the class's devices, not from this one.
+  EXPECT_EQ(words.find("on this device"), std::string::npos) << words;
+  EXPECT_NE(words.find("This page was made from the records given to it"), std::string::npos) << words;
   EXPECT_EQ(html.find("<b>&amp;"), std::string::npos);
   // Each child's own report, in the table's order, under the child's name.
   const size_t b = html.find("<h2>&lt;b&gt;"), m = html.find("<h2>Mia</h2>"),
@@ -418,8 +424,59 @@ TEST(PracticeSummary, TheClassReportHasARowPerChild) {
 
   // One child's report of the tablet's record.
   const std::string zoe = Words(practice::ReportPage(tablet, kEnglish, kToday, "Zoé"));
+  // The page says whose it is, the name escaped; the page of every child names none.
+  EXPECT_NE(zoe.find("Made on 2 Jan 2027; the last 30 days end today. The practice of Zoé."),
+            std::string::npos) << zoe;
+  EXPECT_NE(practice::ReportPage(tablet, kJapanese, kToday, "<b>&amp;").find("&lt;b&gt;&amp;amp;さんの練習です。"),
+            std::string::npos);
+  EXPECT_EQ(Words(practice::ReportPage(tablet, kEnglish, kToday)).find("The practice of"), std::string::npos);
   EXPECT_NE(zoe.find("Practised on 1 of the last 30 days, 5 minutes in all"), std::string::npos) << zoe;
   EXPECT_NE(zoe.find("Races: 2"), std::string::npos) << zoe;
+}
+
+// A record with nothing in it is a child who has not practised yet: a row of its own, not a
+// child left out of the table.
+TEST(PracticeSummary, AnEmptyRecordIsAChildsRow) {
+  const std::string mia = Line(kDay, "10:00:00", "", "", R"("e":"session_start")");
+  const std::string cut = R"({"t":"2027-01-02T10:00:00.000+00:00","e":"sess)" "\n";
+  for (const std::string& ken : {std::string(), cut}) {
+    const std::string words =
+        Words(practice::ClassReportPage({{"Ken", ken}, {"Mia", mia}, {"tablet", ""}}, kEnglish, kToday));
+    EXPECT_NE(words.find("The records of 3 child(ren)"), std::string::npos) << words;
+    EXPECT_NE(words.find("Ken 0 0 - - -"), std::string::npos) << words;
+    EXPECT_NE(words.find("tablet 0 0 - - -"), std::string::npos) << words;
+    EXPECT_NE(words.find("Ken Nothing has been recorded yet."), std::string::npos) << words;
+    EXPECT_EQ(words.find("A page holds"), std::string::npos) << words;
+  }
+  // A record whose lines all name their children adds no row of its own.
+  const std::string tablet = Line(kDay, "10:00:00", "", "Zoé", R"("e":"session_start")");
+  const std::string words = Words(practice::ClassReportPage({{"tablet", tablet}}, kEnglish, kToday));
+  EXPECT_NE(words.find("The records of 1 child(ren)"), std::string::npos) << words;
+  EXPECT_EQ(words.find("tablet"), std::string::npos) << words;
+}
+
+// However many children a hostile record names, the class's page holds kMaxClassChildren: the
+// lines of any further child are left out and counted, those of the children kept still count.
+TEST(PracticeSummary, TheClassReportHoldsABoundedNumberOfChildren) {
+  std::string record;
+  char child[16];
+  for (size_t i = 0; i <= practice::kMaxClassChildren; ++i) {
+    std::snprintf(child, sizeof child, "c%03zu", i);
+    record += Line(kDay, "10:00:00", "", child, R"("e":"race_end","result":"won","ms":60000)");
+  }
+  record += Line(kDay, "10:01:00", "", "c000", R"("e":"race_end","result":"lost","ms":60000)");
+  const std::string words = Words(practice::ClassReportPage({{"a", record}, {"b", ""}}, kEnglish, kToday));
+  EXPECT_NE(words.find("The records of " + std::to_string(practice::kMaxClassChildren) + " child(ren)"),
+            std::string::npos) << words;
+  EXPECT_NE(words.find("c000 0 0 - 1 / 1 / 0"), std::string::npos);
+  std::snprintf(child, sizeof child, "c%03zu", practice::kMaxClassChildren - 1);
+  EXPECT_NE(words.find(child), std::string::npos);
+  std::snprintf(child, sizeof child, "c%03zu", practice::kMaxClassChildren);
+  EXPECT_EQ(words.find(child), std::string::npos);
+  EXPECT_EQ(words.find("b 0 0"), std::string::npos);
+  EXPECT_NE(words.find("A page holds " + std::to_string(practice::kMaxClassChildren) +
+                       " children at most: 1 line(s) of further children were left out."),
+            std::string::npos) << words;
 }
 
 // A record's end ends its sessions: an exercise open at the end of one record is not left by a

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The window keeps the practice record in $XDG_DATA_HOME/tile9/record.jsonl: a run closed at
 # the menu and a run killed inside an exercise both leave every event up to their end, one
-# whole JSON object a line; tile9 --report, --export and --forget then work on that record.
+# whole JSON object a line; tile9 --report, --export and --forget then work on that record. A
+# window still open when its record is forgotten starts a new one; a window whose record is a
+# link records nothing and says so in its title.
 set -uo pipefail
 source "$(dirname "$0")/window_lib.bash" "$1"
 need Xvfb xdotool c++
 c++ -O1 -o "$WORK/wm_close" "$TESTS/window_tools/wm_close.cpp" -lX11 2>"$WORK/cc.log" ||
   { cat "$WORK/cc.log"; echo "skipped: cannot build the X11 close helper (libx11-dev)"; exit 77; }
 record=$WORK/data/tile9/record.jsonl
-export XDG_DATA_HOME=$WORK/data
+export XDG_DATA_HOME=$WORK/data XDG_CACHE_HOME=$WORK/cache
 
 # The events of the record, their names only, one a line.
 events() { sed 's/.*"e":"\([a-z_]*\)".*/\1/' "$record"; }
@@ -67,6 +69,8 @@ printf '#!/bin/sh\ncp "$1" "%s/opened.html"\n' "$WORK" >"$WORK/bin/xdg-open"
 chmod +x "$WORK/bin/xdg-open"
 "${locale_env[@]}" LANG=ja_JP.UTF-8 PATH="$WORK/bin:$PATH" "$TILE9_BIN" --report >/dev/null || fail "tile9 --report failed"
 cmp -s "$WORK/opened.html" "$WORK/report-ja.html" || fail "the browser was not given the report"
+ls "$XDG_CACHE_HOME"/tile9/reports/tile9-report-*.html >/dev/null 2>&1 ||
+  fail "the opened report is not in the cache's folder"
 "$TILE9_BIN" --export "$WORK/record.csv" || fail "tile9 --export failed"
 [ "$(($(wc -l <"$WORK/record.csv") - 1))" -eq "$(wc -l <"$record")" ] ||
   fail "the CSV's rows are not the record's lines"
@@ -78,4 +82,37 @@ echo n | "$TILE9_BIN" --forget >"$WORK/forget.out" || fail "tile9 --forget (no) 
 [ -f "$record" ] || fail "the record went although the answer was no"
 echo y | "$TILE9_BIN" --forget >"$WORK/forget.out" || fail "tile9 --forget (yes) failed"
 [ ! -e "$record" ] || fail "the record is still there after yes"
-echo "the window's record kept, reported, exported and forgotten"
+[ -z "$(ls -A "$XDG_CACHE_HOME/tile9/reports")" ] || fail "forget left the report pages"
+
+# Forgotten while the window is open: its next event starts a new record.
+start_tile9 1
+sleep 1
+echo y | "$TILE9_BIN" --forget >"$WORK/forget.out" || fail "tile9 --forget while open failed"
+[ ! -e "$record" ] || fail "the record is still there after the forget"
+xdotool key --delay 100 alt+1 alt+2
+sleep 3
+xdotool key Escape
+sleep 1
+"$WORK/wm_close" "$WID" || fail "cannot send the close request"
+wait_tile9_end
+[ "$(events | head -n1)" = "enter" ] || fail "no new record after the forget: $(events 2>&1 | tr '\n' ' ')"
+
+# A link at the record's place: nothing is written through it, one line on stderr, and the
+# title says that the record cannot be written; the program runs on.
+mkdir -p "$WORK/linked/tile9"
+: >"$WORK/target.jsonl"
+ln -s "$WORK/target.jsonl" "$WORK/linked/tile9/record.jsonl"
+start_tile9 1 XDG_DATA_HOME="$WORK/linked"
+xdotool key --delay 100 alt+1 alt+2
+sleep 2
+title=$(xdotool getwindowname "$WID")
+case $title in *"きろくを　かけません"*) ;; *) fail "the title does not say the record stopped: $title" ;; esac
+kill -0 "$TILE9_PID" 2>/dev/null || fail "tile9 ended when its record was refused"
+xdotool key Escape
+sleep 1
+"$WORK/wm_close" "$WID" || fail "cannot send the close request"
+wait_tile9_end
+[ ! -s "$WORK/target.jsonl" ] || fail "the window wrote through the link"
+[ "$(wc -l <"$WORK/tile9.err")" -eq 1 ] && grep -q "symbolic link" "$WORK/tile9.err" ||
+  fail "the refused link: $(cat "$WORK/tile9.err")"
+echo "the window's record kept, reported, exported and forgotten, and a link refused"

@@ -68,11 +68,11 @@ void RecordComplementAnswer(int shown, int key, bool right, int64_t ms, bool hin
 // The complement exercise with tiles: `shown` demonstrated, Return pressed after `ms`.
 void RecordComplementShown(int shown, int64_t ms);
 // A drill question minuend - subtrahend of drill `kind`, Return pressed after `ms`.
-void RecordDrillQuestion(const char* kind, int minuend, int subtrahend, int64_t ms);
+void RecordDrillQuestion(std::string_view kind, int minuend, int subtrahend, int64_t ms);
 // A key answering the race's problem minuend - subtrahend, `ms` after the problem appeared.
 void RecordRaceAnswer(int minuend, int subtrahend, int key, bool right, int64_t ms);
-// A race's end: "won", "lost" or "left", `ms` after its start key.
-void RecordRaceEnd(const char* result, int64_t ms);
+// A race's end: record_format::kWon, kLost or kLeft, `ms` after its start key.
+void RecordRaceEnd(std::string_view result, int64_t ms);
 // A falling bar of `length` landed in `column`; `hit` when that is its friend's; `speed` as
 // shown on the board.
 void RecordBar(int length, int column, bool hit, int speed);

@@ -1,6 +1,8 @@
 #include "practice/record_events.h"
 
+#include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,44 +10,104 @@ namespace practice {
 
 namespace {
 
-// A reader for the flat objects the record holds: no nesting, no arrays.
+// The length of the UTF-8 character at `at` (1 to 4), or 0 when the bytes there are not one:
+// no overlong form, no surrogate, nothing above U+10FFFF.
+size_t Utf8Length(std::string_view s, size_t at) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[at + k]); };
+  const unsigned char c = byte(0);
+  size_t length = 0;
+  unsigned char low = 0x80, high = 0xbf;  // the range of the second byte
+  if (c < 0x80) return 1;
+  if (c >= 0xc2 && c <= 0xdf) {
+    length = 2;
+  } else if (c >= 0xe0 && c <= 0xef) {
+    length = 3;
+    if (c == 0xe0) low = 0xa0;
+    if (c == 0xed) high = 0x9f;
+  } else if (c >= 0xf0 && c <= 0xf4) {
+    length = 4;
+    if (c == 0xf0) low = 0x90;
+    if (c == 0xf4) high = 0x8f;
+  } else {
+    return 0;
+  }
+  if (at + length > s.size() || byte(1) < low || byte(1) > high) return 0;
+  for (size_t k = 2; k < length; ++k) {
+    if ((byte(k) & 0xc0) != 0x80) return 0;
+  }
+  return length;
+}
+
+// A reader for the flat objects the record holds: no nesting, no arrays. The members every
+// line has go to the event's own members, the others to its fields.
 class FlatParser {
  public:
   explicit FlatParser(std::string_view text) : s_(text) {}
 
-  bool Object(Event& event) {
+  enum class Result { kRead, kUnreadable, kOutOfRange };
+
+  Result Object(Event& event) {
+    bool seenT = false, seenE = false, seenSession = false, seenChild = false;
+    bool membersHold = true;
     Blanks();
-    if (!Take('{')) return false;
+    if (!Take('{')) return Result::kUnreadable;
     Blanks();
-    if (Take('}')) return End();
-    for (;;) {
+    for (bool more = !Take('}'); more;) {
       std::string name;
       Value value;
       Blanks();
-      if (!String(name)) return false;
+      if (!String(name)) return Result::kUnreadable;
       Blanks();
-      if (!Take(':')) return false;
+      if (!Take(':')) return Result::kUnreadable;
       Blanks();
-      if (!Scalar(value)) return false;
-      std::string* member = nullptr;
-      if (value.kind == Value::kText) {
-        if (name == format::kTime) member = &event.t;
-        if (name == format::kEvent) member = &event.e;
-        if (name == format::kSession) member = &event.session;
-        if (name == format::kChild) member = &event.child;
-      }
-      if (member != nullptr) {
-        *member = std::move(value.text);
+      if (!Scalar(value)) return Result::kUnreadable;
+      // null reads as the empty text, which neither member below may be.
+      const bool text = value.kind == Value::kText;
+      if (name == format::kTime || name == format::kEvent) {
+        // Without its time and its name as texts, a line is not an event at all (an empty one
+        // is found below).
+        bool& seen = name == format::kTime ? seenT : seenE;
+        if (seen || !text) return Result::kUnreadable;
+        seen = true;
+        (name == format::kTime ? event.t : event.e) = std::move(value.text);
+      } else if (name == format::kSession || name == format::kChild) {
+        bool& seen = name == format::kSession ? seenSession : seenChild;
+        if (seen) return Result::kUnreadable;
+        seen = true;
+        // Present, each is a text that is not empty.
+        membersHold = membersHold && text && !value.text.empty();
+        (name == format::kSession ? event.session : event.child) = std::move(value.text);
       } else {
         event.fields.emplace_back(std::move(name), std::move(value));
       }
       Blanks();
-      if (Take('}')) return End();
-      if (!Take(',')) return false;
+      more = !Take('}');
+      if (more && !Take(',')) return Result::kUnreadable;
     }
+    // The time and the name are there when not empty: each is a text, and only once.
+    if (!End() || event.t.empty() || event.e.empty() || !Distinct(event.fields)) {
+      return Result::kUnreadable;
+    }
+    return membersHold ? Result::kRead : Result::kOutOfRange;
   }
 
  private:
+  // Whether no member's name comes twice: a line that names one twice says two things.
+  static bool Distinct(const std::vector<std::pair<std::string, Value>>& fields) {
+    if (fields.size() <= 16) {  // an event's few fields, compared without a copy
+      for (size_t i = 0; i < fields.size(); ++i) {
+        for (size_t k = i + 1; k < fields.size(); ++k) {
+          if (fields[i].first == fields[k].first) return false;
+        }
+      }
+      return true;
+    }
+    std::vector<std::string_view> names;
+    names.reserve(fields.size());
+    for (const auto& field : fields) names.push_back(field.first);
+    std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.begin(), names.end()) == names.end();
+  }
   bool End() {
     Blanks();
     return i_ == s_.size();
@@ -73,6 +135,7 @@ class FlatParser {
   }
   bool Hex4(unsigned& code) {
     if (i_ + 4 > s_.size()) return false;
+    code = 0;
     for (int k = 0; k < 4; ++k) {
       const int h = Hex(s_[i_++]);
       if (h < 0) return false;
@@ -97,18 +160,30 @@ class FlatParser {
       out += static_cast<char>(0x80 | (code & 0x3f));
     }
   }
-  // A JSON string; \u escapes (surrogate pairs included) become UTF-8.
+  // A JSON string of UTF-8 text: \u escapes become UTF-8, a surrogate pair one character; a
+  // half of a pair alone, like bytes that are not UTF-8, is not text.
   bool String(std::string& out) {
     if (!Take('"')) return false;
     while (i_ < s_.size()) {
-      const char c = s_[i_++];
-      if (c == '"') return true;
+      const char c = s_[i_];
+      if (c == '"') {
+        ++i_;
+        return true;
+      }
       if (static_cast<unsigned char>(c) < 0x20) return false;
       if (c != '\\') {
-        out += c;
+        // A run of characters as they stand, taken at once.
+        const size_t start = i_;
+        while (i_ < s_.size() && s_[i_] != '"' && s_[i_] != '\\' &&
+               static_cast<unsigned char>(s_[i_]) >= 0x20) {
+          const size_t length = Utf8Length(s_, i_);
+          if (length == 0) return false;
+          i_ += length;
+        }
+        out.append(s_, start, i_ - start);
         continue;
       }
-      if (i_ >= s_.size()) return false;
+      if (++i_ >= s_.size()) return false;
       const char x = s_[i_++];
       switch (x) {
         case '"': case '\\': case '/': out += x; break;
@@ -119,15 +194,11 @@ class FlatParser {
         case 'f': out += '\f'; break;
         case 'u': {
           unsigned code = 0;
-          if (!Hex4(code)) return false;
-          if (code >= 0xd800 && code < 0xdc00 && Word("\\u")) {
+          if (!Hex4(code) || (code >= 0xdc00 && code < 0xe000)) return false;
+          if (code >= 0xd800 && code < 0xdc00) {
             unsigned low = 0;
-            if (!Hex4(low)) return false;
-            code = low >= 0xdc00 && low < 0xe000
-                       ? 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00)
-                       : 0xfffd;
-          } else if (code >= 0xd800 && code < 0xe000) {
-            code = 0xfffd;  // half of a pair
+            if (!Word("\\u") || !Hex4(low) || low < 0xdc00 || low >= 0xe000) return false;
+            code = 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00);
           }
           Utf8(code, out);
           break;
@@ -155,7 +226,8 @@ class FlatParser {
     if (Word("null")) return true;
     return Number(value);
   }
-  // A number as JSON writes one: -?(0|[1-9]digits)(.digits)?([eE][+-]?digits)?
+  // A number as JSON writes one: -?(0|[1-9]digits)(.digits)?([eE][+-]?digits)?, kept as
+  // written in `text` too.
   bool Number(Value& value) {
     const size_t start = i_;
     Take('-');
@@ -168,9 +240,11 @@ class FlatParser {
       if (!Take('+')) Take('-');
       if (!Digits()) return false;
     }
-    const std::string digits(s_.substr(start, i_ - start));
     value.kind = Value::kNumber;
-    value.number = std::strtod(digits.c_str(), nullptr);
+    value.text.assign(s_, start, i_ - start);
+    // The C library reads "1e999" as infinity; no figure takes a number but through
+    // Event::Whole, which reads `text`.
+    value.number = std::strtod(value.text.c_str(), nullptr);
     return true;
   }
   bool Digits() {
@@ -182,6 +256,15 @@ class FlatParser {
   std::string_view s_;
   size_t i_ = 0;
 };
+
+// A number written as the record's writers write a whole one ("-1", "0", "42"; not "-0",
+// "1.0" or "1e2"), in `whole`; false for any other number.
+bool WholeNumber(const Value& v, int64_t& whole) {
+  if (v.kind != Value::kNumber || v.text == "-0") return false;
+  const char* end = v.text.data() + v.text.size();
+  const auto [stop, error] = std::from_chars(v.text.data(), end, whole);
+  return error == std::errc() && stop == end;
+}
 
 bool Digits(std::string_view text, size_t at, size_t count, int& value) {
   if (at + count > text.size()) return false;
@@ -217,13 +300,27 @@ bool CivilDay(std::string_view day, int& y, int& m, int& d) {
          d <= DaysInMonth(y, m);
 }
 
+// 1 to `most` bytes of whole UTF-8 characters, none of them a control character (C0, DEL, C1).
+bool PlainText(std::string_view text, size_t most) {
+  if (text.empty() || text.size() > most) return false;
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = Utf8Length(text, i);
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (length == 0 || c < 0x20 || c == 0x7f ||
+        (c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0)) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
 bool FieldHolds(const format::Field& field, const Value& v) {
+  int64_t whole = 0;
   switch (field.kind) {
     case format::FieldKind::kWhole:
-      // Written as a whole number within range: never a cast of what does not fit.
-      return v.kind == Value::kNumber && v.number >= static_cast<double>(field.min) &&
-             v.number <= static_cast<double>(field.max) &&
-             v.number == static_cast<double>(static_cast<int64_t>(v.number));
+      // Compared as a whole number, never a cast of a number that may not fit one.
+      return WholeNumber(v, whole) && whole >= field.min && whole <= field.max;
     case format::FieldKind::kTruth: return v.kind == Value::kBool;
     case format::FieldKind::kName:
       if (v.kind != Value::kText) return false;
@@ -242,11 +339,7 @@ bool FieldHolds(const format::Field& field, const Value& v) {
 // Whether every field of the event's kind is there and holds what it may, and the members
 // every line has are what they may be.
 bool InRange(const Event& event) {
-  for (const auto& [name, value] : event.fields) {
-    // A member of every line that is not text.
-    if (name == format::kSession || name == format::kChild) return false;
-  }
-  if (event.session.size() > format::kMaxSessionBytes) return false;
+  if (!event.session.empty() && !PlainText(event.session, format::kMaxSessionBytes)) return false;
   if (!event.child.empty() && !ValidChildName(event.child)) return false;
   if (event.kind == nullptr) return true;
   for (const format::Field* field : event.kind->fields) {
@@ -273,7 +366,9 @@ const Value& Checked(const Event& event, const format::Field& field, format::Fie
 }  // namespace
 
 int64_t Event::Whole(const format::Field& field) const {
-  return static_cast<int64_t>(Checked(*this, field, format::FieldKind::kWhole).number);
+  int64_t whole = 0;
+  WholeNumber(Checked(*this, field, format::FieldKind::kWhole), whole);
+  return whole;
 }
 
 bool Event::Truth(const format::Field& field) const {
@@ -294,21 +389,7 @@ const Value* Event::Find(std::string_view name) const {
 }
 
 bool ValidChildName(std::string_view name) {
-  if (name.empty() || name.size() > format::kMaxChildBytes) return false;
-  if (name.front() == ' ' || name.back() == ' ') return false;
-  // Whole UTF-8 characters, none of them a control character.
-  for (size_t i = 0; i < name.size();) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    if (c < 0x20 || c == 0x7f) return false;
-    const int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (length == 0 || i + length > name.size()) return false;
-    for (int k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(name[i + k]) & 0xc0) != 0x80) return false;
-    }
-    if (length == 2 && c == 0xc2 && static_cast<unsigned char>(name[i + 1]) < 0xa0) return false;
-    i += length;
-  }
-  return true;
+  return PlainText(name, format::kMaxChildBytes) && name.front() != ' ' && name.back() != ' ';
 }
 
 LineKind ReadLine(std::string_view line, Event& event) {
@@ -320,8 +401,10 @@ LineKind ReadLine(std::string_view line, Event& event) {
   event.fields.clear();
   event.kind = nullptr;
   event.unixMs = 0;
-  if (!FlatParser(line).Object(event) || event.t.empty() || event.e.empty()) {
-    return LineKind::kUnreadable;
+  switch (FlatParser(line).Object(event)) {
+    case FlatParser::Result::kRead: break;
+    case FlatParser::Result::kUnreadable: return LineKind::kUnreadable;
+    case FlatParser::Result::kOutOfRange: return LineKind::kOutOfRange;
   }
   event.kind = format::FindEvent(event.e);
   if (!ParseWallTime(event.t, event.unixMs) || !InRange(event)) return LineKind::kOutOfRange;
@@ -329,6 +412,8 @@ LineKind ReadLine(std::string_view line, Event& event) {
 }
 
 void RecordReader::Line(std::string_view line) {
+  // A line end may be CR LF: the CR is part of the line end.
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   switch (ReadLine(line, event_)) {
     case LineKind::kEvent:
       ++counts_.events;
@@ -345,16 +430,21 @@ void RecordReader::Feed(std::string_view bytes) {
     const size_t end = bytes.find('\n');
     const std::string_view piece = bytes.substr(0, end);
     if (!overlong_ && pending_.size() + piece.size() > kMaxLineBytes) {
+      // Too long to be an event: skipped to its line end without being kept.
       overlong_ = true;
       pending_.clear();
       pending_.shrink_to_fit();
     }
-    if (!overlong_) pending_.append(piece);
-    if (end == std::string_view::npos) return;
+    if (end == std::string_view::npos) {
+      if (!overlong_) pending_.append(piece);
+      return;
+    }
     if (overlong_) {
       ++counts_.unreadable;
     } else if (pending_.empty()) {
+      Line(piece);  // a whole line in this piece: read where it lies
     } else {
+      pending_.append(piece);
       Line(pending_);
     }
     pending_.clear();

@@ -21,7 +21,7 @@ namespace format = tile9::record_format;
 // One member's value: text, a number, or true/false (null reads as the empty text).
 struct Value {
   enum Kind { kText, kNumber, kBool } kind = kText;
-  std::string text;
+  std::string text;  // a text, or a number as it is written ("1e300", "-1")
   double number = 0;
   bool truth = false;
 };
@@ -59,8 +59,13 @@ bool ValidChildName(std::string_view name);
 enum class LineKind {
   kEvent,       // an event, read and checked
   kBlank,       // only blanks: neither an event nor set aside
-  kUnreadable,  // not one whole flat object with "t" and "e" (a cut line among them)
-  kOutOfRange,  // a known event with a field missing, of the wrong kind or outside its range
+  // Not one whole flat object of UTF-8 text with "t" and "e" as texts and no member twice (a
+  // cut line among them).
+  kUnreadable,
+  // A wall time that is none, a session or child that is not a text of theirs, or a known
+  // event with a field missing, of the wrong kind or outside its range (a whole number written
+  // as anything but its digits: "-0", "1.0", "1e2").
+  kOutOfRange,
 };
 
 // Reads one line (without its line end) into `event`.
@@ -75,13 +80,15 @@ struct ReadCounts {
 };
 
 // Reads a record from its bytes as they come, in pieces of any size: each event goes to the
-// sink with its line as it stands in the record.
+// sink with its line as it stands in the record (without its line end, LF or CR LF). A line
+// longer than kMaxLineBytes is counted unreadable.
 class RecordReader {
  public:
   using Sink = std::function<void(const Event& event, std::string_view line)>;
   explicit RecordReader(Sink sink) : sink_(std::move(sink)) {}
   void Feed(std::string_view bytes);
-  // The end of the record: a last line without its line end is read too.
+  // The end of the record: a last line without its line end is read too. The reader then
+  // takes the bytes of another record from its start, its counts going on.
   void Finish();
   const ReadCounts& Counts() const { return counts_; }
 

@@ -175,13 +175,13 @@ std::string ChildReport(const Summary& s, Language l, int level) {
          Fall(s, l, level) + Drills(s, l, level);
 }
 
-// The page's start up to its introduction, and the day it was made.
-std::string Head(const std::string& title, Language l, int64_t today) {
+// The page's start up to its introduction (the text `intro`), and the day it was made.
+std::string Head(const std::string& title, const char* intro, Language l, int64_t today) {
   return "<!DOCTYPE html>\n<html lang=\"" + LanguageCode(l) +
          "\"><head><meta charset=\"utf-8\">"
          "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">"
          "<title>tile9: " + Escape(title) + "</title></head><body>\n<h1>" + Escape(title) +
-         "</h1>\n" + Para(std::string(Text("page.intro", l))) +
+         "</h1>\n" + Para(std::string(Text(intro, l))) +
          Para(Format("page.made", l, {DateLabel(today, l)}));
 }
 
@@ -216,31 +216,53 @@ std::string ReportBuilder::Page() const {
   const Language l = state_->language;
   const Summary s = state_->summary.Result();
   const std::string title(Text("page.title", l));
-  return Head(title, l, state_->today) + SetAsideLines(state_->counts, l) + ChildReport(s, l, 2) +
-         "</body></html>\n";
+  std::string html = Head(title, "page.intro", l, state_->today);
+  if (!state_->child.empty()) html += Para(Format("page.child", l, {state_->child}));
+  return html + SetAsideLines(state_->counts, l) + ChildReport(s, l, 2) + "</body></html>\n";
 }
 
 struct ClassReportBuilder::State {
   std::string language;
   int64_t today;
   std::string record;                        // the child of a line that names none
-  std::map<std::string, Summariser> children;  // by name
+  bool started = false, recordRead = false;  // a record begun; an event of it read
+  std::map<std::string, Summariser> children;  // by name, kMaxClassChildren at most
+  int64_t beyond = 0;                          // lines of children beyond them
   ReadCounts counts;
+
+  // A record without an event is its child's, who has not practised yet: a row all the same.
+  void EndRecord() {
+    if (started && !recordRead && children.size() < kMaxClassChildren) {
+      children.try_emplace(record, today);
+    }
+  }
 };
 
 ClassReportBuilder::ClassReportBuilder(Language language, int64_t today)
-    : state_(new State{std::string(language), today, "", {}, {}}) {}
+    : state_(new State{std::string(language), today, "", false, false, {}, 0, {}}) {}
 
 ClassReportBuilder::~ClassReportBuilder() { delete state_; }
 
 void ClassReportBuilder::StartRecord(std::string name) {
+  state_->EndRecord();
   for (auto& [child, summary] : state_->children) summary.EndRecord();
   state_->record = std::move(name);
+  state_->started = true;
+  state_->recordRead = false;
 }
 
 void ClassReportBuilder::Add(const Event& event) {
   const std::string& child = event.child.empty() ? state_->record : event.child;
-  state_->children.try_emplace(child, state_->today).first->second.Add(event);
+  state_->recordRead = true;
+  auto found = state_->children.find(child);
+  if (found == state_->children.end()) {
+    if (state_->children.size() >= kMaxClassChildren) {
+      ++state_->beyond;
+      return;
+    }
+    found = state_->children.try_emplace(child, state_->today).first;
+  }
+  found->second.Add(event);
 }
 
 void ClassReportBuilder::SetAside(const ReadCounts& counts) { Count(state_->counts, counts); }
@@ -248,7 +270,12 @@ void ClassReportBuilder::SetAside(const ReadCounts& counts) { Count(state_->coun
 std::string ClassReportBuilder::Page() const {
   const Language l = state_->language;
   const std::string title(Text("class.title", l));
-  std::string html = Head(title, l, state_->today) + SetAsideLines(state_->counts, l);
+  std::string html = Head(title, "class.intro", l, state_->today) + SetAsideLines(state_->counts, l);
+  state_->EndRecord();
+  if (state_->beyond > 0) {
+    html += Strong(Format("class.beyond", l, {Int(static_cast<int64_t>(kMaxClassChildren)),
+                                              Int(state_->beyond)}));
+  }
   if (state_->children.empty()) {
     return html + Para(std::string(Text("page.empty", l))) + "</body></html>\n";
   }

@@ -35,6 +35,11 @@ class ReportBuilder {
   State* state_;
 };
 
+// The children a class's page holds at most (a class or two): the lines of any further child
+// are left out and counted, so that a record naming a child on each line reads in bounded
+// memory.
+inline constexpr size_t kMaxClassChildren = 100;
+
 // The class's report: several records (the exports a teacher collects), a row per child, then
 // each child's own report.
 class ClassReportBuilder {

@@ -38,7 +38,7 @@ void Summariser::Close(std::map<std::string, Open>::iterator open, int64_t ms) {
 
 void Summariser::Add(const Event& e) {
   const int64_t day = DayNumber(e.Day());
-  if (day > today_ || day < earliest_) {
+  if (day > today_ + kZoneSlackDays || day < earliest_) {
     ++sum_.wrongClock;
     return;
   }

@@ -26,6 +26,9 @@ inline constexpr int kWeekDays = 7;
 // A line dated before this day comes from a clock that was wrong (set back, or a battery gone
 // flat): the program's records begin long after it.
 inline constexpr std::string_view kEarliestDay = "2020-01-01";
+// A line's day is its own zone's: a device a zone ahead of the report's may write tomorrow's
+// date today, so only a day after that is a clock set forward.
+inline constexpr int64_t kZoneSlackDays = 1;
 // Sessions with an exercise open at once; beyond it the one seen longest ago is closed at the
 // last time seen in it (a record of many killed windows still reads in bounded memory).
 inline constexpr size_t kMaxOpenSessions = 64;
@@ -36,7 +39,7 @@ struct Summary {
   // both 0 when there is none.
   int64_t firstDay = 0, lastDay = 0;
   int64_t events = 0;      // events placed
-  int64_t wrongClock = 0;  // events set aside, dated after today or before kEarliestDay
+  int64_t wrongClock = 0;  // events set aside, dated after tomorrow or before kEarliestDay
 
   // Minutes in the exercises (the explanation pages not counted) on each of the kReportDays
   // days that end today, oldest first; an exercise counts on the day it was entered.

@@ -1,5 +1,6 @@
 #include "practice/wall_clock.h"
 
+#include <cassert>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -16,16 +17,18 @@ int64_t WallNowMs() {
 }
 
 std::string LocalTimeText(int64_t unixMs) {
-  const std::time_t seconds = static_cast<std::time_t>(unixMs / 1000);
+  // Whole seconds and milliseconds, rounded down also before 1970.
+  const int64_t ms = ((unixMs % 1000) + 1000) % 1000;
+  const std::time_t seconds = static_cast<std::time_t>((unixMs - ms) / 1000);
   std::tm local{};
   localtime_r(&seconds, &local);
-  const long offset = local.tm_gmtoff / 60;
+  const long offset = local.tm_gmtoff / 60;  // minutes east of UTC
+  const long east = offset < 0 ? -offset : offset;
   char text[96];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02ld:%02ld",
                 local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                local.tm_min, local.tm_sec, static_cast<int>(unixMs % 1000),
-                offset < 0 ? '-' : '+', (offset < 0 ? -offset : offset) / 60,
-                (offset < 0 ? -offset : offset) % 60);
+                local.tm_min, local.tm_sec, static_cast<int>(ms), offset < 0 ? '-' : '+',
+                east / 60, east % 60);
   return text;
 }
 
@@ -55,6 +58,7 @@ namespace {
 std::string JsonText(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
+    assert(static_cast<unsigned char>(c) >= 0x20 && "a stamp with a control character");
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }
@@ -73,11 +77,11 @@ std::string NewSessionId() {
 }
 
 std::string StampedLine(int64_t wallMs, const RecordStamp& stamp, const std::string& json) {
-  // json is {"e":"name",...}: the stamp goes after the event's name.
-  const size_t nameEnd = json.find("\",", 5);
-  const size_t split = nameEnd == std::string::npos ? json.size() - 1 : nameEnd + 1;
-  std::string line = "{\"t\":\"" + LocalTimeText(wallMs) + "\"";
-  if (json.size() > 2) line += ",";
+  // json is {"e":"name"...}: the stamp goes after the event's name.
+  constexpr std::string_view kStart = "{\"e\":\"";
+  assert(json.compare(0, kStart.size(), kStart) == 0 && "an event without its name first");
+  const size_t split = json.find('"', kStart.size()) + 1;
+  std::string line = "{\"t\":\"" + LocalTimeText(wallMs) + "\",";
   line.append(json, 1, split - 1);
   if (!stamp.session.empty()) line += ",\"session\":" + JsonText(stamp.session);
   if (!stamp.child.empty()) line += ",\"child\":" + JsonText(stamp.child);

@@ -2,6 +2,7 @@
 #include "race/race.h"
 
 #include <string>
+#include <string_view>
 
 #include "drawing/digit_glyphs.h"
 #include "drawing/problem_digits.h"
@@ -9,6 +10,7 @@
 #include "i18n/translate.h"
 #include "kit/exercise_kit.h"
 #include "kit/record.h"
+#include "kit/record_format.h"
 #include "kit/timing.h"
 #include "platform/pc98.h"
 #include "race/race_problems.h"
@@ -88,7 +90,8 @@ void CelebrateChildWin() {
 enum class GameEnd { ComputerWon, ChildWon, Left };
 
 // The results as the record names them, in GameEnd's order.
-constexpr const char* kRecordedEnd[] = {"lost", "won", "left"};
+constexpr std::string_view kRecordedEnd[] = {record_format::kLost, record_format::kWon,
+                                             record_format::kLeft};
 
 // One game from the fresh board to its end; the tick runs from the start key on, and so does
 // `game`.

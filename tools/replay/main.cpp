@@ -1,4 +1,4 @@
-// tile9-replay SCRIPT --out DIR [--clock HH:MM:SS] [--record FILE]
+// tile9-replay SCRIPT --out DIR [--clock HH:MM:SS] [--record FILE [--child NAME]]
 // tile9-replay --monkey SEED --hours H --out DIR [--max-real-per-hour S] [--stall S]
 //              [--bound-scale F]
 #include <csignal>
@@ -11,14 +11,15 @@
 
 #include "frontends/quoted.h"
 #include "i18n/translate.h"
+#include "practice/record_events.h"
 #include "replay/monkey.h"
 #include "replay/replay.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: tile9-replay SCRIPT --out DIR [--clock HH:MM:SS] [--record FILE]   (SCRIPT '-' "
-    "reads standard input line by line)\n"
+    "usage: tile9-replay SCRIPT --out DIR [--clock HH:MM:SS] [--record FILE [--child NAME]]\n"
+    "       (SCRIPT '-' reads standard input line by line)\n"
     "       tile9-replay --monkey SEED --hours H --out DIR [--max-real-per-hour S] "
     "[--stall S] [--bound-scale F]\n";
 
@@ -28,7 +29,8 @@ constexpr char kHelp[] =
     "(JSON) and log.txt, one line per platform event. The clock starts at 10:00:00 unless\n"
     "--clock says otherwise. The script language is described in tile9's README.\n"
     "With --record it appends what the child did to the practice record FILE (JSON Lines,\n"
-    "times on today's date at the virtual clock); without it nothing is recorded.\n"
+    "times on today's date at the virtual clock), each event naming the child of --child;\n"
+    "without it nothing is recorded. Only a regular file is a record, never a link.\n"
     "With --monkey it drives the program with random input for H virtual hours instead, and\n"
     "on a failure keeps the failed run's script as DIR/failure.txt (README).\n";
 
@@ -100,6 +102,14 @@ int main(int argc, char** argv) {
                                 : monkey.maxRealPerHour) = number;
     } else if (arg == "--record" && i + 1 < argc) {
       options.recordPath = argv[++i];
+    } else if (arg == "--child" && i + 1 < argc) {
+      options.child = argv[++i];
+      if (!practice::ValidChildName(options.child)) {
+        const std::string what = "a child's name (text of 1 to " +
+                                 std::to_string(practice::format::kMaxChildBytes) +
+                                 " bytes, no control character, no blank at either end)";
+        return BadValue(arg, argv[i], what.c_str());
+      }
     } else if (arg == "--clock" && i + 1 < argc) {
       options.clockStart = replay::ParseClock(argv[++i]);
       if (options.clockStart < 0) {
@@ -117,6 +127,7 @@ int main(int argc, char** argv) {
     return replay::RunMonkey(monkey, std::cout, std::cerr);
   }
   if (scriptPath.empty() || options.outDir.empty() || hoursGiven) return Usage();
+  if (!options.child.empty() && options.recordPath.empty()) return Usage();
 
   if (scriptPath == "-") {
     options.interactive = true;

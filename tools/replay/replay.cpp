@@ -256,7 +256,7 @@ int RunLines(LineSource& lines, const Options& options, std::ostream& answers, s
   practice::RecordFile record(options.recordPath, "tile9-replay");
   if (!options.recordPath.empty() && !record.Open()) return 2;
   const int64_t origin = practice::TodayAtMs(options.clockStart);
-  const practice::RecordStamp stamp{practice::NewSessionId(), ""};
+  const practice::RecordStamp stamp{practice::NewSessionId(), options.child};
   tile9::RecordSinkScope recording(
       options.recordPath.empty() ? tile9::RecordSink()
                                  : [&record, origin, &stamp](int64_t nanos, const std::string& json) {

@@ -45,6 +45,7 @@ struct Options {
   bool interactive = false;       // script lines arrive one by one; answer each on `answers`
   bool stepping = false;          // counted waits step by step, not in jumps (tests only)
   std::string recordPath;         // the practice record to append to; none when empty
+  std::string child;              // the child its events name; none when empty
 };
 
 // Runs the program from start-up under the script. Returns the exit code: 0 when the script

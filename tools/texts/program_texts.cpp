@@ -10,6 +10,7 @@
 #include "fallgame/game_texts.h"
 #include "platform/forms.h"
 #include "platform/text.h"
+#include "practice/record_file.h"
 #include "practice/report_texts.h"
 #include "race/race_texts.h"
 #include "shell/menus.h"
@@ -124,6 +125,10 @@ std::vector<ProgramText> ProgramTexts() {
   using namespace tile9;
   List list;
   list.Add(kWindowContext, TILE9_PROGRAM_TITLE, "the window's title", kWindowTitleRoom);
+  list.Add(kWindowContext, practice::kRecordStoppedTitle,
+           "after the window's title while the practice record cannot be written; no dash "
+           "(X's titles take only the locale's characters)",
+           kWindowTitleRoom);
   list.AddForm(MainFormLayout());
   list.AddForm(ComplementMenuLayout());
   list.AddForm(SpeedFormLayout());

@@ -1,9 +1,11 @@
 // The window program's command line: --help and --version; the practice record's file
-// (--record FILE) and what is done with it instead of running (--report [FILE.html],
-// --export FILE.csv, --forget).
+// (--record FILE), the child practising (--child NAME) and what is done with the record
+// instead of running (--report [FILE.html [RECORD...]], --export FILE.csv|FILE.jsonl,
+// --forget), for one child with --child or for all.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace window {
 
@@ -11,6 +13,8 @@ struct CommandLine {
   enum Action { kRun, kReport, kExport, kForget } action = kRun;
   std::string recordPath;  // --record FILE; empty for the default place
   std::string file;        // the report's or the export's file; empty for a report to open
+  std::string child;       // --child NAME; empty for no child named (every child's events)
+  std::vector<std::string> records;  // --report FILE RECORD...: the class's records
 };
 
 // Answers --help (-h) or --version on standard output (exit code 0), or an argument it does

@@ -5,6 +5,8 @@
 // largest whole-number scale that fits the desktop, so screenshots are reproducible.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -120,7 +122,7 @@ int LocalSecondsOfDay() {
   return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
 
-int Run(int scale, const std::string& recordPath) {
+int Run(int scale, const std::string& recordPath, const std::string& child) {
   window::ScreenWindow screen;
   std::string error;
   i18n::UseLanguage(i18n::ChooseLanguageFromEnvironment());
@@ -133,13 +135,21 @@ int Run(int scale, const std::string& recordPath) {
   machine.SetNextSync(0);
   pc98::MachineScope scope(machine);
   // The window keeps virtual time in step with real time, and the record's wall clock with it.
-  practice::RecordFile record(recordPath);
+  // While the record cannot be written (its first failure is on stderr), the title says so.
+  // Synced on the record's own thread: a slow disk never holds up a picture.
+  practice::RecordFile record(recordPath, "tile9", fdatasync, true);
+  const std::string stopped =
+      title + std::string(i18n::Translate(tile9::kWindowContext, practice::kRecordStoppedTitle));
+  if (!recordPath.empty() && !record.Open()) screen.SetTitle(stopped.c_str());
   practice::PacedWallClock wall;
-  const practice::RecordStamp stamp{practice::NewSessionId(), ""};
+  const practice::RecordStamp stamp{practice::NewSessionId(), child};
   const tile9::RecordSinkScope recording(
       recordPath.empty() ? tile9::RecordSink()
-                         : [&record, &wall, &stamp](int64_t nanos, const std::string& json) {
-                             record.Append(practice::StampedLine(wall.At(nanos), stamp, json));
+                         : [&](int64_t nanos, const std::string& json) {
+                             if (record.Failed()) return;
+                             if (!record.Append(practice::StampedLine(wall.At(nanos), stamp, json))) {
+                               screen.SetTitle(stopped.c_str());
+                             }
                            });
   try {
     tile9::RunProgram();
@@ -155,20 +165,25 @@ int main(int argc, char** argv) {
   if (const int code = window::AnswerCommandLine(argc, argv, line); code >= 0) return code;
   const std::string recordPath =
       line.recordPath.empty() ? practice::DefaultRecordPath() : line.recordPath;
-  if (recordPath.empty() && line.action != window::CommandLine::kRun) {
+  if (recordPath.empty() && line.action != window::CommandLine::kRun && line.records.empty()) {
     std::fprintf(stderr, "tile9: neither XDG_DATA_HOME nor HOME is set: name the record with --record\n");
     return 1;
   }
   switch (line.action) {
     case window::CommandLine::kReport:
-      return line.file.empty() ? window::OpenReport(recordPath)
-                               : window::WriteReport(recordPath, line.file);
-    case window::CommandLine::kExport: return window::ExportRecord(recordPath, line.file);
-    case window::CommandLine::kForget: return window::ForgetRecord(recordPath);
+      if (!line.records.empty()) return window::WriteClassReport(line.records, line.file);
+      return line.file.empty() ? window::OpenReport(recordPath, line.child)
+                               : window::WriteReport(recordPath, line.file, line.child);
+    case window::CommandLine::kExport:
+      return window::ExportRecord(recordPath, line.file, line.child);
+    case window::CommandLine::kForget: return window::ForgetRecord(recordPath, line.child);
     case window::CommandLine::kRun: break;
   }
   if (recordPath.empty()) {
     std::fprintf(stderr, "tile9: neither XDG_DATA_HOME nor HOME is set; nothing is recorded\n");
+  } else if (line.recordPath.empty()) {
+    // The record's own folder is private, also where an earlier version made it 0755.
+    chmod(recordPath.substr(0, recordPath.rfind('/')).c_str(), 0700);
   }
   SDL_SetMainReady();
   const int scale = TestScale();
@@ -184,7 +199,7 @@ int main(int argc, char** argv) {
     SDL_Quit();  // what the failed start left open (its D-Bus connection)
     return code;
   }
-  const int code = Run(scale, recordPath);
+  const int code = Run(scale, recordPath, line.child);
   SDL_Quit();
   return code;
 }

@@ -2,18 +2,21 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
+#include <new>
 
 #include "i18n/translate.h"
 #include "practice/csv_export.h"
 #include "practice/record_file.h"
 #include "practice/report.h"
 #include "practice/report_texts.h"
+#include "practice/wall_clock.h"
 
 extern char** environ;
 
@@ -21,79 +24,158 @@ namespace window {
 
 namespace {
 
-bool Load(const std::string& path, practice::Record& record) {
+int Failed(const std::string& line) {
+  std::fprintf(stderr, "tile9: %s\n", line.c_str());
+  return 1;
+}
+
+// A file too large for the limit on file sizes is a write error, not a signal.
+void WriteErrorsAsErrors() { std::signal(SIGXFSZ, SIG_IGN); }
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Reads the record at `path` into `sink` in bounded memory; false with one line on stderr.
+// The lines set aside are counted on stderr too.
+bool Read(const std::string& path, const practice::RecordReader::Sink& sink,
+          practice::ReadCounts& counts) {
+  practice::RecordReader reader(sink);
   std::string error;
-  if (!practice::LoadRecord(path, record, error)) {
-    std::fprintf(stderr, "tile9: %s\n", error.c_str());
+  if (!practice::ReadRecordFile(path, reader, error)) {
+    Failed(error);
     return false;
   }
-  if (record.skipped > 0) {
-    std::fprintf(stderr, "tile9: %lld line(s) of %s were cut off and skipped\n", static_cast<long long>(record.skipped),
-                 path.c_str());
+  reader.Finish();
+  counts = reader.Counts();
+  if (counts.SetAside() > 0) {
+    std::fprintf(stderr, "tile9: %lld line(s) of %s were cut off or unreadable and set aside\n",
+                 static_cast<long long>(counts.SetAside()), path.c_str());
   }
   return true;
 }
 
-// Writes `text` to `path` whole: false, with a line on stderr, when any of it fails.
-bool WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "tile9: cannot write %s\n", path.c_str());
+// The report page of the record at `recordPath`; false with one line on stderr.
+bool MakeReport(const std::string& recordPath, const std::string& child, std::string& page) {
+  practice::ReportBuilder builder(i18n::ChooseLanguageFromEnvironment(),
+                                  practice::LocalDay(practice::WallNowMs()), child);
+  practice::ReadCounts counts;
+  if (!Read(recordPath, [&builder](const practice::Event& event, std::string_view) {
+        builder.Add(event);
+      }, counts)) {
     return false;
   }
+  builder.SetAside(counts);
+  page = builder.Page();
   return true;
 }
 
-std::string Report(const practice::Record& record) {
-  return practice::ReportPage(record, i18n::ChooseLanguageFromEnvironment());
+// `run` with the memory it takes refused as one line, never an abort.
+template <typename Run>
+int Guarded(Run run) {
+  WriteErrorsAsErrors();
+  try {
+    return run();
+  } catch (const std::bad_alloc&) {
+    return Failed("not enough memory to read the practice record");
+  }
 }
 
 }  // namespace
 
-int WriteReport(const std::string& recordPath, const std::string& htmlPath) {
-  practice::Record record;
-  if (!Load(recordPath, record)) return 1;
-  return WriteFile(htmlPath, Report(record)) ? 0 : 1;
+int WriteReport(const std::string& recordPath, const std::string& htmlPath,
+                const std::string& child) {
+  return Guarded([&] {
+    std::string page, error;
+    if (!MakeReport(recordPath, child, page)) return 1;
+    return practice::ReplaceFile(htmlPath, recordPath, page, error) ? 0 : Failed(error);
+  });
 }
 
-int OpenReport(const std::string& recordPath) {
-  practice::Record record;
-  if (!Load(recordPath, record)) return 1;
-  const char* tmp = std::getenv("TMPDIR");
-  std::string path = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/tile9-report-XXXXXX.html";
-  const int fd = mkstemps(path.data(), 5);
-  if (fd < 0) {
-    std::fprintf(stderr, "tile9: cannot make a file for the report in %s\n", path.c_str());
-    return 1;
-  }
-  close(fd);
-  if (!WriteFile(path, Report(record))) return 1;
-  pid_t pid = 0;
-  char opener[] = "xdg-open";
-  char* args[] = {opener, path.data(), nullptr};
-  int status = 0;
-  if (posix_spawnp(&pid, opener, nullptr, nullptr, args, environ) != 0 ||
-      waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "tile9: cannot open a browser (xdg-open); the report is %s\n",
-                 path.c_str());
-    return 1;
-  }
-  std::printf("%s\n", path.c_str());
-  return 0;
+int WriteClassReport(const std::vector<std::string>& recordPaths, const std::string& htmlPath) {
+  return Guarded([&] {
+    practice::ClassReportBuilder builder(i18n::ChooseLanguageFromEnvironment(),
+                                         practice::LocalDay(practice::WallNowMs()));
+    for (const std::string& path : recordPaths) {
+      if (access(path.c_str(), F_OK) != 0) {
+        return Failed("cannot read the practice record " + path + ": no such file");
+      }
+      builder.StartRecord(practice::RecordName(path));
+      practice::ReadCounts counts;
+      if (!Read(path, [&builder](const practice::Event& event, std::string_view) {
+            builder.Add(event);
+          }, counts)) {
+        return 1;
+      }
+      builder.SetAside(counts);
+    }
+    std::string error;
+    for (const std::string& path : recordPaths) {
+      if (practice::IsOutputRefused(htmlPath, path, error)) return Failed(error);
+    }
+    return practice::ReplaceFile(htmlPath, "", builder.Page(), error) ? 0 : Failed(error);
+  });
 }
 
-int ExportRecord(const std::string& recordPath, const std::string& csvPath) {
-  practice::Record record;
-  if (!Load(recordPath, record)) return 1;
-  return WriteFile(csvPath, practice::RecordCsv(record)) ? 0 : 1;
+int OpenReport(const std::string& recordPath, const std::string& child) {
+  return Guarded([&] {
+    const std::string folder = practice::ReportsFolder();
+    if (folder.empty()) {
+      return Failed("neither XDG_CACHE_HOME nor HOME is set: name the report's file after --report");
+    }
+    std::string page, error;
+    if (!MakeReport(recordPath, child, page)) return 1;
+    if (!practice::MakePrivateFolders(folder, error)) return Failed(error);
+    std::string path = folder + "/tile9-report-XXXXXX.html";
+    const int fd = mkostemps(path.data(), 5, O_CLOEXEC);
+    if (fd < 0) return Failed("cannot make a file for the report in " + folder);
+    close(fd);
+    if (!practice::ReplaceFile(path, recordPath, page, error)) {
+      unlink(path.c_str());
+      return Failed(error);
+    }
+    pid_t pid = 0;
+    char opener[] = "xdg-open";
+    char* args[] = {opener, path.data(), nullptr};
+    int status = 0;
+    if (posix_spawnp(&pid, opener, nullptr, nullptr, args, environ) != 0 ||
+        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      return Failed("cannot open a browser (xdg-open); the report is " + path);
+    }
+    std::printf("%s\n", path.c_str());
+    return 0;
+  });
 }
 
-int ForgetRecord(const std::string& recordPath) {
+int ExportRecord(const std::string& recordPath, const std::string& path, const std::string& child) {
+  return Guarded([&] {
+    const bool csv = EndsWith(path, ".csv");
+    std::string error;
+    practice::ReplacingFile out;
+    if (!out.Start(path, recordPath, error)) return Failed(error);
+    bool written = true;
+    const practice::CsvWriter writer(i18n::ChooseLanguageFromEnvironment(), child);
+    if (csv) written = out.Write(practice::CsvWriter::Header(), error);
+    practice::ReadCounts counts;
+    const bool read = written && Read(recordPath, [&](const practice::Event& event,
+                                                      std::string_view line) {
+      if (!written) return;
+      if (csv) {
+        written = out.Write(writer.Row(event), error);
+      } else if (child.empty() || event.child == child) {
+        written = out.Write(line, error) && out.Write("\n", error);
+      }
+    }, counts);
+    if (!read) return 1;
+    return written && out.Commit(error) ? 0 : Failed(error);
+  });
+}
+
+int ForgetRecord(const std::string& recordPath, const std::string& child) {
   const practice::Language language = i18n::ChooseLanguageFromEnvironment();
+  const std::string which = child.empty() ? recordPath : recordPath + ", " + child;
   std::printf("%s (%s) [y/N] ", std::string(practice::Text("forget.ask", language)).c_str(),
-              recordPath.c_str());
+              which.c_str());
   std::fflush(stdout);
   std::string answer;
   std::getline(std::cin, answer);
@@ -101,12 +183,24 @@ int ForgetRecord(const std::string& recordPath) {
     std::printf("%s\n", std::string(practice::Text("forget.kept", language)).c_str());
     return 0;
   }
+  practice::Forgotten done;
   std::string error;
-  if (!practice::RemoveRecord(recordPath, error)) {
-    std::fprintf(stderr, "tile9: %s\n", error.c_str());
-    return 1;
+  if (!practice::ForgetRecord(recordPath, child, practice::ReportsFolder(), done, error)) {
+    return Failed(error);
   }
-  std::printf("%s\n", std::string(practice::Text("forget.done", language)).c_str());
+  const std::string reports =
+      done.reportsRemoved > 0 ? ", " + std::to_string(done.reportsRemoved) + " report page(s) removed" : "";
+  if (!done.recordFound) {
+    std::printf("tile9: there is no practice record at %s; nothing to remove%s\n",
+                recordPath.c_str(), reports.c_str());
+  } else if (!child.empty()) {
+    std::printf("%s (%s: %lld line(s) of %s removed%s)\n",
+                std::string(practice::Text("forget.done", language)).c_str(), recordPath.c_str(),
+                static_cast<long long>(done.linesRemoved), child.c_str(), reports.c_str());
+  } else {
+    std::printf("%s (%s removed%s)\n", std::string(practice::Text("forget.done", language)).c_str(),
+                recordPath.c_str(), reports.c_str());
+  }
   return 0;
 }
 

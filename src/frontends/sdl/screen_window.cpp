@@ -149,6 +149,10 @@ void ScreenWindow::RedrawRenderer() {
   SDL_RenderPresent(renderer_);
 }
 
+void ScreenWindow::SetTitle(const char* title) {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, title);
+}
+
 void ScreenWindow::ToggleFullScreen() {
   bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -42,6 +42,9 @@ class ScreenWindow {
   // size the window has now.
   void Redraw();
 
+  // Changes the window's title (the picture stays as it is).
+  void SetTitle(const char* title);
+
   void ToggleFullScreen();
   void ToggleAspect();
 

@@ -1,0 +1,422 @@
+// The practice record on disk: only a regular file is a record, outputs are written beside
+// their target and renamed, forgetting removes what it says (one child's lines or all, and the
+// report pages), and a window that outlives a forget starts a new record.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "practice/record_file.h"
+#include "replay_support.h"
+
+namespace tile9test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kMia[] =
+    R"({"t":"2027-01-02T10:00:00.000+00:00","e":"enter","session":"aa","child":"Mia","x":"RunRaceGame"})";
+constexpr char kLeo[] =
+    R"({"t":"2027-01-02T10:00:01.000+00:00","e":"enter","session":"bb","child":"Leo","x":"RunRaceGame"})";
+constexpr char kNone[] =
+    R"({"t":"2027-01-02T10:00:02.000+00:00","e":"session_start","session":"cc"})";
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void Spit(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Every name in `dir`, sorted.
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Places that are not a record, each made in `dir` by its case: the reason the line gives.
+struct NotARecord {
+  const char* what;
+  const char* reason;
+  std::string (*make)(const fs::path& dir);
+};
+
+const NotARecord kNotRecords[] = {
+    {"a folder", "folder",
+     [](const fs::path& dir) {
+       fs::create_directory(dir / "record.jsonl");
+       Spit(dir / "record.jsonl" / "inside", kMia);
+       return (dir / "record.jsonl").string();
+     }},
+    {"a FIFO", "FIFO",
+     [](const fs::path& dir) {
+       mkfifo((dir / "record.jsonl").c_str(), 0600);
+       return (dir / "record.jsonl").string();
+     }},
+    {"a link", "symbolic link",
+     [](const fs::path& dir) {
+       Spit(dir / "real.jsonl", std::string(kMia) + "\n");
+       fs::create_symlink(dir / "real.jsonl", dir / "record.jsonl");
+       return (dir / "record.jsonl").string();
+     }},
+    {"a device", "device", [](const fs::path&) { return std::string("/dev/null"); }},
+};
+
+// Reading, appending and forgetting each refuse, naming the file and why, and touch nothing:
+// a FIFO never makes them wait, a folder or a link's target keeps what it holds.
+TEST(RecordFile, OnlyARegularFileIsARecord) {
+  for (const NotARecord& place : kNotRecords) {
+    SCOPED_TRACE(place.what);
+    const fs::path dir = ScratchDir();
+    const std::string path = place.make(dir);
+    std::string error;
+    practice::RecordReader reader([](const practice::Event&, std::string_view) {});
+    EXPECT_FALSE(practice::ReadRecordFile(path, reader, error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(place.reason), std::string::npos) << error;
+
+    error.clear();
+    practice::Forgotten done;
+    EXPECT_FALSE(practice::ForgetRecord(path, "", "", done, error));
+    EXPECT_NE(error.find(place.reason), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(practice::ForgetRecord(path, "Mia", "", done, error));
+    EXPECT_NE(error.find(place.reason), std::string::npos) << error;
+
+    testing::internal::CaptureStderr();
+    practice::RecordFile file(path);
+    EXPECT_FALSE(file.Append(kLeo));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(file.Failed());
+    EXPECT_NE(said.find(place.reason), std::string::npos) << said;
+    EXPECT_NE(said.find(path), std::string::npos) << said;
+    EXPECT_NE(file.Failure().find(place.reason), std::string::npos);
+
+    if (fs::exists(dir / "real.jsonl")) {
+      EXPECT_EQ(Slurp(dir / "real.jsonl"), std::string(kMia) + "\n");
+      EXPECT_TRUE(fs::is_symlink(dir / "record.jsonl"));
+    }
+    if (fs::is_directory(dir / "record.jsonl")) {
+      EXPECT_EQ(Slurp(dir / "record.jsonl" / "inside"), kMia);
+    }
+  }
+}
+
+// A missing record reads as empty and is nothing to forget; the folders made for a record are
+// private, and so is the record.
+TEST(RecordFile, AMissingRecordIsEmptyAndANewOneIsPrivate) {
+  const fs::path dir = ScratchDir();
+  const std::string path = (dir / "data" / "tile9" / "record.jsonl").string();
+  practice::Record record;
+  std::string error;
+  ASSERT_TRUE(practice::LoadRecord(path, record, error)) << error;
+  EXPECT_TRUE(record.events.empty());
+  practice::Forgotten done;
+  ASSERT_TRUE(practice::ForgetRecord(path, "", "", done, error)) << error;
+  EXPECT_FALSE(done.recordFound);
+  EXPECT_FALSE(fs::exists(dir / "data"));
+
+  practice::RecordFile file(path);
+  ASSERT_TRUE(file.Append(kMia));
+  for (const fs::path& made : {dir / "data", dir / "data" / "tile9"}) {
+    struct stat st {};
+    ASSERT_EQ(stat(made.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << made;
+  }
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+  // A folder that cannot be made: the line names it.
+  Spit(dir / "file", "x");
+  testing::internal::CaptureStderr();
+  practice::RecordFile under((dir / "file" / "sub" / "record.jsonl").string());
+  EXPECT_FALSE(under.Append(kMia));
+  testing::internal::GetCapturedStderr();
+  EXPECT_NE(under.Failure().find("cannot make the folder " + (dir / "file" / "sub").string()),
+            std::string::npos)
+      << under.Failure();
+}
+
+// No file may grow beyond `bytes`: a write past it fails as on a full disk.
+void LimitFileSize(uintmax_t bytes) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  limit.rlim_cur = static_cast<rlim_t>(bytes);
+  limit.rlim_max = RLIM_INFINITY;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// A write that fails (here past the limit on file sizes, as a full disk would) fails its
+// Append, and a record whose cut last line cannot be ended fails its Open. (The death test's
+// own capture of stderr is under the same limit: the exit code tells.)
+TEST(RecordFile, AFailedWriteFailsTheAppend) {
+  const fs::path dir = ScratchDir();
+  const std::string whole = (dir / "whole.jsonl").string(), cut = (dir / "cut.jsonl").string();
+  Spit(whole, std::string(kMia) + "\n");
+  Spit(cut, "{\"t\":");
+  EXPECT_EXIT(
+      {
+        LimitFileSize(fs::file_size(whole));
+        practice::RecordFile file(whole);
+        const bool appended = file.Append(kLeo);
+        const bool again = file.Append(kLeo);
+        std::exit(!appended && !again && file.Failed() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        LimitFileSize(fs::file_size(cut));
+        practice::RecordFile file(cut);
+        const bool opened = file.Open();
+        std::exit(!opened && file.Failed() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EQ(Slurp(whole), std::string(kMia) + "\n");
+}
+
+// A class's report names a record's events that name no child by the file's name.
+TEST(RecordFile, ARecordIsNamedByItsFile) {
+  const std::pair<const char*, const char*> names[] = {
+      {"class/mia.jsonl", "mia"}, {"/a/b/Leo.export.jsonl", "Leo.export"}, {"ann", "ann"},
+      {"x/.jsonl", ".jsonl"},      {"ben.", "ben"},
+  };
+  for (const auto& [path, name] : names) EXPECT_EQ(practice::RecordName(path), name) << path;
+}
+
+// A record forgotten, or moved away, while the window runs: the next event starts a new record
+// at the record's place, and the moved file keeps only what it had.
+TEST(RecordFile, AnAppendAfterTheRecordWentStartsANewRecord) {
+  const fs::path dir = ScratchDir();
+  const std::string path = (dir / "record.jsonl").string();
+  practice::RecordFile file(path);
+  ASSERT_TRUE(file.Append(kMia));
+  fs::remove(path);
+  ASSERT_TRUE(file.Append(kLeo));
+  EXPECT_EQ(Slurp(path), std::string(kLeo) + "\n");
+  fs::rename(path, dir / "moved.jsonl");
+  ASSERT_TRUE(file.Append(kNone));
+  ASSERT_TRUE(file.Append(kMia));
+  EXPECT_EQ(Slurp(dir / "moved.jsonl"), std::string(kLeo) + "\n");
+  EXPECT_EQ(Slurp(path), std::string(kNone) + "\n" + kMia + "\n");
+  // A link put in the record's place is refused, not followed.
+  fs::remove(path);
+  fs::create_symlink(dir / "moved.jsonl", path);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(file.Append(kMia));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("symbolic link"), std::string::npos);
+  EXPECT_EQ(Slurp(dir / "moved.jsonl"), std::string(kLeo) + "\n");
+}
+
+// Forgetting one child rewrites the record without that child's events: every other line stays
+// as it was, the unreadable ones and a cut last line included; the report pages go too.
+TEST(RecordFile, ForgettingOneChildKeepsEveryOtherLine) {
+  const fs::path dir = ScratchDir();
+  const std::string path = (dir / "record.jsonl").string();
+  const std::string overlong(practice::kMaxLineBytes + 10, 'x');
+  // An overlong line whose end reads like one of Mia's events is not hers.
+  const std::string longLine = overlong + kMia;
+  const std::string kept = std::string(kLeo) + "\n" + "not json\n" + kNone + "\n\n" + longLine +
+                           "\n" + kLeo + "\n" + R"({"t":"2027-01-02T1)";
+  Spit(path, std::string(kMia) + "\n" + kLeo + "\n" + "not json\n" + kMia + "\n" + kNone +
+                 "\n\n" + longLine + "\n" + kLeo + "\n" + kMia + "\n" + R"({"t":"2027-01-02T1)");
+  fs::create_directory(dir / "reports");
+  Spit(dir / "reports" / "tile9-report-abc123.html", "<html>");
+  Spit(dir / "reports" / "other.html", "<html>");
+  Spit(dir / "reports" / ".tile9-report-abc123.html.Q1w2E3", "<ht");
+  Spit(dir / "reports" / "tile9-report-notes.txt", "");
+  practice::Forgotten done;
+  std::string error;
+  ASSERT_TRUE(practice::ForgetRecord(path, "Mia", (dir / "reports").string(), done, error))
+      << error;
+  EXPECT_TRUE(done.recordFound);
+  EXPECT_EQ(done.linesRemoved, 3);
+  EXPECT_EQ(done.reportsRemoved, 2);
+  EXPECT_EQ(Slurp(path), kept);
+  EXPECT_EQ(Names(dir / "reports"),
+            (std::vector<std::string>{"other.html", "tile9-report-notes.txt"}));
+  // A report page that cannot be removed fails the forget, naming it.
+  fs::create_directory(dir / "reports" / "tile9-report-stuck.html");
+  Spit(dir / "reports" / "tile9-report-stuck.html" / "inside", "x");
+  EXPECT_FALSE(practice::ForgetRecord(path, "Nobody", (dir / "reports").string(), done, error));
+  EXPECT_NE(error.find("cannot remove the report page " +
+                       (dir / "reports" / "tile9-report-stuck.html").string()),
+            std::string::npos)
+      << error;
+  fs::remove_all(dir / "reports" / "tile9-report-stuck.html");
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"record.jsonl", "reports"}));
+
+  // A child with no lines: the record stays as it was.
+  ASSERT_TRUE(practice::ForgetRecord(path, "Ann", "", done, error)) << error;
+  EXPECT_EQ(done.linesRemoved, 0);
+  EXPECT_EQ(Slurp(path), kept);
+  // Everyone: the record goes.
+  ASSERT_TRUE(practice::ForgetRecord(path, "", (dir / "reports").string(), done, error))
+      << error;
+  EXPECT_TRUE(done.recordFound);
+  EXPECT_FALSE(fs::exists(path));
+}
+
+// Lines come whole up to kMaxLineBytes and in pieces beyond, each with whether a line end
+// follows it.
+TEST(RecordFile, LinesComeAsTheyStand) {
+  const fs::path dir = ScratchDir();
+  const std::string longLine(practice::kMaxLineBytes * 3, 'y');
+  const std::string lineAtLimit(practice::kMaxLineBytes, 'z');
+  Spit(dir / "f", "a\n\n" + longLine + "\n" + lineAtLimit + "\nlast");
+  const int fd = open((dir / "f").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  std::vector<std::string> whole;
+  std::string pieces, all;
+  std::string error;
+  ASSERT_TRUE(practice::ForEachLine(
+      fd, "f",
+      [&](std::string_view line, bool isWhole, bool ended) {
+        if (isWhole) whole.emplace_back(line);
+        if (!isWhole) pieces.append(line);
+        all.append(line);
+        if (ended) all += '\n';
+      },
+      error));
+  close(fd);
+  EXPECT_EQ(whole, (std::vector<std::string>{"a", "", lineAtLimit, "last"}));
+  EXPECT_EQ(pieces, longLine);
+  EXPECT_EQ(all, Slurp(dir / "f"));
+  // A read that fails (a folder's descriptor) is an error, not the end.
+  const int folder = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  EXPECT_FALSE(practice::ForEachLine(folder, "dir", [](std::string_view, bool, bool) {}, error));
+  close(folder);
+  EXPECT_NE(error.find("cannot read dir"), std::string::npos) << error;
+}
+
+// An output is written beside its target and renamed: the target is the old file until the
+// commit, a file given up leaves nothing behind, and the record itself (or a link to it, or any
+// link) is never an output.
+TEST(RecordFile, OutputsReplaceTheirTargetWhole) {
+  const fs::path dir = ScratchDir();
+  const std::string target = (dir / "class.csv").string(), record = (dir / "r.jsonl").string();
+  Spit(target, "old");
+  Spit(record, std::string(kMia) + "\n");
+  std::string error;
+  {
+    practice::ReplacingFile out;
+    ASSERT_TRUE(out.Start(target, record, error)) << error;
+    ASSERT_TRUE(out.Write(std::string(200000, 'n'), error)) << error;
+    EXPECT_EQ(Slurp(target), "old");
+  }
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"class.csv", "r.jsonl"}));
+  ASSERT_TRUE(practice::ReplaceFile(target, record, "new", error)) << error;
+  EXPECT_EQ(Slurp(target), "new");
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"class.csv", "r.jsonl"}));
+
+  fs::create_symlink(record, dir / "link.csv");
+  fs::create_symlink(target, dir / "other.csv");
+  fs::create_directory(dir / "folder.csv");
+  const std::pair<std::string, const char*> refused[] = {
+      {record, "practice record itself"},
+      {(dir / "link.csv").string(), "link to the practice record"},
+      {(dir / "other.csv").string(), "symbolic link"},
+      {(dir / "folder.csv").string(), "folder"},
+      {(dir / "no" / "such.csv").string(), "No such file"},
+  };
+  for (const auto& [path, why] : refused) {
+    error.clear();
+    EXPECT_FALSE(practice::ReplaceFile(path, record, "x", error)) << path;
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(why), std::string::npos) << error;
+  }
+  EXPECT_EQ(Slurp(record), std::string(kMia) + "\n");
+  EXPECT_EQ(Slurp(target), "new");
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"class.csv", "folder.csv", "link.csv",
+                                                   "other.csv", "r.jsonl"}));
+}
+
+// A sync the test holds: it waits until released, then fails or not as told.
+std::atomic<bool> gReleased{false}, gFail{false};
+std::atomic<int> gSyncs{0}, gSyncsDone{0};
+int HeldSync(int) {
+  ++gSyncs;
+  while (!gReleased) std::this_thread::yield();
+  ++gSyncsDone;
+  if (gFail) {
+    errno = EIO;
+    return -1;
+  }
+  return 0;
+}
+
+// Synced aside, a line is in the file when Append returns, however long the sync takes; the
+// record waits for the last sync when it closes; a failed sync fails the next Append.
+TEST(RecordFile, ASyncAsideNeverHoldsUpTheWriter) {
+  const fs::path dir = ScratchDir();
+  const std::string path = (dir / "record.jsonl").string();
+  gReleased = false;
+  gFail = false;
+  gSyncs = gSyncsDone = 0;
+  {
+    practice::RecordFile file(path, "tile9", HeldSync, true);
+    ASSERT_TRUE(file.Append(kMia));
+    ASSERT_TRUE(file.Append(kLeo));
+    EXPECT_EQ(Slurp(path), std::string(kMia) + "\n" + kLeo + "\n");
+    EXPECT_EQ(gSyncsDone, 0);
+    gReleased = true;
+  }
+  EXPECT_GE(gSyncsDone, 1);
+  EXPECT_EQ(gSyncs, gSyncsDone);
+
+  gFail = true;
+  gSyncs = gSyncsDone = 0;
+  practice::RecordFile file(path, "tile9", HeldSync, true);
+  ASSERT_TRUE(file.Append(kNone));
+  for (int tries = 0; tries < 20000 && gSyncsDone == 0; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_GT(gSyncsDone, 0) << "the sync aside never ran";
+  // The failure is kept once the sync returned; the next Append reports it.
+  bool appended = true;
+  for (int tries = 0; tries < 20000 && !file.Failed(); ++tries) {
+    testing::internal::CaptureStderr();
+    appended = file.Append(kMia);
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (!appended) {
+      EXPECT_NE(said.find("cannot sync the practice record " + path), std::string::npos) << said;
+      EXPECT_NE(said.find(std::strerror(EIO)), std::string::npos) << said;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(file.Failed());
+  EXPECT_FALSE(appended) << "the Append that found the failed sync";
+  EXPECT_NE(file.Failure().find("cannot sync"), std::string::npos);
+
+  // Synced in line, a failed sync fails that Append.
+  gReleased = true;
+  practice::RecordFile inLine(path, "tile9", HeldSync, false);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(inLine.Append(kLeo));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot sync"), std::string::npos);
+  EXPECT_TRUE(inLine.Failed());
+}
+
+}  // namespace
+}  // namespace tile9test
