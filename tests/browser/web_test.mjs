@@ -438,7 +438,8 @@ async function practiceRecord(page, context) {
   check(!words.includes('９－２がた：1 問。'), `Mia's report has the first visit's drill: ${words}`);
   const miaCsv = await heldDownload(page, '#export-tool');
   const miaRows = miaCsv.text.trim().split('\r\n');
-  check(miaCsv.name === 'tile9-record-Mia.csv' && miaRows.length === 2 && miaRows[1].includes(',session_start,'),
+  check(miaCsv.name === 'tile9-record-Mia.csv' && miaRows.length === 2 && miaRows[1].includes(',session_start,') &&
+        miaRows[1].includes(`,Mia,${mias.session},`),
         `Mia's CSV is ${miaCsv.name}: ${JSON.stringify(miaRows)}`);
   const miaJsonl = await heldDownload(page, '#jsonl-tool');
   const miaLines = miaJsonl.text.trim().split('\n').map((line) => JSON.parse(line));

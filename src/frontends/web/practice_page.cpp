@@ -38,14 +38,6 @@ std::unique_ptr<practice::ClassReportBuilder>& ClassReport() {
 
 int64_t Today() { return practice::LocalDay(practice::WallNowMs()); }
 
-// The events of `child` alone (all of them for none).
-practice::Record OfChild(const char* record, const std::string& child) {
-  practice::Record read = practice::ReadEvents(record);
-  if (child.empty()) return read;
-  std::erase_if(read.events, [&](const practice::Event& e) { return e.child != child; });
-  return read;
-}
-
 }  // namespace
 
 namespace webfront::practice_page {
@@ -84,7 +76,7 @@ EMSCRIPTEN_KEEPALIVE const char* tile9_practice_report(const char* record, const
 
 EMSCRIPTEN_KEEPALIVE const char* tile9_practice_csv(const char* record, const char* child) {
   static std::string csv;
-  csv = practice::RecordCsv(OfChild(record, child));
+  csv = practice::RecordCsv(record, i18n::CurrentLanguage(), child);
   return csv.c_str();
 }
 
