@@ -608,9 +608,6 @@ TEST(PracticeExport, TheColumnsOfOldComeFirstThenTheChildTheSessionTheDateAndThe
   EXPECT_EQ(japanese[3].back(), "９までのひきざん");
   EXPECT_EQ(japanese[5].back(), "５のほすう（かずで）");
   EXPECT_EQ(japanese[9].back(), "５のほすう（タイルで）");
-  // The earlier whole-record form is the writer's, in Japanese, every child.
-  EXPECT_EQ(practice::RecordCsv(practice::ReadEvents(kTwoChildren)),
-            practice::RecordCsv(kTwoChildren, practice::kJapanese));
 }
 
 TEST(PracticeExport, OneChildsRowsOnly) {

@@ -132,15 +132,6 @@ TEST(PracticeReport, TheFixtureShowsItsFiguresInEitherLanguage) {
   }
 }
 
-// The earlier whole-record form reports on today.
-TEST(PracticeReport, TheWholeRecordFormReportsOnToday) {
-  const int64_t before = practice::LocalDay(practice::WallNowMs());
-  const std::string page = practice::ReportPage(practice::ReadEvents(kFixture), kEnglish);
-  const int64_t after = practice::LocalDay(practice::WallNowMs());
-  EXPECT_TRUE(page == practice::ReportPage(kFixture, kEnglish, before) ||
-              page == practice::ReportPage(kFixture, kEnglish, after));
-}
-
 TEST(PracticeReport, ACutRecordReportsItsWholeLinesAndTheSkippedOne) {
   std::string text = kFixture;
   text.resize(text.rfind("{\"t\":\"2026-11-04T18:10:00") + 40);  // cut in the middle of a line

@@ -133,11 +133,4 @@ std::string RecordCsv(std::string_view recordText, Language language, std::strin
   return csv;
 }
 
-std::string RecordCsv(const Record& record) {
-  const CsvWriter writer(kJapanese);
-  std::string csv = CsvWriter::Header();
-  for (const Event& event : record.events) csv += writer.Row(event);
-  return csv;
-}
-
 }  // namespace practice

@@ -29,7 +29,4 @@ class CsvWriter {
 // The CSV of a record's whole text (the web page, the tests).
 std::string RecordCsv(std::string_view recordText, Language language, std::string_view child = "");
 
-// The earlier whole-record form, until every caller has moved to the writer.
-std::string RecordCsv(const Record& record);
-
 }  // namespace practice

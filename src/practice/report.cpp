@@ -343,14 +343,4 @@ std::string ClassReportPage(const std::vector<std::pair<std::string, std::string
   return builder.Page();
 }
 
-std::string ReportPage(const Record& record, Language language) {
-  ReportBuilder builder(language, LocalDay(WallNowMs()));
-  for (const Event& e : record.events) builder.Add(e);
-  ReadCounts counts;
-  counts.events = static_cast<int64_t>(record.events.size());
-  counts.unreadable = record.skipped;
-  builder.SetAside(counts);
-  return builder.Page();
-}
-
 }  // namespace practice

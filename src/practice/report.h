@@ -67,7 +67,4 @@ std::string ReportPage(std::string_view recordText, Language language, int64_t t
 std::string ClassReportPage(const std::vector<std::pair<std::string, std::string>>& records,
                             Language language, int64_t today);
 
-// The earlier whole-record form, until every caller has moved to the builders.
-std::string ReportPage(const Record& record, Language language);
-
 }  // namespace practice
