@@ -479,6 +479,27 @@ TEST(PracticeSummary, TheClassReportHoldsABoundedNumberOfChildren) {
             std::string::npos) << words;
 }
 
+// Two exports of one device, the later holding the earlier's lines too: each session counts
+// once, whichever export comes first.
+TEST(PracticeSummary, ASessionInTwoRecordsCountsOnce) {
+  const std::string monday = Line(kDay, "10:00:00", "s1", "Mia", R"("e":"enter","x":"RunRaceGame")") +
+                             Line(kDay, "10:05:00", "s1", "Mia", R"("e":"leave","x":"RunRaceGame","ms":300000)");
+  const std::string friday = monday + Line(kDay, "11:00:00", "s2", "Mia", R"("e":"enter","x":"RunRaceGame")") +
+                             Line(kDay, "11:02:00", "s2", "Mia", R"("e":"leave","x":"RunRaceGame","ms":120000)");
+  for (const auto& records : {std::vector<std::pair<std::string, std::string>>{{"mon", monday}, {"fri", friday}},
+                              std::vector<std::pair<std::string, std::string>>{{"fri", friday}, {"mon", monday}}}) {
+    const std::string words = Words(practice::ClassReportPage(records, kEnglish, kToday));
+    EXPECT_NE(words.find("Mia 7 7"), std::string::npos) << words;
+    EXPECT_NE(words.find("2 line(s) were of practice already in a record read before"), std::string::npos)
+        << words;
+  }
+  // Lines without a session (records from before sessions) cannot be told apart: all count.
+  const std::string old = Line(kDay, "10:00:00", "", "Mia", R"("e":"enter","x":"RunRaceGame")") +
+                          Line(kDay, "10:05:00", "", "Mia", R"("e":"leave","x":"RunRaceGame","ms":300000)");
+  EXPECT_NE(Words(practice::ClassReportPage({{"a", old}, {"b", old}}, kEnglish, kToday)).find("Mia 10 10"),
+            std::string::npos);
+}
+
 // A record's end ends its sessions: an exercise open at the end of one record is not left by a
 // line of the next.
 TEST(PracticeSummary, ARecordsEndClosesItsExercises) {

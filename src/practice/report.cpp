@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_set>
 
 #include "practice/summary.h"
 #include "practice/svg_chart.h"
@@ -229,6 +230,10 @@ struct ClassReportBuilder::State {
   std::map<std::string, Summariser> children;  // by name, kMaxClassChildren at most
   int64_t beyond = 0;                          // lines of children beyond them
   ReadCounts counts;
+  // Sessions of the records read before this one, and of this one: a session's lines that an
+  // earlier record held already are the same practice, counted once.
+  std::unordered_set<std::string> earlierSessions, recordSessions;
+  int64_t repeated = 0;  // lines left out so
 
   // A record without an event is its child's, who has not practised yet: a row all the same.
   void EndRecord() {
@@ -246,6 +251,8 @@ ClassReportBuilder::~ClassReportBuilder() { delete state_; }
 void ClassReportBuilder::StartRecord(std::string name) {
   state_->EndRecord();
   for (auto& [child, summary] : state_->children) summary.EndRecord();
+  state_->earlierSessions.merge(state_->recordSessions);
+  state_->recordSessions.clear();
   state_->record = std::move(name);
   state_->started = true;
   state_->recordRead = false;
@@ -254,6 +261,15 @@ void ClassReportBuilder::StartRecord(std::string name) {
 void ClassReportBuilder::Add(const Event& event) {
   const std::string& child = event.child.empty() ? state_->record : event.child;
   state_->recordRead = true;
+  if (!event.session.empty()) {
+    if (state_->earlierSessions.contains(event.session)) {
+      ++state_->repeated;
+      return;
+    }
+    if (state_->earlierSessions.size() + state_->recordSessions.size() < kMaxClassSessions) {
+      state_->recordSessions.insert(event.session);
+    }
+  }
   auto found = state_->children.find(child);
   if (found == state_->children.end()) {
     if (state_->children.size() >= kMaxClassChildren) {
@@ -272,6 +288,7 @@ std::string ClassReportBuilder::Page() const {
   const std::string title(Text("class.title", l));
   std::string html = Head(title, "class.intro", l, state_->today) + SetAsideLines(state_->counts, l);
   state_->EndRecord();
+  if (state_->repeated > 0) html += Para(Format("class.repeated", l, {Int(state_->repeated)}));
   if (state_->beyond > 0) {
     html += Strong(Format("class.beyond", l, {Int(static_cast<int64_t>(kMaxClassChildren)),
                                               Int(state_->beyond)}));

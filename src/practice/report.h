@@ -39,6 +39,9 @@ class ReportBuilder {
 // are left out and counted, so that a record naming a child on each line reads in bounded
 // memory.
 inline constexpr size_t kMaxClassChildren = 100;
+// The sessions a class's report remembers, to count a session that two records hold (two
+// exports of one device, the later holding the earlier) once.
+inline constexpr size_t kMaxClassSessions = 1 << 18;
 
 // The class's report: several records (the exports a teacher collects), a row per child, then
 // each child's own report.
