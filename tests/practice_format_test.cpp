@@ -152,6 +152,7 @@ TEST(PracticeRead, EveryLineIsAnEventOrSetAsideAsUnreadableOrOutOfRange) {
       {std::string(" {\t\"t\" : \"") + kT + "\" ,\"e\":\"session_start\" }\t", LineKind::kEvent},
       {Line(R"("e":"a later event","y":1e999,"z":null,"w":"\u00e9")"), LineKind::kEvent},
       {Bar(R"("new":-0.5e-3)"), LineKind::kEvent},
+      {Line("\"e\":" + Text(std::string(format::kMaxEventBytes, 'e'))), LineKind::kEvent},
       {WithSession(Text(std::string(format::kMaxSessionBytes, 'f'))), LineKind::kEvent},
       {WithChild(Text(std::string(format::kMaxChildBytes, 'M'))), LineKind::kEvent},
       {WithChild(R"("\u00e9mile \ud83d\ude00")"), LineKind::kEvent},
@@ -191,6 +192,11 @@ TEST(PracticeRead, EveryLineIsAnEventOrSetAsideAsUnreadableOrOutOfRange) {
       {Line(R"("e":"race_answer","a":9,"b":0,"key":" ","right":true,"ms":1)"), LineKind::kOutOfRange},
       {Line(R"("e":"race_answer","a":9,"b":0,"key":"\u007f","right":true,"ms":1)"), LineKind::kOutOfRange},
       {Line(R"("e":"race_answer","a":9,"b":0,"key":"","right":true,"ms":1)"), LineKind::kOutOfRange},
+      // An event's name that no version writes: a control character in it, or too long.
+      {Line(R"("e":"\u0000")"), LineKind::kOutOfRange},
+      {Line(R"("e":"a\tlater event")"), LineKind::kOutOfRange},
+      {Line(R"("e":"a\nlater event")"), LineKind::kOutOfRange},
+      {Line("\"e\":" + Text(std::string(format::kMaxEventBytes + 1, 'e'))), LineKind::kOutOfRange},
       // A wall time that is none, a session or a child that is not theirs.
       {R"({"t":"2027-02-29T10:00:00.000+00:00","e":"session_start"})", LineKind::kOutOfRange},
       {R"({"t":"2027-01-02 10:00:00.000+00:00","e":"session_start"})", LineKind::kOutOfRange},
@@ -666,10 +672,7 @@ TEST(PracticeExport, NoCellIsAFormula) {
       {WithChild(R"("x=1")"), 16, "x=1"},
       {WithSession(R"("-1")"), 17, "'-1"},
       {WithSession(R"("=cmd|' /C calc'!A0")"), 17, "'=cmd|' /C calc'!A0"},
-      {Line(R"("e":"\t=1")"), 1, "'\t=1"},
-      {Line(R"("e":"\r=1")"), 1, "'\r=1"},
       {Line(R"("e":"-x")"), 1, "'-x"},
-      {Line(R"("e":"\n=1")"), 1, "'\n=1"},
       {Line(R"("e":" =1")"), 1, "' =1"},
       {Line(R"("e":"  @x")"), 1, "'  @x"},
       {Line(R"("e":" x=1")"), 1, " x=1"},
@@ -679,8 +682,6 @@ TEST(PracticeExport, NoCellIsAFormula) {
       {WithChild(R"("－1")"), 16, "'－1"},
       {WithChild("\"＠SUM(A1)\""), 16, "'＠SUM(A1)"},
       {WithChild(R"("ミア＝1")"), 16, "ミア＝1"},
-      {Line(R"("e":"a\nb")"), 1, "a\nb"},
-      {Line(R"("e":"a\r\nb")"), 1, "a\r\nb"},
       {Line(R"("e":"race_answer","a":1,"b":0,"key":"+","right":true,"ms":1)"), 7, "'+"},
       {Line(R"("e":"race_answer","a":1,"b":0,"key":"-","right":true,"ms":1)"), 7, "'-"},
       {Line(R"("e":"race_answer","a":1,"b":0,"key":"@","right":true,"ms":1)"), 7, "'@"},
@@ -698,14 +699,26 @@ TEST(PracticeExport, NoCellIsAFormula) {
     ASSERT_EQ(rows[1].size(), rows[0].size()) << c.line;
     EXPECT_EQ(rows[1][c.column], c.cell) << c.line;
   }
-  // The time and the date too, in an event that did not come from the reader.
-  practice::Event event;
-  event.t = "=HYPERLINK(\"x\")";
-  event.e = "-";
-  const auto rows = Cells(practice::CsvWriter::Header() + writer.Row(event));
-  EXPECT_EQ(rows[1][0], "'=HYPERLINK(\"x\")");
-  EXPECT_EQ(rows[1][1], "'-");
-  EXPECT_EQ(rows[1].size(), rows[0].size());
+  // The time and the date too, and control characters, in events that did not come from the
+  // reader.
+  struct Unread {
+    std::string t, e, cellT, cellE;
+  } unread[] = {
+      {"=HYPERLINK(\"x\")", "-", "'=HYPERLINK(\"x\")", "'-"},
+      {"\t=1", "\r=1", "'\t=1", "'\r=1"},
+      {"\n=1", "a\nb", "'\n=1", "a\nb"},
+      {"x", "a\r\nb", "x", "a\r\nb"},
+  };
+  for (const Unread& u : unread) {
+    practice::Event event;
+    event.t = u.t;
+    event.e = u.e;
+    const auto rows = Cells(practice::CsvWriter::Header() + writer.Row(event));
+    ASSERT_EQ(rows.size(), 2u) << u.e;
+    EXPECT_EQ(rows[1][0], u.cellT);
+    EXPECT_EQ(rows[1][1], u.cellE);
+    EXPECT_EQ(rows[1].size(), rows[0].size());
+  }
 }
 
 // --- The wall clock.

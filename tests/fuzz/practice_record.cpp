@@ -122,6 +122,10 @@ bool NumberColumn(size_t column) {
 void RequireNoFormula(const std::vector<std::string>& row) {
   for (size_t column = 0; column < row.size(); ++column) {
     const std::string& cell = row[column];
+    // The reader's texts hold no control character, so no cell does either.
+    Require(std::none_of(cell.begin(), cell.end(),
+                         [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }),
+            "a control character in a cell");
     // A formula's first character after any blanks, or its full-width form.
     const std::string_view text = std::string_view(cell).substr(
         std::min(cell.find_first_not_of(' '), cell.size()));
