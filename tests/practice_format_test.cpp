@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/record.h"
@@ -834,6 +835,9 @@ TEST(PracticeWallClock, EachSessionIdIsSixteenHexadecimalDigitsOfItsOwn) {
     const std::string id = practice::NewSessionId();
     ASSERT_EQ(id.size(), 16u) << id;
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+    // A letter first: a spreadsheet never reads the id as a number ("1234567890123456",
+    // "00000000001e1000"), the CSV's session column stays the id.
+    EXPECT_NE(std::string_view("abcdef").find(id[0]), std::string_view::npos) << id;
     ids.insert(id);
   }
   EXPECT_EQ(ids.size(), 1000u);
