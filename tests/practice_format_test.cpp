@@ -111,6 +111,37 @@ TEST(PracticeWrite, EachEventIsWrittenAsTheFormatGivesIt) {
   }
 }
 
+// A duration over the longest the record reads (a window left open for weeks) is written as
+// the longest, so that the line still reads.
+TEST(PracticeWrite, ADurationOverTheLongestIsWrittenAsTheLongest) {
+  constexpr int64_t kStepsPerMs = pc98::Machine::kStepsPerSecond / 1000;
+  pc98::Machine machine;
+  const pc98::MachineScope current(machine);
+  std::vector<std::string> written;
+  {
+    const tile9::RecordSinkScope sink(
+        [&written](int64_t, const std::string& json) { written.push_back(json); });
+    const tile9::RecordedSession session;
+    const tile9::RecordedExercise exercise(format::kRaceGame);
+    machine.CountSteps((format::kMaxMs + 60'000) * kStepsPerMs);
+    tile9::RecordRaceEnd(format::kLeft, format::kMaxMs + 1);
+  }
+  const std::string longest = std::to_string(format::kMaxMs);
+  const std::vector<std::string> want = {
+      R"({"e":"session_start"})",
+      R"({"e":"enter","x":"RunRaceGame"})",
+      R"({"e":"race_end","result":"left","ms":)" + longest + "}",
+      R"({"e":"leave","x":"RunRaceGame","ms":)" + longest + "}",
+      R"({"e":"session_end","ms":)" + longest + "}",
+  };
+  EXPECT_EQ(written, want);
+  for (const std::string& json : written) {
+    practice::Event event;
+    EXPECT_EQ(practice::ReadLine(practice::StampedLine(0, {}, json), event), LineKind::kEvent)
+        << json;
+  }
+}
+
 TEST(PracticeWrite, AKeyIsItsCharacterWhenPrintableElseOther) {
   struct Case {
     int key;
