@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/record.h"
@@ -110,6 +111,37 @@ TEST(PracticeWrite, EachEventIsWrittenAsTheFormatGivesIt) {
   }
 }
 
+// A duration over the longest the record reads (a window left open for weeks) is written as
+// the longest, so that the line still reads.
+TEST(PracticeWrite, ADurationOverTheLongestIsWrittenAsTheLongest) {
+  constexpr int64_t kStepsPerMs = pc98::Machine::kStepsPerSecond / 1000;
+  pc98::Machine machine;
+  const pc98::MachineScope current(machine);
+  std::vector<std::string> written;
+  {
+    const tile9::RecordSinkScope sink(
+        [&written](int64_t, const std::string& json) { written.push_back(json); });
+    const tile9::RecordedSession session;
+    const tile9::RecordedExercise exercise(format::kRaceGame);
+    machine.CountSteps((format::kMaxMs + 60'000) * kStepsPerMs);
+    tile9::RecordRaceEnd(format::kLeft, format::kMaxMs + 1);
+  }
+  const std::string longest = std::to_string(format::kMaxMs);
+  const std::vector<std::string> want = {
+      R"({"e":"session_start"})",
+      R"({"e":"enter","x":"RunRaceGame"})",
+      R"({"e":"race_end","result":"left","ms":)" + longest + "}",
+      R"({"e":"leave","x":"RunRaceGame","ms":)" + longest + "}",
+      R"({"e":"session_end","ms":)" + longest + "}",
+  };
+  EXPECT_EQ(written, want);
+  for (const std::string& json : written) {
+    practice::Event event;
+    EXPECT_EQ(practice::ReadLine(practice::StampedLine(0, {}, json), event), LineKind::kEvent)
+        << json;
+  }
+}
+
 TEST(PracticeWrite, AKeyIsItsCharacterWhenPrintableElseOther) {
   struct Case {
     int key;
@@ -152,6 +184,7 @@ TEST(PracticeRead, EveryLineIsAnEventOrSetAsideAsUnreadableOrOutOfRange) {
       {std::string(" {\t\"t\" : \"") + kT + "\" ,\"e\":\"session_start\" }\t", LineKind::kEvent},
       {Line(R"("e":"a later event","y":1e999,"z":null,"w":"\u00e9")"), LineKind::kEvent},
       {Bar(R"("new":-0.5e-3)"), LineKind::kEvent},
+      {Line("\"e\":" + Text(std::string(format::kMaxEventBytes, 'e'))), LineKind::kEvent},
       {WithSession(Text(std::string(format::kMaxSessionBytes, 'f'))), LineKind::kEvent},
       {WithChild(Text(std::string(format::kMaxChildBytes, 'M'))), LineKind::kEvent},
       {WithChild(R"("\u00e9mile \ud83d\ude00")"), LineKind::kEvent},
@@ -191,6 +224,11 @@ TEST(PracticeRead, EveryLineIsAnEventOrSetAsideAsUnreadableOrOutOfRange) {
       {Line(R"("e":"race_answer","a":9,"b":0,"key":" ","right":true,"ms":1)"), LineKind::kOutOfRange},
       {Line(R"("e":"race_answer","a":9,"b":0,"key":"\u007f","right":true,"ms":1)"), LineKind::kOutOfRange},
       {Line(R"("e":"race_answer","a":9,"b":0,"key":"","right":true,"ms":1)"), LineKind::kOutOfRange},
+      // An event's name that no version writes: a control character in it, or too long.
+      {Line(R"("e":"\u0000")"), LineKind::kOutOfRange},
+      {Line(R"("e":"a\tlater event")"), LineKind::kOutOfRange},
+      {Line(R"("e":"a\nlater event")"), LineKind::kOutOfRange},
+      {Line("\"e\":" + Text(std::string(format::kMaxEventBytes + 1, 'e'))), LineKind::kOutOfRange},
       // A wall time that is none, a session or a child that is not theirs.
       {R"({"t":"2027-02-29T10:00:00.000+00:00","e":"session_start"})", LineKind::kOutOfRange},
       {R"({"t":"2027-01-02 10:00:00.000+00:00","e":"session_start"})", LineKind::kOutOfRange},
@@ -663,11 +701,16 @@ TEST(PracticeExport, NoCellIsAFormula) {
       {WithChild(R"("x=1")"), 16, "x=1"},
       {WithSession(R"("-1")"), 17, "'-1"},
       {WithSession(R"("=cmd|' /C calc'!A0")"), 17, "'=cmd|' /C calc'!A0"},
-      {Line(R"("e":"\t=1")"), 1, "'\t=1"},
-      {Line(R"("e":"\r=1")"), 1, "'\r=1"},
       {Line(R"("e":"-x")"), 1, "'-x"},
-      {Line(R"("e":"a\nb")"), 1, "a\nb"},
-      {Line(R"("e":"a\r\nb")"), 1, "a\r\nb"},
+      {Line(R"("e":" =1")"), 1, "' =1"},
+      {Line(R"("e":"  @x")"), 1, "'  @x"},
+      {Line(R"("e":" x=1")"), 1, " x=1"},
+      // The full-width forms, which a spreadsheet in Japanese runs as their ASCII ones.
+      {WithChild(R"("＝1+1")"), 16, "'＝1+1"},
+      {WithChild(R"("＋1")"), 16, "'＋1"},
+      {WithChild(R"("－1")"), 16, "'－1"},
+      {WithChild("\"＠SUM(A1)\""), 16, "'＠SUM(A1)"},
+      {WithChild(R"("ミア＝1")"), 16, "ミア＝1"},
       {Line(R"("e":"race_answer","a":1,"b":0,"key":"+","right":true,"ms":1)"), 7, "'+"},
       {Line(R"("e":"race_answer","a":1,"b":0,"key":"-","right":true,"ms":1)"), 7, "'-"},
       {Line(R"("e":"race_answer","a":1,"b":0,"key":"@","right":true,"ms":1)"), 7, "'@"},
@@ -685,14 +728,26 @@ TEST(PracticeExport, NoCellIsAFormula) {
     ASSERT_EQ(rows[1].size(), rows[0].size()) << c.line;
     EXPECT_EQ(rows[1][c.column], c.cell) << c.line;
   }
-  // The time and the date too, in an event that did not come from the reader.
-  practice::Event event;
-  event.t = "=HYPERLINK(\"x\")";
-  event.e = "-";
-  const auto rows = Cells(practice::CsvWriter::Header() + writer.Row(event));
-  EXPECT_EQ(rows[1][0], "'=HYPERLINK(\"x\")");
-  EXPECT_EQ(rows[1][1], "'-");
-  EXPECT_EQ(rows[1].size(), rows[0].size());
+  // The time and the date too, and control characters, in events that did not come from the
+  // reader.
+  struct Unread {
+    std::string t, e, cellT, cellE;
+  } unread[] = {
+      {"=HYPERLINK(\"x\")", "-", "'=HYPERLINK(\"x\")", "'-"},
+      {"\t=1", "\r=1", "'\t=1", "'\r=1"},
+      {"\n=1", "a\nb", "'\n=1", "a\nb"},
+      {"x", "a\r\nb", "x", "a\r\nb"},
+  };
+  for (const Unread& u : unread) {
+    practice::Event event;
+    event.t = u.t;
+    event.e = u.e;
+    const auto rows = Cells(practice::CsvWriter::Header() + writer.Row(event));
+    ASSERT_EQ(rows.size(), 2u) << u.e;
+    EXPECT_EQ(rows[1][0], u.cellT);
+    EXPECT_EQ(rows[1][1], u.cellE);
+    EXPECT_EQ(rows[1].size(), rows[0].size());
+  }
 }
 
 // --- The wall clock.
@@ -808,6 +863,9 @@ TEST(PracticeWallClock, EachSessionIdIsSixteenHexadecimalDigitsOfItsOwn) {
     const std::string id = practice::NewSessionId();
     ASSERT_EQ(id.size(), 16u) << id;
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+    // A letter first: a spreadsheet never reads the id as a number ("1234567890123456",
+    // "00000000001e1000"), the CSV's session column stays the id.
+    EXPECT_NE(std::string_view("abcdef").find(id[0]), std::string_view::npos) << id;
     ids.insert(id);
   }
   EXPECT_EQ(ids.size(), 1000u);

@@ -36,6 +36,9 @@ class EventWriter {
   }
   void Whole(const format::Field& field, long long value) {
     Next(field, format::FieldKind::kWhole);
+    // A duration over the longest the record reads (a window left open for weeks) is written
+    // as the longest, so that its line still reads.
+    if (&field == &format::kMs && value > format::kMaxMs) value = format::kMaxMs;
     out_.Int(field.name, value);
   }
   void Truth(const format::Field& field, bool value) {

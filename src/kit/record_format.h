@@ -136,6 +136,9 @@ inline constexpr std::array<const Field*, 14> kCsvFields = {
 // A child's name as an adult gives it: 1 to 40 bytes of UTF-8, no control character, not
 // starting or ending with a blank.
 inline constexpr size_t kMaxChildBytes = 40;
+// An event's name, also a later version's that this program does not know: 1 to this many
+// bytes of UTF-8 without a control character.
+inline constexpr size_t kMaxEventBytes = 64;
 // A session's id: a text of at most this many bytes (the program writes 16 hexadecimal digits).
 inline constexpr size_t kMaxSessionBytes = 64;
 

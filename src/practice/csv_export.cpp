@@ -14,14 +14,25 @@ constexpr const char* kClockColumn = "time";
 constexpr const char* kMinutesColumn = "minutes";
 constexpr const char* kExerciseColumn = "exercise";
 
-// A text's cell. One that a spreadsheet would run as a formula (=, +, - or @ first, or a tab or
-// carriage return before one) is led by an apostrophe; one holding a comma, a quote or a line
-// end is quoted.
+// Whether a spreadsheet would run `text` as a formula: =, +, - or @ first, or a tab, a carriage
+// return or a line feed before one, blanks before any of them (a sheet may trim them), or the
+// full-width forms ＝ ＋ － ＠, which a spreadsheet in Japanese takes as the ASCII ones.
+bool Runs(std::string_view text) {
+  const size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return false;
+  text.remove_prefix(start);
+  if (std::string_view("=+-@\t\r\n").find(text.front()) != std::string_view::npos) return true;
+  for (std::string_view wide : {"＝", "＋", "－", "＠"}) {
+    if (text.substr(0, wide.size()) == wide) return true;
+  }
+  return false;
+}
+
+// A text's cell. One that a spreadsheet would run is led by an apostrophe; one holding a comma,
+// a quote or a line end is quoted.
 std::string Cell(std::string_view text) {
   std::string cell;
-  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
-    cell = "'";
-  }
+  if (Runs(text)) cell = "'";
   cell += text;
   if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
   std::string quoted = "\"";

@@ -341,7 +341,8 @@ bool FieldHolds(const format::Field& field, const Value& v) {
 bool InRange(const Event& event) {
   if (!event.session.empty() && !PlainText(event.session, format::kMaxSessionBytes)) return false;
   if (!event.child.empty() && !ValidChildName(event.child)) return false;
-  if (event.kind == nullptr) return true;
+  // A later version's event, not known here, still has a name that its CSV row can hold.
+  if (event.kind == nullptr) return PlainText(event.e, format::kMaxEventBytes);
   for (const format::Field* field : event.kind->fields) {
     const Value* v = event.Find(field->name);
     if (v == nullptr || !FieldHolds(*field, *v)) return false;

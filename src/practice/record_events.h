@@ -62,9 +62,9 @@ enum class LineKind {
   // Not one whole flat object of UTF-8 text with "t" and "e" as texts and no member twice (a
   // cut line among them).
   kUnreadable,
-  // A wall time that is none, a session or child that is not a text of theirs, or a known
-  // event with a field missing, of the wrong kind or outside its range (a whole number written
-  // as anything but its digits: "-0", "1.0", "1e2").
+  // A wall time that is none, a session, child or event's name that is not a text of theirs,
+  // or a known event with a field missing, of the wrong kind or outside its range (a whole
+  // number written as anything but its digits: "-0", "1.0", "1e2").
   kOutOfRange,
 };
 

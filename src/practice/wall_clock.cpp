@@ -69,8 +69,11 @@ std::string JsonText(std::string_view text) {
 
 std::string NewSessionId() {
   std::random_device random;
-  const uint64_t id = (uint64_t{random()} << 32) ^ random() ^
-                      static_cast<uint64_t>(WallNowMs()) * 0x9e3779b97f4a7c15ull;
+  uint64_t id = (uint64_t{random()} << 32) ^ random() ^
+                static_cast<uint64_t>(WallNowMs()) * 0x9e3779b97f4a7c15ull;
+  // Its first digit a letter, a to f, so that a spreadsheet reads the CSV's session as a text,
+  // never as a number ("1234567890123456", "00000000001e1000").
+  id = (id & ~(uint64_t{0xf} << 60)) | (uint64_t{0xa + (id >> 60) % 6} << 60);
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(id));
   return text;

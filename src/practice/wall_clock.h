@@ -41,7 +41,7 @@ struct RecordStamp {
   std::string child;    // empty: no child named; else a name ValidChildName accepts
 };
 
-// A fresh session id: 16 hexadecimal digits from the system's random source.
+// A fresh session id: 16 hexadecimal digits from the system's random source, the first a letter.
 std::string NewSessionId();
 
 // A record line: "t", the wall time `wallMs` (milliseconds since 1970), then the event's name

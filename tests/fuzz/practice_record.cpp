@@ -4,6 +4,7 @@
 //
 // The input: four piece sizes (each byte + 1, used in turn), a byte whose lowest bit picks the
 // language, then the record's bytes.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,9 +122,16 @@ bool NumberColumn(size_t column) {
 void RequireNoFormula(const std::vector<std::string>& row) {
   for (size_t column = 0; column < row.size(); ++column) {
     const std::string& cell = row[column];
-    if (cell.empty() || std::string_view("=+-@\t\r").find(cell[0]) == std::string_view::npos) {
-      continue;
-    }
+    // The reader's texts hold no control character, so no cell does either.
+    Require(std::none_of(cell.begin(), cell.end(),
+                         [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }),
+            "a control character in a cell");
+    // A formula's first character after any blanks, or its full-width form.
+    const std::string_view text = std::string_view(cell).substr(
+        std::min(cell.find_first_not_of(' '), cell.size()));
+    bool runs = !text.empty() && std::string_view("=+-@\t\r\n").find(text[0]) != std::string_view::npos;
+    for (std::string_view wide : {"＝", "＋", "－", "＠"}) runs = runs || text.starts_with(wide);
+    if (!runs) continue;
     Require(NumberColumn(column) && cell[0] == '-' && cell.size() > 1 &&
                 cell.find_first_not_of("0123456789", 1) == std::string::npos,
             "a cell that a spreadsheet would run");
