@@ -145,7 +145,7 @@ std::string Drills(const Summary& s, Language l, int level) {
   std::vector<Bar> bars;
   std::string words;
   for (int i = 0; i < 7; ++i) {
-    const std::string name(Text(std::string("drill.") + kCountedExercises[i], l));
+    const std::string name(Text("drill." + std::string(kCountedExercises[i]), l));
     bars.push_back({name, {double(s.questions[i])}});
     if (s.questions[i] == 0) continue;
     if (!words.empty()) words += " ";

@@ -4,10 +4,10 @@
 
 namespace practice {
 
-const char* const kCountedExercises[7] = {"UpTo9",           "NineMinusTwo",
-                                          "NineMinusSeven",  "SevenMinusThree",
-                                          "AllTypes",        "ComplementWithTiles",
-                                          "ComplementWithNumbers"};
+const std::array<std::string_view, 7> kCountedExercises = {
+    format::kDrills[0],          format::kDrills[1],        format::kDrills[2],
+    format::kDrills[3],          format::kDrills[4],        format::kComplementWithTiles,
+    format::kComplementWithNumbers};
 
 namespace {
 

@@ -2,6 +2,7 @@
 // bounded by the days practised (never by the events): the events themselves are not kept.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -15,7 +16,7 @@ namespace practice {
 
 // The exercises whose questions the report counts, in the order it shows them: the five drills
 // by their kind, then the two complement exercises by their names.
-extern const char* const kCountedExercises[7];
+extern const std::array<std::string_view, 7> kCountedExercises;
 
 // The race shows its latest answers and games only, so that a year of races stays readable.
 inline constexpr size_t kRaceAnswersShown = 200;
