@@ -2,6 +2,7 @@
 // their target and renamed, forgetting removes what it says (one child's lines or all, and the
 // report pages), and a window that outlives a forget starts a new record.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -226,6 +227,52 @@ TEST(RecordFile, AnAppendAfterTheRecordWentStartsANewRecord) {
   EXPECT_FALSE(file.Append(kMia));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("symbolic link"), std::string::npos);
   EXPECT_EQ(Slurp(dir / "moved.jsonl"), std::string(kLeo) + "\n");
+}
+
+// A forget that rewrites or removes the record while another program appends to it loses
+// none of that program's lines: the line waits for the forget, then goes into the file that
+// is the record once the forget is done; a forget waits for a line being written.
+TEST(RecordFile, AForgetAndAnAppendAtOnceLoseNoLine) {
+  const fs::path dir = ScratchDir();
+  const std::string path = (dir / "record.jsonl").string();
+  practice::RecordFile file(path);
+  ASSERT_TRUE(file.Append(kMia));
+  // The test as the forget: the record's exclusive lock, then a new record renamed over it.
+  const int forget = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(forget, LOCK_EX), 0);
+  std::atomic<bool> appended{false}, returned{false};
+  std::thread writer([&] {
+    appended = file.Append(kLeo);
+    returned = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(returned) << "the line did not wait for the forget";
+  Spit(dir / "new.jsonl", std::string(kNone) + "\n");
+  fs::rename(dir / "new.jsonl", path);
+  close(forget);
+  writer.join();
+  EXPECT_TRUE(appended);
+  EXPECT_EQ(Slurp(path), std::string(kNone) + "\n" + kLeo + "\n");
+
+  // The test as the writer: a forget of one child, and one of the whole record, wait for it.
+  for (const std::string child : {"Leo", ""}) {
+    SCOPED_TRACE("forget of '" + child + "'");
+    const int writing = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(writing, LOCK_SH), 0);
+    std::atomic<bool> forgot{false}, done{false};
+    std::thread forgetting([&] {
+      practice::Forgotten what;
+      std::string error;
+      forgot = practice::ForgetRecord(path, child, "", what, error);
+      done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(done) << "the forget did not wait for the line being written";
+    close(writing);
+    forgetting.join();
+    EXPECT_TRUE(forgot);
+  }
+  EXPECT_FALSE(fs::exists(path));
 }
 
 // Forgetting one child rewrites the record without that child's events: every other line stays

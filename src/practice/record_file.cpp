@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +76,14 @@ int OpenRegular(const std::string& path, int flags, struct stat& st, std::string
     return -1;
   }
   return fd;
+}
+
+// Writers hold a shared lock on the record while they write a line, a forget that rewrites or
+// removes it the exclusive one: no line goes into a file that a forget is replacing. Where the
+// file system has no locks, it goes on without.
+void Lock(int fd, int how) {
+  while (flock(fd, how) != 0 && errno == EINTR) {
+  }
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -225,13 +234,18 @@ bool RecordFile::Append(const std::string& line) {
     }
   }
   // The record forgotten or moved away since it was opened: a new one starts at its place.
-  struct stat st {};
-  if (fd_ >= 0 && (lstat(path_.c_str(), &st) != 0 || st.st_dev != dev_ || st.st_ino != ino_)) {
+  for (;;) {
+    if (fd_ < 0 && !Open()) return false;
+    Lock(fd_, LOCK_SH);
+    struct stat st {};
+    if (lstat(path_.c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_) break;
     Close();
   }
-  if (fd_ < 0 && !Open()) return false;
-  if (!WriteAll(fd_, line + "\n")) {
-    Fail("cannot write to the practice record " + path_ + ": " + std::strerror(errno));
+  const bool written = WriteAll(fd_, line + "\n");
+  const int saved = errno;
+  Lock(fd_, LOCK_UN);
+  if (!written) {
+    Fail("cannot write to the practice record " + path_ + ": " + std::strerror(saved));
     return false;
   }
   if (syncer_ != nullptr) {
@@ -480,15 +494,16 @@ bool ForgetRecord(const std::string& path, const std::string& child,
   if (fd < 0 && !missing) return false;
   if (fd >= 0) {
     done.recordFound = true;
+    Lock(fd, LOCK_EX);  // released by the close
     struct stat opened {}, now {};
     fstat(fd, &opened);
     bool ok = true;
-    if (!child.empty()) {
-      ok = RemoveChild(path, fd, child, done, error);
-    } else if (lstat(path.c_str(), &now) != 0 || now.st_dev != opened.st_dev ||
-               now.st_ino != opened.st_ino) {
+    if (lstat(path.c_str(), &now) != 0 || now.st_dev != opened.st_dev ||
+        now.st_ino != opened.st_ino) {
       error = "cannot remove the practice record " + path + ": it changed while being removed";
       ok = false;
+    } else if (!child.empty()) {
+      ok = RemoveChild(path, fd, child, done, error);
     } else if (unlink(path.c_str()) != 0) {
       error = "cannot remove the practice record " + path + ": " + std::strerror(errno);
       ok = false;
