@@ -431,6 +431,16 @@ TEST(RecordFile, ASyncAsideNeverHoldsUpTheWriter) {
   }
   EXPECT_GE(gSyncsDone, 1);
   EXPECT_EQ(gSyncs, gSyncsDone);
+  // The last line's sync fails as the record closes (the program ends): that is said too.
+  gFail = true;
+  testing::internal::CaptureStderr();
+  {
+    practice::RecordFile file(path, "tile9", HeldSync, true);
+    ASSERT_TRUE(file.Append(kNone));
+  }
+  const std::string atEnd = testing::internal::GetCapturedStderr();
+  EXPECT_NE(atEnd.find("tile9: cannot sync the practice record " + path), std::string::npos)
+      << atEnd;
 
   gFail = true;
   gSyncs = gSyncsDone = 0;

@@ -130,12 +130,17 @@ struct RecordFile::Syncer {
     thread = std::thread([this] { Run(); });
   }
   ~Syncer() {
+    if (thread.joinable()) Stop();
+  }
+  // Syncs what is pending and ends the thread: why the first failed sync failed, or empty.
+  std::string Stop() {
     {
       const std::lock_guard<std::mutex> hold(lock);
       stop = true;
     }
     wake.notify_one();
     thread.join();
+    return failure;
   }
   // Asks for `fd`, a descriptor of the syncer's own, to be synced and closed.
   void Ask(int fd) {
@@ -183,7 +188,12 @@ RecordFile::RecordFile(std::string path, const char* program, int (*sync)(int), 
 }
 
 RecordFile::~RecordFile() {
-  syncer_.reset();  // the last line synced
+  // The last line synced; a failed sync that no later Append found is said now.
+  if (syncer_ != nullptr) {
+    if (const std::string why = syncer_->Stop(); !why.empty() && !failed_) {
+      Fail("cannot sync the practice record " + path_ + ": " + why);
+    }
+  }
   Close();
 }
 

@@ -53,7 +53,7 @@ class RecordFile {
  public:
   explicit RecordFile(std::string path, const char* program = "tile9",
                       int (*sync)(int) = fdatasync, bool syncAside = false);
-  ~RecordFile();  // waits for the sync aside of the last line
+  ~RecordFile();  // waits for the sync aside of the last line, and says if it failed
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
