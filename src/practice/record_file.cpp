@@ -414,13 +414,15 @@ bool ReplacingFile::Write(std::string_view bytes, std::string& error) {
 
 bool ReplacingFile::Commit(std::string& error) {
   if (!Flush(error)) return false;
-  if (fsync(fd_) != 0 || close(fd_) != 0) {
-    fd_ = -1;
-    error = "cannot write " + target_ + ": " + std::strerror(errno);
+  const bool synced = fsync(fd_) == 0;
+  const int why = errno;
+  const bool closed = close(fd_) == 0;  // closed even when the sync failed
+  fd_ = -1;
+  if (!synced || !closed) {
+    error = "cannot write " + target_ + ": " + std::strerror(synced ? errno : why);
     Discard();
     return false;
   }
-  fd_ = -1;
   if (rename(temp_.c_str(), target_.c_str()) != 0) {
     error = "cannot write " + target_ + ": " + std::strerror(errno);
     Discard();
