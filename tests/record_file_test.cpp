@@ -193,6 +193,18 @@ TEST(RecordFile, AFailedWriteFailsTheAppend) {
         std::exit(!opened && file.Failed() ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
+  // A forget of one child whose new record cannot be written fails, the record as it was.
+  Spit(cut, std::string(kMia) + "\n" + kLeo + "\n" + kLeo + "\n");
+  EXPECT_EXIT(
+      {
+        LimitFileSize(std::string(kLeo).size());
+        practice::Forgotten done;
+        std::string error;
+        const bool forgot = practice::ForgetRecord(cut, "Mia", "", done, error);
+        std::exit(!forgot && error.find("cannot write") != std::string::npos ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EQ(Slurp(cut), std::string(kMia) + "\n" + kLeo + "\n" + kLeo + "\n");
   EXPECT_EQ(Slurp(whole), std::string(kMia) + "\n");
 }
 
