@@ -297,8 +297,14 @@ TEST(RecordFile, ForgettingOneChildKeepsEveryOtherLine) {
   const std::string longLine = overlong + kMia;
   const std::string kept = std::string(kLeo) + "\n" + "not json\n" + kNone + "\n\n" + longLine +
                            "\n" + kLeo + "\n" + R"({"t":"2027-01-02T1)";
+  // Her lines that are set aside when read (a number out of its range, a wrong clock) go too.
+  const std::string outOfRange =
+      R"({"t":"2027-01-02T10:00:03.000+00:00","e":"bar","session":"aa","child":"Mia",)"
+      R"("len":4,"col":7,"hit":false,"speed":1e300})";
+  const std::string noTime = R"({"t":"yesterday","e":"session_end","session":"aa","child":"Mia","ms":5})";
   Spit(path, std::string(kMia) + "\n" + kLeo + "\n" + "not json\n" + kMia + "\n" + kNone +
-                 "\n\n" + longLine + "\n" + kLeo + "\n" + kMia + "\n" + R"({"t":"2027-01-02T1)");
+                 "\n\n" + outOfRange + "\n" + longLine + "\n" + kLeo + "\n" + kMia + "\n" +
+                 noTime + "\n" + R"({"t":"2027-01-02T1)");
   fs::create_directory(dir / "reports");
   Spit(dir / "reports" / "tile9-report-abc123.html", "<html>");
   Spit(dir / "reports" / "other.html", "<html>");
@@ -309,7 +315,7 @@ TEST(RecordFile, ForgettingOneChildKeepsEveryOtherLine) {
   ASSERT_TRUE(practice::ForgetRecord(path, "Mia", (dir / "reports").string(), done, error))
       << error;
   EXPECT_TRUE(done.recordFound);
-  EXPECT_EQ(done.linesRemoved, 3);
+  EXPECT_EQ(done.linesRemoved, 5);
   EXPECT_EQ(done.reportsRemoved, 2);
   EXPECT_EQ(Slurp(path), kept);
   EXPECT_EQ(Names(dir / "reports"),

@@ -486,7 +486,9 @@ bool RemoveChild(const std::string& path, int fd, const std::string& child, Forg
       fd, path,
       [&](std::string_view line, bool whole, bool ended) {
         if (!ok) return;
-        if (whole && ReadLine(line, event) == LineKind::kEvent && event.child == child) {
+        // Her lines set aside when read (a number out of range, a wrong clock) go too.
+        const LineKind kind = whole ? ReadLine(line, event) : LineKind::kUnreadable;
+        if ((kind == LineKind::kEvent || kind == LineKind::kOutOfRange) && event.child == child) {
           ++done.linesRemoved;
           return;
         }
