@@ -415,6 +415,14 @@ TEST(RecordFile, OutputsReplaceTheirTargetWhole) {
   EXPECT_EQ(Slurp(target), "new");
   EXPECT_EQ(Names(dir), (std::vector<std::string>{"class.csv", "folder.csv", "link.csv",
                                                    "other.csv", "r.jsonl"}));
+  // No record yet: an output at its place, named any way, would become the record.
+  const std::string none = (dir / "none.csv").string();
+  for (const std::string& path : {none, (dir / "folder.csv" / ".." / "none.csv").string()}) {
+    error.clear();
+    EXPECT_FALSE(practice::ReplaceFile(path, none, "x", error)) << path;
+    EXPECT_NE(error.find("practice record"), std::string::npos) << error;
+  }
+  EXPECT_FALSE(fs::exists(none));
 }
 
 // A sync the test holds: it waits until released, then fails or not as told.

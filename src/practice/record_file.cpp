@@ -361,6 +361,16 @@ bool IsOutputRefused(const std::string& target, const std::string& record, std::
       error = "will not write " + target + ": " + NotRegular(at);
       return true;
     }
+  } else if (struct stat rec {}; !record.empty() && lstat(record.c_str(), &rec) != 0) {
+    // No record yet: an output with its name in its folder would become the record.
+    struct stat in {}, recordIn {};
+    const std::string name = target.substr(target.rfind('/') + 1);
+    if (name == record.substr(record.rfind('/') + 1) && stat(FolderOf(target).c_str(), &in) == 0 &&
+        stat(FolderOf(record).c_str(), &recordIn) == 0 && in.st_dev == recordIn.st_dev &&
+        in.st_ino == recordIn.st_ino) {
+      error = "will not write " + target + ": it is the practice record's place";
+      return true;
+    }
   }
   return false;
 }
