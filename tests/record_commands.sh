@@ -75,8 +75,9 @@ ln -s r.jsonl "$WORK/link.csv"
 for out in r.jsonl link.csv; do
   for option in --export --report; do
     run "$TILE9_BIN" --record "$WORK/r.jsonl" "$option" "$WORK/$out"
-    if [ "$option $out" = "--report r.jsonl" ]; then  # a page named as a record: the command line's
-      [ "$STATUS" -eq 2 ] && grep -qF "r.jsonl" "$WORK/err" || fail "tile9 --report r.jsonl: exit $STATUS"
+    if [ "$option $out" = "--report r.jsonl" ]; then  # a page named as a record: a usage error
+      [ "$STATUS" -eq 2 ] && grep -qF "r.jsonl" "$WORK/err" ||
+        fail "tile9 --report r.jsonl: exit $STATUS"
     else
       refused "tile9 $option $out" "$out" "practice record"
     fi

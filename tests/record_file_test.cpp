@@ -301,7 +301,8 @@ TEST(RecordFile, ForgettingOneChildKeepsEveryOtherLine) {
   const std::string outOfRange =
       R"({"t":"2027-01-02T10:00:03.000+00:00","e":"bar","session":"aa","child":"Mia",)"
       R"("len":4,"col":7,"hit":false,"speed":1e300})";
-  const std::string noTime = R"({"t":"yesterday","e":"session_end","session":"aa","child":"Mia","ms":5})";
+  const std::string noTime =
+      R"({"t":"yesterday","e":"session_end","session":"aa","child":"Mia","ms":5})";
   Spit(path, std::string(kMia) + "\n" + kLeo + "\n" + "not json\n" + kMia + "\n" + kNone +
                  "\n\n" + outOfRange + "\n" + longLine + "\n" + kLeo + "\n" + kMia + "\n" +
                  noTime + "\n" + R"({"t":"2027-01-02T1)");
