@@ -403,7 +403,7 @@ TEST(RecordFile, OutputsReplaceTheirTargetWhole) {
       {record, "practice record itself"},
       {(dir / "link.csv").string(), "link to the practice record"},
       {(dir / "other.csv").string(), "symbolic link"},
-      {(dir / "folder.csv").string(), "folder"},
+      {(dir / "folder.csv").string(), "it is a folder"},
       {(dir / "no" / "such.csv").string(), "No such file"},
   };
   for (const auto& [path, why] : refused) {
@@ -424,6 +424,10 @@ TEST(RecordFile, OutputsReplaceTheirTargetWhole) {
     EXPECT_NE(error.find("practice record"), std::string::npos) << error;
   }
   EXPECT_FALSE(fs::exists(none));
+  // The same name in another folder is another file.
+  fs::create_directory(dir / "elsewhere");
+  EXPECT_TRUE(practice::ReplaceFile((dir / "elsewhere" / "none.csv").string(), none, "x", error))
+      << error;
 }
 
 // A sync the test holds: it waits until released, then fails or not as told.
