@@ -452,6 +452,7 @@ TEST(RecordFile, ASyncAsideNeverHoldsUpTheWriter) {
   gReleased = false;
   gFail = false;
   gSyncs = gSyncsDone = 0;
+  testing::internal::CaptureStderr();
   {
     practice::RecordFile file(path, "tile9", HeldSync, true);
     ASSERT_TRUE(file.Append(kMia));
@@ -460,6 +461,7 @@ TEST(RecordFile, ASyncAsideNeverHoldsUpTheWriter) {
     EXPECT_EQ(gSyncsDone, 0);
     gReleased = true;
   }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "syncs that did not fail";
   EXPECT_GE(gSyncsDone, 1);
   EXPECT_EQ(gSyncs, gSyncsDone);
   // The last line's sync fails as the record closes (the program ends): that is said too.
