@@ -43,7 +43,7 @@ grep -q -- "--version" "$WORK/out" || fail "tile9 --help does not name --version
 # Refusals: one line naming the argument, nothing on stdout, exit code 2.
 refusals=("--bogus" "game.bas" "-" "--help --bogus" "--versio" "-v" "--record" "--export"
   "--report --forget" "--export a.csv --report" "--child" "--export a.txt" "--export a.csv b.jsonl"
-  "--report a.html b.jsonl --record" "--report a.html b.jsonl --child")
+  "--report a.html b.jsonl --record" "--report a.html b.jsonl --child" "--report b.jsonl")
 for args in "${refusals[@]}"; do
   # shellcheck disable=SC2086
   run "$TILE9_BIN" $args

@@ -75,12 +75,21 @@ ln -s r.jsonl "$WORK/link.csv"
 for out in r.jsonl link.csv; do
   for option in --export --report; do
     run "$TILE9_BIN" --record "$WORK/r.jsonl" "$option" "$WORK/$out"
-    refused "tile9 $option $out" "$out" "practice record"
+    if [ "$option $out" = "--report r.jsonl" ]; then  # a page named as a record: a usage error
+      [ "$STATUS" -eq 2 ] && grep -qF "r.jsonl" "$WORK/err" ||
+        fail "tile9 --report r.jsonl: exit $STATUS"
+    else
+      refused "tile9 $option $out" "$out" "practice record"
+    fi
     cmp -s "$WORK/r.jsonl" "$WORK/r.kept" || fail "tile9 $option $out changed the record"
   done
 done
-run "$TILE9_BIN" --report "$WORK/r.jsonl" "$WORK/r.jsonl"
+ln "$WORK/r.jsonl" "$WORK/r-page.html"
+run "$TILE9_BIN" --report "$WORK/r-page.html" "$WORK/r.jsonl"
 refused "a class's report over its record" "practice record itself"
+rm "$WORK/r-page.html"
+run "$TILE9_BIN" --report "$WORK/r.jsonl" "$WORK/leo.jsonl"
+[ "$STATUS" -eq 2 ] || fail "a class's report with a record as its page: exit $STATUS"
 cmp -s "$WORK/r.jsonl" "$WORK/r.kept" || fail "the class's report changed the record"
 
 # One child's export, as kept or as CSV; a file of another kind is a command-line error.

@@ -2,6 +2,7 @@
 // their target and renamed, forgetting removes what it says (one child's lines or all, and the
 // report pages), and a window that outlives a forget starts a new record.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -192,6 +193,18 @@ TEST(RecordFile, AFailedWriteFailsTheAppend) {
         std::exit(!opened && file.Failed() ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
+  // A forget of one child whose new record cannot be written fails, the record as it was.
+  Spit(cut, std::string(kMia) + "\n" + kLeo + "\n" + kLeo + "\n");
+  EXPECT_EXIT(
+      {
+        LimitFileSize(std::string(kLeo).size());
+        practice::Forgotten done;
+        std::string error;
+        const bool forgot = practice::ForgetRecord(cut, "Mia", "", done, error);
+        std::exit(!forgot && error.find("cannot write") != std::string::npos ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EQ(Slurp(cut), std::string(kMia) + "\n" + kLeo + "\n" + kLeo + "\n");
   EXPECT_EQ(Slurp(whole), std::string(kMia) + "\n");
 }
 
@@ -228,6 +241,52 @@ TEST(RecordFile, AnAppendAfterTheRecordWentStartsANewRecord) {
   EXPECT_EQ(Slurp(dir / "moved.jsonl"), std::string(kLeo) + "\n");
 }
 
+// A forget that rewrites or removes the record while another program appends to it loses
+// none of that program's lines: the line waits for the forget, then goes into the file that
+// is the record once the forget is done; a forget waits for a line being written.
+TEST(RecordFile, AForgetAndAnAppendAtOnceLoseNoLine) {
+  const fs::path dir = ScratchDir();
+  const std::string path = (dir / "record.jsonl").string();
+  practice::RecordFile file(path);
+  ASSERT_TRUE(file.Append(kMia));
+  // The test as the forget: the record's exclusive lock, then a new record renamed over it.
+  const int forget = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(forget, LOCK_EX), 0);
+  std::atomic<bool> appended{false}, returned{false};
+  std::thread writer([&] {
+    appended = file.Append(kLeo);
+    returned = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(returned) << "the line did not wait for the forget";
+  Spit(dir / "new.jsonl", std::string(kNone) + "\n");
+  fs::rename(dir / "new.jsonl", path);
+  close(forget);
+  writer.join();
+  EXPECT_TRUE(appended);
+  EXPECT_EQ(Slurp(path), std::string(kNone) + "\n" + kLeo + "\n");
+
+  // The test as the writer: a forget of one child, and one of the whole record, wait for it.
+  for (const std::string child : {"Leo", ""}) {
+    SCOPED_TRACE("forget of '" + child + "'");
+    const int writing = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(writing, LOCK_SH), 0);
+    std::atomic<bool> forgot{false}, done{false};
+    std::thread forgetting([&] {
+      practice::Forgotten what;
+      std::string error;
+      forgot = practice::ForgetRecord(path, child, "", what, error);
+      done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(done) << "the forget did not wait for the line being written";
+    close(writing);
+    forgetting.join();
+    EXPECT_TRUE(forgot);
+  }
+  EXPECT_FALSE(fs::exists(path));
+}
+
 // Forgetting one child rewrites the record without that child's events: every other line stays
 // as it was, the unreadable ones and a cut last line included; the report pages go too.
 TEST(RecordFile, ForgettingOneChildKeepsEveryOtherLine) {
@@ -238,8 +297,15 @@ TEST(RecordFile, ForgettingOneChildKeepsEveryOtherLine) {
   const std::string longLine = overlong + kMia;
   const std::string kept = std::string(kLeo) + "\n" + "not json\n" + kNone + "\n\n" + longLine +
                            "\n" + kLeo + "\n" + R"({"t":"2027-01-02T1)";
+  // Her lines that are set aside when read (a number out of its range, a wrong clock) go too.
+  const std::string outOfRange =
+      R"({"t":"2027-01-02T10:00:03.000+00:00","e":"bar","session":"aa","child":"Mia",)"
+      R"("len":4,"col":7,"hit":false,"speed":1e300})";
+  const std::string noTime =
+      R"({"t":"yesterday","e":"session_end","session":"aa","child":"Mia","ms":5})";
   Spit(path, std::string(kMia) + "\n" + kLeo + "\n" + "not json\n" + kMia + "\n" + kNone +
-                 "\n\n" + longLine + "\n" + kLeo + "\n" + kMia + "\n" + R"({"t":"2027-01-02T1)");
+                 "\n\n" + outOfRange + "\n" + longLine + "\n" + kLeo + "\n" + kMia + "\n" +
+                 noTime + "\n" + R"({"t":"2027-01-02T1)");
   fs::create_directory(dir / "reports");
   Spit(dir / "reports" / "tile9-report-abc123.html", "<html>");
   Spit(dir / "reports" / "other.html", "<html>");
@@ -250,7 +316,7 @@ TEST(RecordFile, ForgettingOneChildKeepsEveryOtherLine) {
   ASSERT_TRUE(practice::ForgetRecord(path, "Mia", (dir / "reports").string(), done, error))
       << error;
   EXPECT_TRUE(done.recordFound);
-  EXPECT_EQ(done.linesRemoved, 3);
+  EXPECT_EQ(done.linesRemoved, 5);
   EXPECT_EQ(done.reportsRemoved, 2);
   EXPECT_EQ(Slurp(path), kept);
   EXPECT_EQ(Names(dir / "reports"),
@@ -337,7 +403,7 @@ TEST(RecordFile, OutputsReplaceTheirTargetWhole) {
       {record, "practice record itself"},
       {(dir / "link.csv").string(), "link to the practice record"},
       {(dir / "other.csv").string(), "symbolic link"},
-      {(dir / "folder.csv").string(), "folder"},
+      {(dir / "folder.csv").string(), "it is a folder"},
       {(dir / "no" / "such.csv").string(), "No such file"},
   };
   for (const auto& [path, why] : refused) {
@@ -350,6 +416,18 @@ TEST(RecordFile, OutputsReplaceTheirTargetWhole) {
   EXPECT_EQ(Slurp(target), "new");
   EXPECT_EQ(Names(dir), (std::vector<std::string>{"class.csv", "folder.csv", "link.csv",
                                                    "other.csv", "r.jsonl"}));
+  // No record yet: an output at its place, named any way, would become the record.
+  const std::string none = (dir / "none.csv").string();
+  for (const std::string& path : {none, (dir / "folder.csv" / ".." / "none.csv").string()}) {
+    error.clear();
+    EXPECT_FALSE(practice::ReplaceFile(path, none, "x", error)) << path;
+    EXPECT_NE(error.find("practice record"), std::string::npos) << error;
+  }
+  EXPECT_FALSE(fs::exists(none));
+  // The same name in another folder is another file.
+  fs::create_directory(dir / "elsewhere");
+  EXPECT_TRUE(practice::ReplaceFile((dir / "elsewhere" / "none.csv").string(), none, "x", error))
+      << error;
 }
 
 // A sync the test holds: it waits until released, then fails or not as told.
@@ -374,6 +452,7 @@ TEST(RecordFile, ASyncAsideNeverHoldsUpTheWriter) {
   gReleased = false;
   gFail = false;
   gSyncs = gSyncsDone = 0;
+  testing::internal::CaptureStderr();
   {
     practice::RecordFile file(path, "tile9", HeldSync, true);
     ASSERT_TRUE(file.Append(kMia));
@@ -382,8 +461,19 @@ TEST(RecordFile, ASyncAsideNeverHoldsUpTheWriter) {
     EXPECT_EQ(gSyncsDone, 0);
     gReleased = true;
   }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "syncs that did not fail";
   EXPECT_GE(gSyncsDone, 1);
   EXPECT_EQ(gSyncs, gSyncsDone);
+  // The last line's sync fails as the record closes (the program ends): that is said too.
+  gFail = true;
+  testing::internal::CaptureStderr();
+  {
+    practice::RecordFile file(path, "tile9", HeldSync, true);
+    ASSERT_TRUE(file.Append(kNone));
+  }
+  const std::string atEnd = testing::internal::GetCapturedStderr();
+  EXPECT_NE(atEnd.find("tile9: cannot sync the practice record " + path), std::string::npos)
+      << atEnd;
 
   gFail = true;
   gSyncs = gSyncsDone = 0;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +78,14 @@ int OpenRegular(const std::string& path, int flags, struct stat& st, std::string
   return fd;
 }
 
+// Writers hold a shared lock on the record while they write a line, a forget that rewrites or
+// removes it the exclusive one: no line goes into a file that a forget is replacing. Where the
+// file system has no locks, it goes on without.
+void Lock(int fd, int how) {
+  while (flock(fd, how) != 0 && errno == EINTR) {
+  }
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
@@ -121,12 +130,17 @@ struct RecordFile::Syncer {
     thread = std::thread([this] { Run(); });
   }
   ~Syncer() {
+    if (thread.joinable()) Stop();
+  }
+  // Syncs what is pending and ends the thread: why the first failed sync failed, or empty.
+  std::string Stop() {
     {
       const std::lock_guard<std::mutex> hold(lock);
       stop = true;
     }
     wake.notify_one();
     thread.join();
+    return failure;
   }
   // Asks for `fd`, a descriptor of the syncer's own, to be synced and closed.
   void Ask(int fd) {
@@ -174,7 +188,12 @@ RecordFile::RecordFile(std::string path, const char* program, int (*sync)(int), 
 }
 
 RecordFile::~RecordFile() {
-  syncer_.reset();  // the last line synced
+  // The last line synced; a failed sync that no later Append found is said now.
+  if (syncer_ != nullptr) {
+    if (const std::string why = syncer_->Stop(); !why.empty() && !failed_) {
+      Fail("cannot sync the practice record " + path_ + ": " + why);
+    }
+  }
   Close();
 }
 
@@ -225,13 +244,18 @@ bool RecordFile::Append(const std::string& line) {
     }
   }
   // The record forgotten or moved away since it was opened: a new one starts at its place.
-  struct stat st {};
-  if (fd_ >= 0 && (lstat(path_.c_str(), &st) != 0 || st.st_dev != dev_ || st.st_ino != ino_)) {
+  for (;;) {
+    if (fd_ < 0 && !Open()) return false;
+    Lock(fd_, LOCK_SH);
+    struct stat st {};
+    if (lstat(path_.c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_) break;
     Close();
   }
-  if (fd_ < 0 && !Open()) return false;
-  if (!WriteAll(fd_, line + "\n")) {
-    Fail("cannot write to the practice record " + path_ + ": " + std::strerror(errno));
+  const bool written = WriteAll(fd_, line + "\n");
+  const int saved = errno;
+  Lock(fd_, LOCK_UN);
+  if (!written) {
+    Fail("cannot write to the practice record " + path_ + ": " + std::strerror(saved));
     return false;
   }
   if (syncer_ != nullptr) {
@@ -337,6 +361,16 @@ bool IsOutputRefused(const std::string& target, const std::string& record, std::
       error = "will not write " + target + ": " + NotRegular(at);
       return true;
     }
+  } else if (struct stat rec {}; !record.empty() && lstat(record.c_str(), &rec) != 0) {
+    // No record yet: an output with its name in its folder would become the record.
+    struct stat in {}, recordIn {};
+    const std::string name = target.substr(target.rfind('/') + 1);
+    if (name == record.substr(record.rfind('/') + 1) && stat(FolderOf(target).c_str(), &in) == 0 &&
+        stat(FolderOf(record).c_str(), &recordIn) == 0 && in.st_dev == recordIn.st_dev &&
+        in.st_ino == recordIn.st_ino) {
+      error = "will not write " + target + ": it is the practice record's place";
+      return true;
+    }
   }
   return false;
 }
@@ -390,13 +424,15 @@ bool ReplacingFile::Write(std::string_view bytes, std::string& error) {
 
 bool ReplacingFile::Commit(std::string& error) {
   if (!Flush(error)) return false;
-  if (fsync(fd_) != 0 || close(fd_) != 0) {
-    fd_ = -1;
-    error = "cannot write " + target_ + ": " + std::strerror(errno);
+  const bool synced = fsync(fd_) == 0;
+  const int why = errno;
+  const bool closed = close(fd_) == 0;  // closed even when the sync failed
+  fd_ = -1;
+  if (!synced || !closed) {
+    error = "cannot write " + target_ + ": " + std::strerror(synced ? errno : why);
     Discard();
     return false;
   }
-  fd_ = -1;
   if (rename(temp_.c_str(), target_.c_str()) != 0) {
     error = "cannot write " + target_ + ": " + std::strerror(errno);
     Discard();
@@ -460,7 +496,9 @@ bool RemoveChild(const std::string& path, int fd, const std::string& child, Forg
       fd, path,
       [&](std::string_view line, bool whole, bool ended) {
         if (!ok) return;
-        if (whole && ReadLine(line, event) == LineKind::kEvent && event.child == child) {
+        // Her lines set aside when read (a number out of range, a wrong clock) go too.
+        const LineKind kind = whole ? ReadLine(line, event) : LineKind::kUnreadable;
+        if ((kind == LineKind::kEvent || kind == LineKind::kOutOfRange) && event.child == child) {
           ++done.linesRemoved;
           return;
         }
@@ -480,15 +518,16 @@ bool ForgetRecord(const std::string& path, const std::string& child,
   if (fd < 0 && !missing) return false;
   if (fd >= 0) {
     done.recordFound = true;
+    Lock(fd, LOCK_EX);  // released by the close
     struct stat opened {}, now {};
     fstat(fd, &opened);
     bool ok = true;
-    if (!child.empty()) {
-      ok = RemoveChild(path, fd, child, done, error);
-    } else if (lstat(path.c_str(), &now) != 0 || now.st_dev != opened.st_dev ||
-               now.st_ino != opened.st_ino) {
+    if (lstat(path.c_str(), &now) != 0 || now.st_dev != opened.st_dev ||
+        now.st_ino != opened.st_ino) {
       error = "cannot remove the practice record " + path + ": it changed while being removed";
       ok = false;
+    } else if (!child.empty()) {
+      ok = RemoveChild(path, fd, child, done, error);
     } else if (unlink(path.c_str()) != 0) {
       error = "cannot remove the practice record " + path + ": " + std::strerror(errno);
       ok = false;

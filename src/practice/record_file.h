@@ -39,7 +39,9 @@ inline constexpr char kRecordStoppedTitle[] = "（きろくを　かけません
 // Appends to one record file, making its folder on the first event. A failure never stops the
 // program: the first one is reported on stderr once, led by `program`, and recording stops.
 // When the path no longer names the open file (the record was forgotten or moved away while
-// the program ran), the next event starts a new record there.
+// the program ran), the next event starts a new record there. A line is written under a shared
+// lock on the record, which a forget takes exclusively, so that no line goes into a record
+// being replaced or removed.
 //
 // Each line is written with one write() before Append returns, so a crash or a kill loses at
 // most the line being written. `sync` (fdatasync; the benchmarks slow it) then puts it on the
@@ -51,7 +53,7 @@ class RecordFile {
  public:
   explicit RecordFile(std::string path, const char* program = "tile9",
                       int (*sync)(int) = fdatasync, bool syncAside = false);
-  ~RecordFile();  // waits for the sync aside of the last line
+  ~RecordFile();  // waits for the sync aside of the last line, and says if it failed
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
@@ -142,8 +144,9 @@ struct Forgotten {
 
 // Removes the record at `path` (a missing one is nothing to remove) and every report page in
 // `reportsFolder` (may be empty). With `child`, only that child's lines go: the record is
-// written anew beside itself without them and renamed, every other line kept as it was. Refuses
-// anything but a regular file. False with `error` otherwise.
+// written anew beside itself without them and renamed, every other line kept as it was. Waits
+// for a line being written (RecordFile). Refuses anything but a regular file. False with
+// `error` otherwise.
 bool ForgetRecord(const std::string& path, const std::string& child,
                   const std::string& reportsFolder, Forgotten& done, std::string& error);
 

@@ -83,6 +83,11 @@ int AnswerCommandLine(int argc, const char* const* argv, CommandLine& line) {
         return Refuse("tile9: '%s' needs the CSV file after it\n", arg);
       }
       if (arg != "--forget" && hasValue) line.file = argv[++i];
+      // A record named first, as a class's records are named after the page, is not overwritten.
+      if (arg == "--report" && EndsWith(line.file, ".jsonl")) {
+        return Refuse("tile9: the report's page goes to an .html file, not to a record: '%s'\n",
+                      line.file);
+      }
       if (arg == "--export" && !EndsWith(line.file, ".csv") && !EndsWith(line.file, ".jsonl")) {
         return Refuse("tile9: the export's file ends in .csv or .jsonl, not '%s'\n", line.file);
       }
