@@ -143,26 +143,32 @@ done
 
 # A record far larger than the memory allowed is read piece by piece; with too little memory
 # to start reading, one line and exit 1, never an abort.
-line='{"t":"2027-01-02T10:00:00.000+00:00","e":"bar","session":"aa","child":"Mia","len":4,"col":7,"hit":false,"speed":5}'
-yes "$line" | head -n 260000 >"$WORK/huge.jsonl"
-( ulimit -v 200000 && exec "$TILE9_BIN" --record "$WORK/huge.jsonl" --export "$WORK/huge.csv" ) 2>"$WORK/err"
-STATUS=$?
-[ "$STATUS" -eq 0 ] && [ "$(wc -l <"$WORK/huge.csv")" -eq "$(($(wc -l <"$WORK/huge.jsonl") + 1))" ] ||
-  fail "the CSV of a 30 MB record under 200 MB: exit $STATUS, $(cat "$WORK/err")"
-( ulimit -v 200000 && exec "$TILE9_BIN" --record "$WORK/huge.jsonl" --report "$WORK/huge.html" ) 2>"$WORK/err"
-STATUS=$?
-[ "$STATUS" -eq 0 ] && grep -q "<html" "$WORK/huge.html" ||
-  fail "the report of a 30 MB record under 200 MB: exit $STATUS, $(cat "$WORK/err")"
-rm -f "$WORK/huge.csv" "$WORK/huge.html"
-# The smallest limit under which the program starts, then one that a read's piece exceeds.
-for limit in 12000 16000 20000 24000 28000 32000 40000 48000 64000; do
-  ( ulimit -v $limit && exec "$TILE9_BIN" --version ) >/dev/null 2>&1 && break
-done
-( ulimit -v $((limit + 0)) && exec "$TILE9_BIN" --record "$WORK/huge.jsonl" --report "$WORK/huge.html" ) 2>"$WORK/err"
-STATUS=$?
-[ "$STATUS" -eq 0 ] || { [ "$STATUS" -eq 1 ] && [ "$(wc -l <"$WORK/err")" -eq 1 ]; } ||
-  fail "the report with too little memory: exit $STATUS, $(cat "$WORK/err")"
-rm -f "$WORK/huge.jsonl" "$WORK/huge.html"
+# AddressSanitizer reserves terabytes of address space and cannot start under ulimit -v, so
+# a sanitizer build leaves this to the ordinary one.
+if grep -qa __asan_init "$TILE9_BIN"; then
+  echo "record_commands: memory limits not tried under AddressSanitizer"
+else
+  line='{"t":"2027-01-02T10:00:00.000+00:00","e":"bar","session":"aa","child":"Mia","len":4,"col":7,"hit":false,"speed":5}'
+  yes "$line" | head -n 260000 >"$WORK/huge.jsonl"
+  ( ulimit -v 200000 && exec "$TILE9_BIN" --record "$WORK/huge.jsonl" --export "$WORK/huge.csv" ) 2>"$WORK/err"
+  STATUS=$?
+  [ "$STATUS" -eq 0 ] && [ "$(wc -l <"$WORK/huge.csv")" -eq "$(($(wc -l <"$WORK/huge.jsonl") + 1))" ] ||
+    fail "the CSV of a 30 MB record under 200 MB: exit $STATUS, $(cat "$WORK/err")"
+  ( ulimit -v 200000 && exec "$TILE9_BIN" --record "$WORK/huge.jsonl" --report "$WORK/huge.html" ) 2>"$WORK/err"
+  STATUS=$?
+  [ "$STATUS" -eq 0 ] && grep -q "<html" "$WORK/huge.html" ||
+    fail "the report of a 30 MB record under 200 MB: exit $STATUS, $(cat "$WORK/err")"
+  rm -f "$WORK/huge.csv" "$WORK/huge.html"
+  # The smallest limit under which the program starts, then one that a read's piece exceeds.
+  for limit in 12000 16000 20000 24000 28000 32000 40000 48000 64000; do
+    ( ulimit -v $limit && exec "$TILE9_BIN" --version ) >/dev/null 2>&1 && break
+  done
+  ( ulimit -v $((limit + 0)) && exec "$TILE9_BIN" --record "$WORK/huge.jsonl" --report "$WORK/huge.html" ) 2>"$WORK/err"
+  STATUS=$?
+  [ "$STATUS" -eq 0 ] || { [ "$STATUS" -eq 1 ] && [ "$(wc -l <"$WORK/err")" -eq 1 ]; } ||
+    fail "the report with too little memory: exit $STATUS, $(cat "$WORK/err")"
+  rm -f "$WORK/huge.jsonl" "$WORK/huge.html"
+fi
 
 # --report without a file writes into the cache's private folder, where --forget finds it.
 mkdir -p "$WORK/bin"
@@ -177,9 +183,10 @@ cmp -s "$page" "$WORK/opened.html" || fail "the browser was not given the page"
 [ "$(stat -c %a "$XDG_CACHE_HOME/tile9/reports")" = 700 ] && [ "$(stat -c %a "$XDG_CACHE_HOME/tile9")" = 700 ] ||
   fail "the report pages' folder is not private"
 # Forgetting one child: the other's lines stay, and the pages go.
-echo y | "$TILE9_BIN" --record "$WORK/r.jsonl" --forget --child Mia >"$WORK/out" 2>"$WORK/err"
+echo y | LANGUAGE=en "$TILE9_BIN" --record "$WORK/r.jsonl" --forget --child Mia >"$WORK/out" 2>"$WORK/err"
 [ $? -eq 0 ] && [ "$(cat "$WORK/r.jsonl")" = "$LEO" ] && grep -q "1 line(s) of Mia" "$WORK/out" &&
-  grep -q "1 report page(s)" "$WORK/out" || fail "forget Mia: $(cat "$WORK/out" "$WORK/err")"
+  grep -q "1 report page(s)" "$WORK/out" && grep -q "Remove the practice record of Mia?" "$WORK/out" ||
+  fail "forget Mia: $(cat "$WORK/out" "$WORK/err")"
 [ ! -e "$page" ] || fail "the report page stayed after forget"
 echo y | "$TILE9_BIN" --record "$WORK/r.jsonl" --forget >"$WORK/out" 2>"$WORK/err"
 [ $? -eq 0 ] && [ ! -e "$WORK/r.jsonl" ] && grep -q "r.jsonl removed" "$WORK/out" ||

@@ -88,6 +88,7 @@ constexpr ReportText kTexts[] = {
     {"drill.RunRaceGame", "けいさんきょうそうゲーム"},
     {"drill.ShowExplanationPages", "説明"},
     {"forget.ask", "練習の記録をすべて消しますか？"},
+    {"forget.askchild", "{1}さんの練習の記録を消しますか？"},
     {"forget.kept", "記録はそのままです。"},
     {"forget.done", "記録を消しました。"},
 };

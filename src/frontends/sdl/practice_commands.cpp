@@ -173,9 +173,9 @@ int ExportRecord(const std::string& recordPath, const std::string& path, const s
 
 int ForgetRecord(const std::string& recordPath, const std::string& child) {
   const practice::Language language = i18n::ChooseLanguageFromEnvironment();
-  const std::string which = child.empty() ? recordPath : recordPath + ", " + child;
-  std::printf("%s (%s) [y/N] ", std::string(practice::Text("forget.ask", language)).c_str(),
-              which.c_str());
+  const std::string ask = child.empty() ? std::string(practice::Text("forget.ask", language))
+                                        : practice::Format("forget.askchild", language, {child});
+  std::printf("%s (%s) [y/N] ", ask.c_str(), recordPath.c_str());
   std::fflush(stdout);
   std::string answer;
   std::getline(std::cin, answer);
