@@ -453,7 +453,9 @@ async function practiceRecord(page, context) {
   const files = join(opts.work, 'class');
   mkdirSync(files, {recursive: true});
   writeFileSync(join(files, 'home.jsonl'), all.text);
-  writeFileSync(join(files, 'Ada.jsonl'), events.map((e) => JSON.stringify(e)).join('\n') + '\n');
+  // (Another device's session: the first visit's events under an id of their own.)
+  writeFileSync(join(files, 'Ada.jsonl'),
+                events.map((e) => JSON.stringify({...e, session: '0123456789abcdef'})).join('\n') + '\n');
   const [chooser] = await Promise.all([page.waitForEvent('filechooser'), hold(page, '#class-tool')]);
   check(chooser.isMultiple(), 'the class report takes one file only');
   const [classTab] = await Promise.all([context.waitForEvent('page'),
