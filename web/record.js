@@ -380,10 +380,29 @@ window.tile9Practice = (function () {
     element.addEventListener('pointerdown', (event) => {
       if (event.button !== 0) return;
       event.preventDefault();
+      // A second finger on a button already held ends that press: a hold is one finger's.
+      if (held.has(element)) {
+        release(element, false);
+        return;
+      }
       element.setPointerCapture(event.pointerId);
       press(element);
+      held.get(element).pointer = event.pointerId;
     });
-    element.addEventListener('pointerup', () => release(element, true));
+    // The press ends, and does nothing, once its pointer leaves the button (the capture keeps
+    // sending its moves and its letting go here).
+    const outside = (event) => {
+      const box = element.getBoundingClientRect();
+      return event.clientX < box.left || event.clientX > box.right ||
+             event.clientY < box.top || event.clientY > box.bottom;
+    };
+    const ours = (event) => held.has(element) && held.get(element).pointer === event.pointerId;
+    element.addEventListener('pointermove', (event) => {
+      if (ours(event) && outside(event)) release(element, false);
+    });
+    element.addEventListener('pointerup', (event) => {
+      if (ours(event)) release(element, !outside(event));
+    });
     element.addEventListener('pointercancel', () => release(element, false));
     element.addEventListener('lostpointercapture', () => release(element, false));
     element.addEventListener('blur', () => release(element, false));

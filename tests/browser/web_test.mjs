@@ -369,6 +369,36 @@ async function practiceRecord(page, context) {
   check(tabs === 1, `three asks for the report while it was made opened ${tabs} tabs`);
   context.off('page', countTabs);
 
+  // A press ends without acting once its pointer leaves the button, or a second finger comes
+  // onto the button, however long it was held.
+  await page.evaluate(() => {
+    window.tile9Held = 0;
+    window.tile9Count = (event) => {
+      event.stopImmediatePropagation();
+      window.tile9Held++;
+    };
+    document.getElementById('report-tool').addEventListener('tile9-hold', tile9Count, {capture: true});
+  });
+  const box = await page.locator('#report-tool').boundingBox();
+  for (const [how, end] of [
+    ['left the button', () => page.mouse.move(box.x + box.width / 2, box.y + box.height + 40)],
+    ['met a second finger', () => page.evaluate(() => document.getElementById('report-tool').dispatchEvent(
+      new PointerEvent('pointerdown', {pointerId: 77, pointerType: 'touch', isPrimary: false, button: 0,
+                                       bubbles: true, cancelable: true})))],
+  ]) {
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    await until(page, 'the report button held full', () =>
+      document.getElementById('report-tool').classList.contains('full'));
+    await end();
+    await page.mouse.up();
+    check(await page.evaluate(() => window.tile9Held === 0 &&
+                                    !document.getElementById('report-tool').classList.contains('holding')),
+          `a press that ${how} still acted or holds`);
+  }
+  await page.evaluate(() => document.getElementById('report-tool').removeEventListener('tile9-hold', tile9Count,
+                                                                                       {capture: true}));
+
   // Space held on the focused CSV button: the export; the program never saw the key. Another
   // key on the button is the program's.
   await page.evaluate(() => document.getElementById('export-tool').focus());
