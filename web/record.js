@@ -14,6 +14,7 @@ window.tile9Practice = (function () {
   const kChildKey = 'tile9-child';
   const kHoldMs = 2000;     // an adult's press
   const kNoticeMs = 8000;   // a hint or a success stays this long; a failure until the next line
+  const kClassFileBytes = 32 << 20;  // far above a record's size (a year of practice is under 5 MB)
 
   // The page's words in the page's language (page.js has set it; page-texts.js holds them),
   // {name} and {why} filled in.
@@ -197,7 +198,7 @@ window.tile9Practice = (function () {
     if (opening) return Promise.resolve();
     opening = true;
     const tab = window.open('', '_blank');
-    return make().then((html) => {
+    return Promise.resolve().then(make).then((html) => {
       if (tab && !tab.closed) {
         const url = URL.createObjectURL(new Blob([html], {type: 'text/html'}));
         tab.location.href = url;
@@ -289,16 +290,17 @@ window.tile9Practice = (function () {
     // The report and the CSV of one child (every event for ''), by the program's own code.
     report: (of = child) => practice.text().then((text) => made('tile9_practice_report', text, of)),
     csv: (of = child) => practice.text().then((text) => made('tile9_practice_csv', text, of)),
-    // The class report of files (the records' exports, each named by its file name).
+    // The class report of files (the records' exports, each named by its file name), read one
+    // after another so that one record at a time is in memory; a file larger than any record
+    // (kClassFileBytes) is not read.
     classReport(files) {
-      return Promise.all([...files].map((file) => file.text().then(
-        (text) => [file.name.replace(/^.*[\\/]/, '').replace(/\.[^.]*$/, ''), text],
-        () => { throw {name: file.name, file: true}; })))
-        .then((records) => {
-          call('tile9_practice_class_start');
-          for (const [name, text] of records) call('tile9_practice_class_add', name, text);
-          return made('tile9_practice_class_report');
-        });
+      call('tile9_practice_class_start');
+      return [...files].reduce((before, file) => before.then(() => {
+        if (file.size > kClassFileBytes) throw {name: file.name, file: true};
+        return file.text().then(
+          (text) => call('tile9_practice_class_add', file.name.replace(/^.*[\\/]/, '').replace(/\.[^.]*$/, ''), text),
+          () => { throw {name: file.name, file: true}; });
+      }), Promise.resolve()).then(() => made('tile9_practice_class_report'));
     },
     forget,
     child: () => child,

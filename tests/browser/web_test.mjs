@@ -497,6 +497,14 @@ async function practiceRecord(page, context) {
   // file's name, and the other device's.
   check(words.includes('4 人の記録です。') && ['Ada', 'Leo', 'Mia', 'home'].every((name) => words.includes(name)),
         `the class report says: ${words}`);
+  // A file far larger than any record is not read: one line names it, and the tab goes again.
+  writeFileSync(join(files, 'big.jsonl'), Buffer.alloc((32 << 20) + 1, 'x'));
+  const [bigChooser] = await Promise.all([page.waitForEvent('filechooser'), hold(page, '#class-tool')]);
+  await bigChooser.setFiles([join(files, 'home.jsonl'), join(files, 'big.jsonl')]);
+  await noticeSays(page, 'ファイルを読めませんでした：big.jsonl');
+  for (const deadline = Date.now() + kDeadline; context.pages().length > 1; await pause(50)) {
+    check(Date.now() < deadline, 'the tab of a class report that failed is still open');
+  }
 
   // Forgetting Mia: her lines go, Leo's, the unnamed child's and an unreadable line stay.
   await page.evaluate(() => new Promise((done) => {
