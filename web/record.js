@@ -450,11 +450,10 @@ window.tile9Practice = (function () {
     const who = child;
     forget(who).then(() => {
       say(pageText(who ? 'forget-child-done' : 'forget-done', named));
-      if (who) {
-        children = children.filter((name) => name !== who);
-        remember(kChildrenKey, children);
-        choose('');
-      }
+      // The names go with their lines: forgetting everything leaves no child's name here.
+      children = who ? children.filter((name) => name !== who) : [];
+      remember(kChildrenKey, children);
+      choose('');
     }, (error) => say(pageText('forget-failed', {why: why(error)}), true));
   });
   gated('add-child-tool', addChild, {store: false});

@@ -538,6 +538,10 @@ async function practiceRecord(page, context) {
   await hold(page, '#forget-tool');
   await noticeSays(page, '練習の記録を消しました。');
   check(await page.evaluate(() => tile9Practice.text()) === '', 'the record is still there after forgetting');
+  chosen = await choices();
+  const kept = await page.evaluate(() => localStorage.getItem('tile9-children'));
+  check(chosen.value === '' && chosen.names === 'なまえなし' && kept === '[]',
+        `after forgetting everything the choice is ${JSON.stringify(chosen)}, the device keeps ${kept}`);
 
   // A choice kept on the device that the record cannot take (written by hand): no name.
   const unfit = 'x'.repeat(41);
