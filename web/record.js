@@ -39,8 +39,7 @@ window.tile9Practice = (function () {
     show(line);
     // A passing line gives way to the store's fault, if there is one.
     if (!lasting) {
-      noticeTimer = setTimeout(() => show(unavailable ? pageText('record-unavailable', {why: unavailable}) : ''),
-                               kNoticeMs);
+      noticeTimer = setTimeout(() => show(standing()), kNoticeMs);
     }
   }
 
@@ -49,6 +48,12 @@ window.tile9Practice = (function () {
   let module = null;
   let db = null;
   let unavailable = null;
+  let writeFailing = null;  // why the last event could not be kept, while events cannot be
+  // The notice's line once a passing one has gone: the store's fault, if there is one.
+  function standing() {
+    if (unavailable) return pageText('record-unavailable', {why: unavailable});
+    return writeFailing ? pageText('record-write-failed', {why: writeFailing}) : '';
+  }
   let waiting = [];  // lines that came before the database was open
   const needsStore = new Set();  // the controls that need the store
   function cannotKeep(error) {
@@ -95,16 +100,15 @@ window.tile9Practice = (function () {
 
   // Each event in a transaction of its own, committed to disk before it counts as done; a
   // failure (a full disk, the quota) says so once for each run of failures.
-  let writeFailing = false;
   function store(line) {
     const failed = (error) => {
       if (!writeFailing) say(pageText('record-write-failed', {why: why(error)}), true);
-      writeFailing = true;
+      writeFailing = why(error);
     };
     try {
       const t = db.transaction(kStore, 'readwrite', {durability: 'strict'});
       t.objectStore(kStore).add(line);
-      t.oncomplete = () => { writeFailing = false; };
+      t.oncomplete = () => { writeFailing = null; };
       t.onabort = () => failed(t.error);
     } catch (error) {
       failed(error);

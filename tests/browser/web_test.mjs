@@ -612,6 +612,10 @@ async function failingStore(browser, url) {
   await page.evaluate(() => { tile9Fail.write = true; });
   await pressGrph(page, 'Digit2');
   await noticeSays(page, '練習の記録に書き込めませんでした（QuotaExceededError）。');
+  // A passing line gives way to the write's failure again while the writes fail.
+  await page.locator('#report-tool').click();
+  await noticeSays(page, '大人の方：2秒ほど長く押してください。');
+  await noticeSays(page, '練習の記録に書き込めませんでした（QuotaExceededError）。');
   await untilState(page, 'the drill while the record fails', (s) => s.exercise === 'RunSubtractionDrill');
   page.once('dialog', (dialog) => dialog.accept());
   await hold(page, '#forget-tool');
