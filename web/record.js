@@ -14,6 +14,7 @@ window.tile9Practice = (function () {
   const kChildKey = 'tile9-child';
   const kHoldMs = 2000;     // an adult's press
   const kNoticeMs = 8000;   // a hint or a success stays this long; a failure until the next line
+  const kClassFileBytes = 32 << 20;  // far above a record's size (a year of practice is under 5 MB)
 
   // The page's words in the page's language (page.js has set it; page-texts.js holds them),
   // {name} and {why} filled in.
@@ -38,8 +39,7 @@ window.tile9Practice = (function () {
     show(line);
     // A passing line gives way to the store's fault, if there is one.
     if (!lasting) {
-      noticeTimer = setTimeout(() => show(unavailable ? pageText('record-unavailable', {why: unavailable}) : ''),
-                               kNoticeMs);
+      noticeTimer = setTimeout(() => show(standing()), kNoticeMs);
     }
   }
 
@@ -48,6 +48,12 @@ window.tile9Practice = (function () {
   let module = null;
   let db = null;
   let unavailable = null;
+  let writeFailing = null;  // why the last event could not be kept, while events cannot be
+  // The notice's line once a passing one has gone: the store's fault, if there is one.
+  function standing() {
+    if (unavailable) return pageText('record-unavailable', {why: unavailable});
+    return writeFailing ? pageText('record-write-failed', {why: writeFailing}) : '';
+  }
   let waiting = [];  // lines that came before the database was open
   const needsStore = new Set();  // the controls that need the store
   function cannotKeep(error) {
@@ -94,16 +100,15 @@ window.tile9Practice = (function () {
 
   // Each event in a transaction of its own, committed to disk before it counts as done; a
   // failure (a full disk, the quota) says so once for each run of failures.
-  let writeFailing = false;
   function store(line) {
     const failed = (error) => {
       if (!writeFailing) say(pageText('record-write-failed', {why: why(error)}), true);
-      writeFailing = true;
+      writeFailing = why(error);
     };
     try {
       const t = db.transaction(kStore, 'readwrite', {durability: 'strict'});
       t.objectStore(kStore).add(line);
-      t.oncomplete = () => { writeFailing = false; };
+      t.oncomplete = () => { writeFailing = null; };
       t.onabort = () => failed(t.error);
     } catch (error) {
       failed(error);
@@ -197,7 +202,7 @@ window.tile9Practice = (function () {
     if (opening) return Promise.resolve();
     opening = true;
     const tab = window.open('', '_blank');
-    return make().then((html) => {
+    return Promise.resolve().then(make).then((html) => {
       if (tab && !tab.closed) {
         const url = URL.createObjectURL(new Blob([html], {type: 'text/html'}));
         tab.location.href = url;
@@ -289,16 +294,17 @@ window.tile9Practice = (function () {
     // The report and the CSV of one child (every event for ''), by the program's own code.
     report: (of = child) => practice.text().then((text) => made('tile9_practice_report', text, of)),
     csv: (of = child) => practice.text().then((text) => made('tile9_practice_csv', text, of)),
-    // The class report of files (the records' exports, each named by its file name).
+    // The class report of files (the records' exports, each named by its file name), read one
+    // after another so that one record at a time is in memory; a file larger than any record
+    // (kClassFileBytes) is not read.
     classReport(files) {
-      return Promise.all([...files].map((file) => file.text().then(
-        (text) => [file.name.replace(/^.*[\\/]/, '').replace(/\.[^.]*$/, ''), text],
-        () => { throw {name: file.name, file: true}; })))
-        .then((records) => {
-          call('tile9_practice_class_start');
-          for (const [name, text] of records) call('tile9_practice_class_add', name, text);
-          return made('tile9_practice_class_report');
-        });
+      call('tile9_practice_class_start');
+      return [...files].reduce((before, file) => before.then(() => {
+        if (file.size > kClassFileBytes) throw {name: file.name, file: true};
+        return file.text().then(
+          (text) => call('tile9_practice_class_add', file.name.replace(/^.*[\\/]/, '').replace(/\.[^.]*$/, ''), text),
+          () => { throw {name: file.name, file: true}; });
+      }), Promise.resolve()).then(() => made('tile9_practice_class_report'));
     },
     forget,
     child: () => child,
@@ -380,10 +386,29 @@ window.tile9Practice = (function () {
     element.addEventListener('pointerdown', (event) => {
       if (event.button !== 0) return;
       event.preventDefault();
+      // A second finger on a button already held ends that press: a hold is one finger's.
+      if (held.has(element)) {
+        release(element, false);
+        return;
+      }
       element.setPointerCapture(event.pointerId);
       press(element);
+      held.get(element).pointer = event.pointerId;
     });
-    element.addEventListener('pointerup', () => release(element, true));
+    // The press ends, and does nothing, once its pointer leaves the button (the capture keeps
+    // sending its moves and its letting go here).
+    const outside = (event) => {
+      const box = element.getBoundingClientRect();
+      return event.clientX < box.left || event.clientX > box.right ||
+             event.clientY < box.top || event.clientY > box.bottom;
+    };
+    const ours = (event) => held.has(element) && held.get(element).pointer === event.pointerId;
+    element.addEventListener('pointermove', (event) => {
+      if (ours(event) && outside(event)) release(element, false);
+    });
+    element.addEventListener('pointerup', (event) => {
+      if (ours(event)) release(element, !outside(event));
+    });
     element.addEventListener('pointercancel', () => release(element, false));
     element.addEventListener('lostpointercapture', () => release(element, false));
     element.addEventListener('blur', () => release(element, false));
@@ -429,11 +454,10 @@ window.tile9Practice = (function () {
     const who = child;
     forget(who).then(() => {
       say(pageText(who ? 'forget-child-done' : 'forget-done', named));
-      if (who) {
-        children = children.filter((name) => name !== who);
-        remember(kChildrenKey, children);
-        choose('');
-      }
+      // The names go with their lines: forgetting everything leaves no child's name here.
+      children = who ? children.filter((name) => name !== who) : [];
+      remember(kChildrenKey, children);
+      choose('');
     }, (error) => say(pageText('forget-failed', {why: why(error)}), true));
   });
   gated('add-child-tool', addChild, {store: false});

@@ -369,6 +369,36 @@ async function practiceRecord(page, context) {
   check(tabs === 1, `three asks for the report while it was made opened ${tabs} tabs`);
   context.off('page', countTabs);
 
+  // A press ends without acting once its pointer leaves the button, or a second finger comes
+  // onto the button, however long it was held.
+  await page.evaluate(() => {
+    window.tile9Held = 0;
+    window.tile9Count = (event) => {
+      event.stopImmediatePropagation();
+      window.tile9Held++;
+    };
+    document.getElementById('report-tool').addEventListener('tile9-hold', tile9Count, {capture: true});
+  });
+  const box = await page.locator('#report-tool').boundingBox();
+  for (const [how, end] of [
+    ['left the button', () => page.mouse.move(box.x + box.width / 2, box.y + box.height + 40)],
+    ['met a second finger', () => page.evaluate(() => document.getElementById('report-tool').dispatchEvent(
+      new PointerEvent('pointerdown', {pointerId: 77, pointerType: 'touch', isPrimary: false, button: 0,
+                                       bubbles: true, cancelable: true})))],
+  ]) {
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    await until(page, 'the report button held full', () =>
+      document.getElementById('report-tool').classList.contains('full'));
+    await end();
+    await page.mouse.up();
+    check(await page.evaluate(() => window.tile9Held === 0 &&
+                                    !document.getElementById('report-tool').classList.contains('holding')),
+          `a press that ${how} still acted or holds`);
+  }
+  await page.evaluate(() => document.getElementById('report-tool').removeEventListener('tile9-hold', tile9Count,
+                                                                                       {capture: true}));
+
   // Space held on the focused CSV button: the export; the program never saw the key. Another
   // key on the button is the program's.
   await page.evaluate(() => document.getElementById('export-tool').focus());
@@ -453,7 +483,9 @@ async function practiceRecord(page, context) {
   const files = join(opts.work, 'class');
   mkdirSync(files, {recursive: true});
   writeFileSync(join(files, 'home.jsonl'), all.text);
-  writeFileSync(join(files, 'Ada.jsonl'), events.map((e) => JSON.stringify(e)).join('\n') + '\n');
+  // (Another device's session: the first visit's events under an id of their own.)
+  writeFileSync(join(files, 'Ada.jsonl'),
+                events.map((e) => JSON.stringify({...e, session: '0123456789abcdef'})).join('\n') + '\n');
   const [chooser] = await Promise.all([page.waitForEvent('filechooser'), hold(page, '#class-tool')]);
   check(chooser.isMultiple(), 'the class report takes one file only');
   const [classTab] = await Promise.all([context.waitForEvent('page'),
@@ -465,6 +497,14 @@ async function practiceRecord(page, context) {
   // file's name, and the other device's.
   check(words.includes('4 人の記録です。') && ['Ada', 'Leo', 'Mia', 'home'].every((name) => words.includes(name)),
         `the class report says: ${words}`);
+  // A file far larger than any record is not read: one line names it, and the tab goes again.
+  writeFileSync(join(files, 'big.jsonl'), Buffer.alloc((32 << 20) + 1, 'x'));
+  const [bigChooser] = await Promise.all([page.waitForEvent('filechooser'), hold(page, '#class-tool')]);
+  await bigChooser.setFiles([join(files, 'home.jsonl'), join(files, 'big.jsonl')]);
+  await noticeSays(page, 'ファイルを読めませんでした：big.jsonl');
+  for (const deadline = Date.now() + kDeadline; context.pages().length > 1; await pause(50)) {
+    check(Date.now() < deadline, 'the tab of a class report that failed is still open');
+  }
 
   // Forgetting Mia: her lines go, Leo's, the unnamed child's and an unreadable line stay.
   await page.evaluate(() => new Promise((done) => {
@@ -498,6 +538,10 @@ async function practiceRecord(page, context) {
   await hold(page, '#forget-tool');
   await noticeSays(page, '練習の記録を消しました。');
   check(await page.evaluate(() => tile9Practice.text()) === '', 'the record is still there after forgetting');
+  chosen = await choices();
+  const kept = await page.evaluate(() => localStorage.getItem('tile9-children'));
+  check(chosen.value === '' && chosen.names === 'なまえなし' && kept === '[]',
+        `after forgetting everything the choice is ${JSON.stringify(chosen)}, the device keeps ${kept}`);
 
   // A choice kept on the device that the record cannot take (written by hand): no name.
   const unfit = 'x'.repeat(41);
@@ -567,6 +611,10 @@ async function failingStore(browser, url) {
   await until(page, 'the store open', () => document.getElementById('report-tool').getAttribute('aria-disabled') === 'false');
   await page.evaluate(() => { tile9Fail.write = true; });
   await pressGrph(page, 'Digit2');
+  await noticeSays(page, '練習の記録に書き込めませんでした（QuotaExceededError）。');
+  // A passing line gives way to the write's failure again while the writes fail.
+  await page.locator('#report-tool').click();
+  await noticeSays(page, '大人の方：2秒ほど長く押してください。');
   await noticeSays(page, '練習の記録に書き込めませんでした（QuotaExceededError）。');
   await untilState(page, 'the drill while the record fails', (s) => s.exercise === 'RunSubtractionDrill');
   page.once('dialog', (dialog) => dialog.accept());
