@@ -84,4 +84,9 @@ std::string_view Translate(std::string_view context, std::string_view id) {
   return it->text;
 }
 
+std::string_view TranslatePlural(std::string_view context, std::string_view id, uint64_t n) {
+  (void)n;  // until the catalogues carry plural forms, every count takes the one form
+  return Translate(context, id);
+}
+
 }  // namespace i18n

@@ -5,6 +5,7 @@
 // (po/LANG.po compiled by the build), or the Japanese text when the catalogue has none.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -41,5 +42,10 @@ std::string_view CurrentLanguage();
 
 // `id` in the current language: the catalogue's text for (context, id), or `id` itself.
 std::string_view Translate(std::string_view context, std::string_view id);
+
+// A counted text ("{1} line was cut off" / "{1} lines were cut off") for the count `n` in the
+// current language: the catalogue's form that its Plural-Forms choose for `n`, or `id` itself,
+// the program's one Japanese form, when no catalogue of the current languages has it.
+std::string_view TranslatePlural(std::string_view context, std::string_view id, uint64_t n);
 
 }  // namespace i18n
