@@ -125,7 +125,6 @@ int LocalSecondsOfDay() {
 int Run(int scale, const std::string& recordPath, const std::string& child) {
   window::ScreenWindow screen;
   std::string error;
-  i18n::UseLanguage(i18n::ChooseLanguageFromEnvironment());
   const std::string title(i18n::Translate(tile9::kWindowContext, TILE9_PROGRAM_TITLE));
   if (!screen.Open(title.c_str(), scale, error)) return NoWindow(true, error);
   window::SoundOutput sound;
@@ -161,6 +160,8 @@ int Run(int scale, const std::string& recordPath, const std::string& child) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The program's languages follow the locale variables, for the window and the record's pages.
+  i18n::UseLanguages(i18n::ChooseLanguagesFromEnvironment());
   window::CommandLine line;
   if (const int code = window::AnswerCommandLine(argc, argv, line); code >= 0) return code;
   const std::string recordPath =
