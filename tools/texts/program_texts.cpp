@@ -236,11 +236,14 @@ std::vector<ProgramText> PageTexts(const std::string& path, std::string& error) 
 std::vector<ProgramText> ReportTexts() {
   std::vector<ProgramText> texts;
   for (const practice::ReportText& text : practice::ReportTexts()) {
+    std::string place = std::string("the practice report page's text ") + text.id +
+                        "; {1}, {2} ... stand for its figures and must stay";
+    if (text.count) {
+      place += "; its forms follow the number in {" + std::to_string(text.count) + "}";
+    }
     texts.push_back({std::string(practice::kReportContext), text.ja,
-                     std::string("the practice report page's text ") + text.id +
-                         "; {1}, {2} ... stand for its figures and must stay; the browser lays "
-                         "it out, in any characters",
-                     -1, false});
+                     place + "; the browser lays it out, in any characters", -1, false,
+                     text.count > 0});
   }
   return texts;
 }
@@ -267,7 +270,34 @@ std::string Template(const std::vector<ProgramText>& texts) {
       if (t.caption) out += "; \"&\" marks the access key and takes no room";
       out += "\n";
     }
-    out += "msgctxt " + Quoted(t.context) + "\nmsgid " + Quoted(t.id) + "\nmsgstr \"\"\n";
+    out += "msgctxt " + Quoted(t.context) + "\nmsgid " + Quoted(t.id) + "\n";
+    if (t.counted) {
+      out += "msgid_plural " + Quoted(t.id) + "\nmsgstr[0] \"\"\nmsgstr[1] \"\"\n";
+    } else {
+      out += "msgstr \"\"\n";
+    }
+  }
+  return out;
+}
+
+std::string Rooms(const std::vector<ProgramText>& texts) {
+  const auto field = [](const std::string& s) {
+    std::string out;
+    for (char c : s) {
+      if (c == '\\') out += "\\\\";
+      else if (c == '\t') out += "\\t";
+      else if (c == '\n') out += "\\n";
+      else out += c;
+    }
+    return out;
+  };
+  std::string out =
+      "# The room of each text of po/tile9.pot in screen cells (\"-\" for none), whether it is a\n"
+      "# caption, its context and its Japanese text, for tile9-pocompile's check.\n"
+      "# Made by tile9-texts from the program's text tables (scripts/update-po.sh); do not edit.\n";
+  for (const ProgramText& t : texts) {
+    out += (t.room >= 0 ? std::to_string(t.room) : "-") + "\t" + (t.caption ? "caption" : "text") +
+           "\t" + field(t.context) + "\t" + field(t.id) + "\n";
   }
   return out;
 }
