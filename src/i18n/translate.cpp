@@ -15,8 +15,14 @@ namespace {
 std::vector<const Catalogue*> current;
 std::vector<std::string_view> currentNames;
 
+// The catalogues looked among, BuiltInCatalogues() until UseCatalogues gives others.
+std::span<const Catalogue>& Catalogues() {
+  static std::span<const Catalogue> catalogues = BuiltInCatalogues();
+  return catalogues;
+}
+
 const Catalogue* FindCatalogue(std::string_view language) {
-  for (const Catalogue& c : BuiltInCatalogues()) {
+  for (const Catalogue& c : Catalogues()) {
     if (c.language == language) return &c;
   }
   return nullptr;
@@ -63,6 +69,11 @@ bool IsJapanese(std::string_view name) {
 }
 
 }  // namespace
+
+void UseCatalogues(std::span<const Catalogue> given) {
+  Catalogues() = given;
+  UseLanguages({});
+}
 
 std::vector<std::string_view> ChooseLanguages(const std::function<const char*(const char*)>& env) {
   auto value = [&](const char* variable) -> std::string_view {

@@ -33,6 +33,10 @@ struct Catalogue {
 // The catalogues compiled into the program (generated from po/*.po).
 std::span<const Catalogue> BuiltInCatalogues();
 
+// The catalogues that the functions below look among: BuiltInCatalogues() unless a test gives
+// others (and the Japanese alone to use). Their names must outlive their use.
+void UseCatalogues(std::span<const Catalogue> catalogues);
+
 // The languages gettext programs would choose from the locale variables, read through `env`
 // (which returns nullptr for an unset variable): the locale is the first set, non-empty one of
 // LC_ALL, LC_MESSAGES and LANG; unless it is "C" or "POSIX", a set LANGUAGE (a colon-separated

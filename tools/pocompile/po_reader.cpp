@@ -2,6 +2,7 @@
 
 #include <gettext-po.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -21,37 +22,41 @@ struct Sink {
 };
 Sink* sink = nullptr;
 
-void Report(int severity, const char* filename, size_t lineno, size_t column, const char* text) {
-  std::string line;
-  if (!filename) {
-    // gettext's summary ("found 2 fatal errors") repeats what it reported already.
-    if (severity == PO_SEVERITY_FATAL_ERROR && text && std::strncmp(text, "found ", 6) == 0) return;
-    line = sink->path + ": ";
-  } else {
-    line = filename;
-    if (lineno != static_cast<size_t>(-1)) {
-      line += ":" + std::to_string(lineno);
-      if (column != static_cast<size_t>(-1)) line += ":" + std::to_string(column);
-    }
-    line += ": ";
+// One line for what gettext reports: where (its file, or the file read), then what.
+std::string Line(const char* filename, size_t lineno, size_t column, const char* text) {
+  std::string line = filename ? filename : sink->path;
+  if (filename && lineno != static_cast<size_t>(-1)) {
+    line += ":" + std::to_string(lineno);
+    if (column != static_cast<size_t>(-1)) line += ":" + std::to_string(column);
   }
-  // One line each, whatever gettext's own layout.
+  line += ": ";
   for (const char* c = text ? text : ""; *c; ++c) line += *c == '\n' ? ' ' : *c;
   while (!line.empty() && line.back() == ' ') line.pop_back();
-  (severity == PO_SEVERITY_WARNING ? sink->warnings : sink->errors)->push_back(line);
+  return line;
+}
+
+void Report(int severity, std::string line) {
+  (severity == PO_SEVERITY_WARNING ? sink->warnings : sink->errors)->push_back(std::move(line));
+}
+
+// gettext's count at the end ("found 2 fatal errors") repeats what it reported already.
+bool IsSummary(int severity, const char* filename, const char* text) {
+  return severity == PO_SEVERITY_FATAL_ERROR && !filename && text &&
+         std::strncmp(text, "found ", 6) == 0;
 }
 
 void XError(int severity, po_message_t, const char* filename, size_t lineno, size_t column, int,
             const char* text) {
-  Report(severity, filename, lineno, column, text);
+  if (!IsSummary(severity, filename, text)) Report(severity, Line(filename, lineno, column, text));
   if (severity == PO_SEVERITY_FATAL_ERROR) std::longjmp(sink->fatal, 1);
 }
 
+// A fault that two entries share (the header's nplurals and an entry's forms): one line.
 void XError2(int severity, po_message_t, const char* filename1, size_t lineno1, size_t column1,
              int, const char* text1, po_message_t, const char* filename2, size_t lineno2,
              size_t column2, int, const char* text2) {
-  Report(severity, filename1, lineno1, column1, text1);
-  Report(severity, filename2, lineno2, column2, text2);
+  Report(severity, Line(filename1, lineno1, column1, text1) + "; " +
+                       Line(filename2, lineno2, column2, text2));
   if (severity == PO_SEVERITY_FATAL_ERROR) std::longjmp(sink->fatal, 1);
 }
 
@@ -124,12 +129,18 @@ bool ReadPo(const std::string& path, PoFile& file, std::vector<std::string>& err
   sink = &s;
   const size_t before = errors.size();
   po_file_t volatile po = nullptr;
+  volatile int readError = 0;
   if (setjmp(s.fatal) == 0) {
+    errno = 0;
     po = po_file_read(path.c_str(), &kHandler);
+    readError = errno;
     if (po) po_file_check_all(po, &kHandler);
   }
   sink = nullptr;
-  if (!po && errors.size() == before) errors.push_back(path + ": cannot read");
+  if (!po && errors.size() == before) {
+    errors.push_back(path + ": cannot read" +
+                     (readError ? std::string(": ") + std::strerror(readError) : ""));
+  }
   if (po && errors.size() == before) Collect(po, path, file, errors);
   if (po) po_file_free(po);
   return errors.size() == before;

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -259,6 +260,8 @@ std::string Joined(const std::vector<std::string>& forms) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file grown past its size limit fails its write, as a full disk does, rather than killing.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string pageTextsPath, pageJsPath;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -406,7 +409,8 @@ int main(int argc, char** argv) {
     ++count;
   }
   if (faults) {
-    std::cerr << "tile9-pocompile: " << faults << " translation(s) to fix\n";
+    std::cerr << "tile9-pocompile: " << faults << (faults == 1 ? " fault" : " faults")
+              << " to mend\n";
     return 1;
   }
 
