@@ -24,17 +24,17 @@ msgstr ""
 entries() {  # the translations of the three texts: $1 the drill's, $2 and $3 the counted forms
   printf '\nmsgctxt "drill"\nmsgid "おわり"\nmsgstr %s\n' "$1"
   printf '\nmsgctxt "menu"\nmsgid "&1 たす"\nmsgstr "&1 Add"\n'
-  printf '\nmsgctxt "report"\nmsgid "{1} 行"\nmsgid_plural "{1} 行"\nmsgstr[0] %s\nmsgstr[1] %s\n' "$2" "$3"
+  printf '\nmsgctxt "report"\nmsgid "{1}\\t行"\nmsgid_plural "{1}\\t行"\nmsgstr[0] %s\nmsgstr[1] %s\n' "$2" "$3"
 }
 { echo "$header"; entries '""' '""' '""'; } >"$WORK/t.pot"
-printf '# rooms\n10\ttext\tdrill\tおわり\n6\tcaption\tmenu\t&1 たす\n-\ttext\treport\t{1} 行\n' >"$WORK/t.rooms"
+printf '# rooms\n10\ttext\tdrill\tおわり\n6\tcaption\tmenu\t&1 たす\n-\ttext\treport\t{1}\\t行\n' >"$WORK/t.rooms"
 forms='"Plural-Forms: nplurals=2; plural=(n > 1);\n"'
 good() { echo "$header"; echo "$forms"; entries '"Stop"' '"{1} \x41\101\r" "li" "ne"' '"{1} lines"'; }
 
 good >"$WORK/fr.po"
 "$POCOMPILE" "$WORK/t.pot" "$WORK/out.cpp" "$WORK/fr.po" 2>"$WORK/err" ||
   { cat "$WORK/err" >&2; fail "a good catalogue refused"; }
-for want in '{"drill"sv, "おわり"sv, "Stop"sv}' '"{1} 行"sv, "{1} AA\015line\000{1} lines"sv}' \
+for want in '{"drill"sv, "おわり"sv, "Stop"sv}' '"{1}\011行"sv, "{1} AA\015line\000{1} lines"sv}' \
   '{"fr"sv, kMessages0, "(n > 1)"sv, 2}'; do
   grep -qF -- "$want" "$WORK/out.cpp" || { cat "$WORK/out.cpp" >&2; fail "no $want in the table"; }
 done
@@ -46,7 +46,7 @@ faults=(
   's/^msgstr "&1 Add"/msgstr "Add"/|marks no access key'
   's/^msgctxt "drill"$/msgctxt "drill"\nmsgstr "x"/|syntax error'
   's/^msgstr\[0\] "{1} \\x41/msgstr[0] "{1} \\z/|invalid control sequence'
-  's/^msgstr "Stop"/msgstr "St\\x09p"/|character U+9 is not in the built-in font'
+  's/^msgstr "Stop"/msgstr "St\\x07p"/|character U+7 is not in the built-in font'
   's/plural=(n > 1);/plural=n \/ 1001;/|Plural-Forms: plural=n / 1001: it gives form 3 for n = 3010, past its nplurals=2'
   's/plural=(n > 1);/plural=n + ;/|plural'
   's/nplurals=2/nplurals=3/|nplurals'
@@ -71,7 +71,7 @@ done
 good | sed 's/^msgstr\[1\] "{1} lines"/msgstr[1] ""/' >"$WORK/fr.po"
 "$POCOMPILE" "$WORK/t.pot" "$WORK/part.cpp" "$WORK/fr.po" 2>"$WORK/err" ||
   { cat "$WORK/err" >&2; fail "a partly translated text refused"; }
-grep -qF '"Stop"sv' "$WORK/part.cpp" && ! grep -qF '"{1} 行"' "$WORK/part.cpp" ||
+grep -qF '"Stop"sv' "$WORK/part.cpp" && ! grep -qF '"{1}\011行"' "$WORK/part.cpp" ||
   fail "a partly translated text in the table"
 
 # The template and its rooms disagree.
@@ -79,6 +79,12 @@ good >"$WORK/fr.po"
 grep -v 'おわり' "$WORK/t.rooms" >"$WORK/less.rooms" && cp "$WORK/t.pot" "$WORK/less.pot"
 "$POCOMPILE" "$WORK/less.pot" "$WORK/out.cpp" "$WORK/fr.po" 2>"$WORK/err" && fail "a text with no room accepted"
 grep -qF 'no room for [drill] "おわり"' "$WORK/err" || { cat "$WORK/err" >&2; fail "no room: not said"; }
+for bad in '10\ttext\tdrill' '1x\ttext\tdrill\tおわり' '10\tlabel\tdrill\tおわり' '\ttext\tdrill\tおわり'; do
+  printf "$bad\n" >"$WORK/less.rooms"
+  "$POCOMPILE" "$WORK/less.pot" "$WORK/out.cpp" "$WORK/fr.po" 2>"$WORK/err" && fail "a rooms line '$bad' accepted"
+  grep -qF 'less.rooms:1: not ROOM, caption or text, CONTEXT, TEXT' "$WORK/err" ||
+    { cat "$WORK/err" >&2; fail "a rooms line '$bad': not said"; }
+done
 rm "$WORK/less.rooms"
 "$POCOMPILE" "$WORK/less.pot" "$WORK/out.cpp" "$WORK/fr.po" 2>"$WORK/err" && fail "a template without rooms accepted"
 grep -qF 'less.rooms: cannot read' "$WORK/err" || { cat "$WORK/err" >&2; fail "no rooms: not said"; }

@@ -185,7 +185,7 @@ std::optional<uint64_t> PluralRule::Eval(int index, uint64_t n) const {
 
 std::optional<PluralForms> ParsePluralForms(std::string_view value, std::string& error) {
   const auto field = [&](std::string_view name) -> std::optional<std::string_view> {
-    for (size_t at = value.find(name); at != std::string_view::npos; at = value.find(name, at + 1)) {
+    for (size_t at = value.find(name); at != std::string_view::npos; at = value.find(name, at + name.size())) {
       if (at > 0 && std::isalnum(static_cast<unsigned char>(value[at - 1]))) continue;
       size_t i = at + name.size();
       while (i < value.size() && value[i] == ' ') ++i;
