@@ -172,6 +172,12 @@ TEST(PluralRules, RefuseWhatIsNotOne) {
     EXPECT_FALSE(i18n::PluralRule::Parse(expression, error)) << "\"" << expression << "\"";
     EXPECT_FALSE(error.empty()) << expression;
   }
+  // The reason names the place.
+  std::string error;
+  i18n::PluralRule::Parse("n %", error);
+  EXPECT_EQ(error, "the expression ends too early at column 4");
+  i18n::PluralRule::Parse("n == 1 ? x : 0", error);
+  EXPECT_EQ(error, "unexpected \"x\" at column 10");
   for (const std::string& expression : {deep, deepNot}) {
     std::string error;
     EXPECT_FALSE(i18n::PluralRule::Parse(expression, error));

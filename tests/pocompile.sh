@@ -74,6 +74,11 @@ good | sed 's/^msgstr\[1\] "{1} lines"/msgstr[1] ""/' >"$WORK/fr.po"
 grep -qF '"Stop"sv' "$WORK/part.cpp" && ! grep -qF '"{1}\011行"' "$WORK/part.cpp" ||
   fail "a partly translated text in the table"
 
+# Too few arguments: the usage, exit code 2.
+"$POCOMPILE" "$WORK/t.pot" 2>"$WORK/err"
+status=$?
+[ "$status" -eq 2 ] && grep -q '^usage: tile9-pocompile' "$WORK/err" || fail "no usage: exit code $status"
+
 # The template and its rooms disagree.
 good >"$WORK/fr.po"
 grep -v 'おわり' "$WORK/t.rooms" >"$WORK/less.rooms" && cp "$WORK/t.pot" "$WORK/less.pot"
