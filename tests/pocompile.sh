@@ -6,7 +6,7 @@
 # whole and no temporary file.
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
-POCOMPILE=$BUILD/tools/tile9-pocompile
+POCOMPILE="$BUILD/tools/tile9-pocompile --font $BUILD/generated/font_cells.txt"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tile9-pocompile.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -32,7 +32,7 @@ forms='"Plural-Forms: nplurals=2; plural=(n > 1);\n"'
 good() { echo "$header"; echo "$forms"; entries '"Stop"' '"{1} \x41\101\r" "li" "ne"' '"{1} lines"'; }
 
 good >"$WORK/fr.po"
-"$POCOMPILE" "$WORK/t.pot" "$WORK/out.cpp" "$WORK/fr.po" 2>"$WORK/err" ||
+$POCOMPILE "$WORK/t.pot" "$WORK/out.cpp" "$WORK/fr.po" 2>"$WORK/err" ||
   { cat "$WORK/err" >&2; fail "a good catalogue refused"; }
 for want in '{"drill"sv, "おわり"sv, "Stop"sv}' '"{1}\011行"sv, "{1} AA\015line\000{1} lines"sv}' \
   '{"fr"sv, kMessages0, "(n > 1)"sv, 2}'; do
@@ -58,7 +58,7 @@ for case in "${faults[@]}"; do
   want=${case#*|}
   good | sed "$edit" >"$WORK/fr.po"
   good | cmp -s - "$WORK/fr.po" && fail "the edit '$edit' changed nothing"
-  "$POCOMPILE" "$WORK/t.pot" "$WORK/out.cpp" "$WORK/fr.po" 2>"$WORK/err"
+  $POCOMPILE "$WORK/t.pot" "$WORK/out.cpp" "$WORK/fr.po" 2>"$WORK/err"
   status=$?
   [ "$status" -eq 1 ] || { cat "$WORK/err" >&2; fail "$edit: exit code $status, not 1"; }
   grep -qF -- "$want" "$WORK/err" || { cat "$WORK/err" >&2; fail "$edit: no '$want' in its message"; }
@@ -69,34 +69,36 @@ done
 
 # A counted text with a form untranslated is left out, as msgfmt leaves it out.
 good | sed 's/^msgstr\[1\] "{1} lines"/msgstr[1] ""/' >"$WORK/fr.po"
-"$POCOMPILE" "$WORK/t.pot" "$WORK/part.cpp" "$WORK/fr.po" 2>"$WORK/err" ||
+$POCOMPILE "$WORK/t.pot" "$WORK/part.cpp" "$WORK/fr.po" 2>"$WORK/err" ||
   { cat "$WORK/err" >&2; fail "a partly translated text refused"; }
 grep -qF '"Stop"sv' "$WORK/part.cpp" && ! grep -qF '"{1}\011行"' "$WORK/part.cpp" ||
   fail "a partly translated text in the table"
 
 # Too few arguments: the usage, exit code 2.
-"$POCOMPILE" "$WORK/t.pot" 2>"$WORK/err"
+$POCOMPILE "$WORK/t.pot" 2>"$WORK/err"
 status=$?
 [ "$status" -eq 2 ] && grep -q '^usage: tile9-pocompile' "$WORK/err" || fail "no usage: exit code $status"
 
-# The template and its rooms disagree.
 good >"$WORK/fr.po"
 grep -v 'おわり' "$WORK/t.rooms" >"$WORK/less.rooms" && cp "$WORK/t.pot" "$WORK/less.pot"
-"$POCOMPILE" "$WORK/less.pot" "$WORK/out.cpp" "$WORK/fr.po" 2>"$WORK/err" && fail "a text with no room accepted"
-grep -qF 'no room for [drill] "おわり"' "$WORK/err" || { cat "$WORK/err" >&2; fail "no room: not said"; }
+# A rooms file behind its template (after a merge) lets the build make the tables anew, saying so.
+$POCOMPILE "$WORK/less.pot" "$WORK/less.cpp" "$WORK/fr.po" 2>"$WORK/err" ||
+  { cat "$WORK/err" >&2; fail "a rooms file behind its template stopped the build"; }
+grep -qF 'less.rooms has no room for 1 text of the template, [drill] "おわり", whose room goes unchecked' \
+  "$WORK/err" && [ "$(wc -l <"$WORK/err")" -eq 1 ] || { cat "$WORK/err" >&2; fail "no room: not said in one line"; }
 for bad in '10\ttext\tdrill' '1x\ttext\tdrill\tおわり' '10\tlabel\tdrill\tおわり' '\ttext\tdrill\tおわり'; do
   printf "$bad\n" >"$WORK/less.rooms"
-  "$POCOMPILE" "$WORK/less.pot" "$WORK/out.cpp" "$WORK/fr.po" 2>"$WORK/err" && fail "a rooms line '$bad' accepted"
+  $POCOMPILE "$WORK/less.pot" "$WORK/out.cpp" "$WORK/fr.po" 2>"$WORK/err" && fail "a rooms line '$bad' accepted"
   grep -qF 'less.rooms:1: not ROOM, caption or text, CONTEXT, TEXT' "$WORK/err" ||
     { cat "$WORK/err" >&2; fail "a rooms line '$bad': not said"; }
 done
 rm "$WORK/less.rooms"
-"$POCOMPILE" "$WORK/less.pot" "$WORK/out.cpp" "$WORK/fr.po" 2>"$WORK/err" && fail "a template without rooms accepted"
+$POCOMPILE "$WORK/less.pot" "$WORK/out.cpp" "$WORK/fr.po" 2>"$WORK/err" && fail "a template without rooms accepted"
 grep -qF 'less.rooms: cannot read' "$WORK/err" || { cat "$WORK/err" >&2; fail "no rooms: not said"; }
 
 # A write that fails: the table before stays whole, no temporary file is left.
 # Standard error through a pipe, which the size limit does not touch.
-{ (ulimit -f 0; exec "$POCOMPILE" "$WORK/t.pot" "$WORK/out.cpp" "$WORK/fr.po") 2>&1 >/dev/null
+{ (ulimit -f 0; exec $POCOMPILE "$WORK/t.pot" "$WORK/out.cpp" "$WORK/fr.po") 2>&1 >/dev/null
   echo $? >"$WORK/status"; } | cat >"$WORK/err"
 status=$(cat "$WORK/status")
 [ "$status" -eq 1 ] || { cat "$WORK/err" >&2; fail "a failed write: exit code $status, not 1"; }

@@ -1,17 +1,19 @@
-// tile9-pocompile TEMPLATE.pot OUT.cpp [LANG.po...] [--page PAGE_TEXTS.tsv OUT.js]: compiles
-// gettext catalogues into the C++ table of i18n::BuiltInCatalogues (src/i18n/translate.h).
-// Every file is read by gettext's own library and checked as `msgfmt --check` checks it
-// (po_reader.h), so that each text is what msgfmt makes of it. Then every translation is checked
-// against the template: its entry must be there (context and Japanese text, counted or not), it
-// must fit the room the program's tables give it (TEMPLATE's stem with ".rooms", written by
-// tile9-texts beside the template; in a caption "&" takes no room and "&&" one cell, and a
-// caption whose Japanese marks a key marks one too), and each of its characters must be
-// printable ASCII or one the template's own texts use, so that the built-in font has it. A text
-// with no room is the web page's, which the browser lays out in its own fonts: neither check
-// applies. A catalogue's Plural-Forms must give one of its forms for every count. With --page,
-// OUT.js gets the web page's texts (NAME, a tab, the Japanese text a line, maybe a tab and a
-// note) in Japanese and in each catalogue's language, as tile9PageTexts = {"ja": {NAME: text,
-// ...}, LANG: {...}}.
+// tile9-pocompile --font FONT_CELLS.txt TEMPLATE.pot OUT.cpp [LANG.po...]
+//                 [--page PAGE_TEXTS.tsv OUT.js]: compiles gettext catalogues into the C++ table
+// of i18n::BuiltInCatalogues (src/i18n/translate.h). Every file is read by gettext's own library
+// and checked as `msgfmt --check` checks it (po_reader.h), so that each text is what msgfmt makes
+// of it. Then every translation is checked against the template: its entry must be there
+// (context and msgid, counted or not), it must fit the room the program's tables give it
+// (TEMPLATE's stem with ".rooms", written by tile9-texts beside the template; in a caption "&"
+// takes no room and "&&" one cell, and a caption whose Japanese marks a key marks one too), each
+// character counted in the cells the built-in font's glyph takes, as tile9-fontgen's
+// FONT_CELLS.txt lists them, and each of its characters must be printable ASCII or one that font
+// draws. A catalogue using a script that needs shaping or runs right to left is refused whole
+// (font_cells.h). A text with no room is the web page's or another the browser or the desktop
+// lays out in its own fonts: neither the room nor the font applies. A catalogue's Plural-Forms
+// must give one of its forms for every count. With --page, OUT.js gets the web page's texts
+// (NAME, a tab, the Japanese text a line, maybe a tab and a note) in Japanese and in each
+// catalogue's language, as tile9PageTexts = {"ja": {NAME: text, ...}, LANG: {...}}.
 // Fuzzy and untranslated entries are left out, as msgfmt leaves them out. Each fault is
 // reported on a line of its own, as FILE:LINE with the text and its width; any fault fails the
 // run (exit code 1). Each output file is replaced whole or not at all.
@@ -34,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "font_cells.h"
 #include "i18n/plural.h"
 #include "pocompile/po_reader.h"
 
@@ -52,15 +55,15 @@ std::u32string Decode(const std::string& s) {
   return out;
 }
 
-// Screen columns, as the text plane counts them: ASCII and half-width katakana one, the rest two.
-int Columns(const std::u32string& text, bool caption) {
+// Screen columns, as the text plane counts them.
+int Columns(const font_cells::FontCells& font, const std::u32string& text, bool caption) {
   int columns = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (caption && text[i] == U'&') {
       if (i + 1 < text.size() && text[i + 1] == U'&') ++i, ++columns;
       continue;
     }
-    columns += (text[i] < 0x80 || (text[i] >= 0xFF61 && text[i] <= 0xFF9F)) ? 1 : 2;
+    columns += font.Columns(text[i]);
   }
   return columns;
 }
@@ -263,7 +266,11 @@ int main(int argc, char** argv) {
   // A file grown past its size limit fails its write, as a full disk does, rather than killing.
   std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
-  std::string pageTextsPath, pageJsPath;
+  std::string pageTextsPath, pageJsPath, fontPath;
+  if (args.size() >= 2 && args[0] == "--font") {
+    fontPath = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+  }
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--page" && i + 2 < args.size()) {
       pageTextsPath = args[i + 1];
@@ -272,10 +279,15 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  if (args.size() < 2) {
-    std::cerr << "usage: tile9-pocompile TEMPLATE.pot OUT.cpp [LANG.po...] "
+  if (args.size() < 2 || fontPath.empty()) {
+    std::cerr << "usage: tile9-pocompile --font FONT_CELLS.txt TEMPLATE.pot OUT.cpp [LANG.po...] "
                  "[--page PAGE_TEXTS.tsv OUT.js]\n";
     return 2;
+  }
+  font_cells::FontCells font;
+  if (std::string error; !font.Read(fontPath, error)) {
+    std::cerr << error << "\n";
+    return 1;
   }
   pocompile::PoFile templ;
   if (!ReadChecked(args[0], templ, true)) return 1;
@@ -284,23 +296,25 @@ int main(int argc, char** argv) {
   if (!ReadRooms(roomsPath, rooms)) return 1;
   std::map<Key, const pocompile::PoEntry*> places;
   std::set<char32_t> fontChars;
-  int faults = 0;
   for (const pocompile::PoEntry& t : templ.entries) {
     places[{t.context, t.id}] = &t;
     for (char32_t c : Decode(t.id)) fontChars.insert(c);
-    if (!rooms.count({t.context, t.id})) {
-      std::cerr << roomsPath << ": no room for [" << t.context << "] \"" << t.id
-                << "\" of the template: scripts/update-po.sh makes the two again\n";
-      ++faults;
-    }
   }
-  if (rooms.size() != places.size()) {
-    std::cerr << roomsPath << ": texts that " << args[0]
-              << " does not have: scripts/update-po.sh makes the two again\n";
-    ++faults;
+  // A rooms file behind its template (a merge brought new texts) must not stop the build that
+  // makes the program's tables anew (scripts/update-po.sh): those texts go unchecked, said in
+  // one line, and the tests' check that both files are current fails until they are made again.
+  std::vector<std::string> roomless;
+  for (const auto& [key, entry] : places) {
+    if (!rooms.count(key)) roomless.push_back("[" + key.first + "] \"" + key.second + "\"");
   }
-  if (faults) return 1;
+  if (!roomless.empty()) {
+    std::cerr << "warning: " << roomsPath << " has no room for " << roomless.size()
+              << (roomless.size() == 1 ? " text" : " texts") << " of the template, " << roomless.front()
+              << (roomless.size() > 1 ? " ..." : "")
+              << ", whose room goes unchecked: scripts/update-po.sh makes the two again\n";
+  }
 
+  int faults = 0;
   std::ostringstream tables, list;
   int count = 0;
   std::vector<std::pair<std::string, std::string>> pageTexts;
@@ -338,6 +352,20 @@ int main(int argc, char** argv) {
       ++faults;
       continue;
     }
+    std::string refusal;
+    for (const pocompile::PoEntry& e : file.entries) {
+      if (e.fuzzy) continue;
+      for (const std::string& form : e.forms) {
+        if (refusal.empty()) refusal = font_cells::ShapedScript(Decode(form));
+      }
+      if (refusal.empty()) continue;
+      std::cerr << path << ":" << e.line << ": " << refusal
+                << ", which the screens' fixed cells cannot show: the program cannot take this "
+                   "translation\n";
+      ++faults;
+      break;
+    }
+    if (!refusal.empty()) continue;
     std::vector<const pocompile::PoEntry*> kept;
     for (const pocompile::PoEntry& e : file.entries) {
       const bool untranslated = std::any_of(e.forms.begin(), e.forms.end(),
@@ -364,19 +392,20 @@ int main(int argc, char** argv) {
         ++faults;
         continue;
       }
-      const Room& room = rooms.at({e.context, e.id});
+      const auto roomFound = rooms.find({e.context, e.id});
+      const Room room = roomFound == rooms.end() ? Room{-1, false} : roomFound->second;
       for (const std::string& form : e.forms) {
         const std::string at = path + ":" + std::to_string(e.line) + ": [" + e.context + "] \"" +
                                e.id + "\" -> \"" + form + "\"";
         const std::u32string text = Decode(form);
         for (char32_t c : room.cells < 0 ? std::u32string() : text) {
-          if ((c >= 0x20 && c < 0x7F) || fontChars.count(c)) continue;
+          if ((c >= 0x20 && c < 0x7F) || fontChars.count(c) || font.Has(c)) continue;
           std::cerr << at << ": character U+" << std::hex << static_cast<unsigned>(c)
                     << std::dec << " is not in the built-in font's set for translations\n";
           ++faults;
           break;
         }
-        const int width = Columns(text, room.caption);
+        const int width = Columns(font, text, room.caption);
         if (room.cells >= 0 && width > room.cells) {
           std::cerr << at << ": takes " << width << " cells, room " << room.cells << "\n";
           ++faults;

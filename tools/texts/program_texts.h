@@ -29,13 +29,24 @@ std::vector<ProgramText> PageTexts(const std::string& path, std::string& error);
 // them out.
 std::vector<ProgramText> ReportTexts();
 
+// The window program's lines on the terminal (frontends/sdl/command_texts.h), in context
+// "command line", with no room.
+std::vector<ProgramText> CommandLineTexts();
+
+// The desktop entry's Name, GenericName, Comment and Keywords and the AppStream file's name,
+// summary, description paragraphs and list items, in English, their files' own language, with
+// no context (msgfmt --desktop and --xml merge the catalogues into them). Empty, with a message
+// on `error`, when a file cannot be read or holds markup inside a text.
+std::vector<ProgramText> DesktopTexts(const std::string& desktopPath,
+                                      const std::string& metainfoPath, std::string& error);
+
 // The template in gettext's po form. A counted text has the Japanese, which has one form, as
 // its msgid_plural too.
 std::string Template(const std::vector<ProgramText>& texts);
 
 // The room of each text for tile9-pocompile, the file beside the template (po/tile9.rooms): a
 // line a text, its room in cells ("-" for none), a tab, "caption" or "text", a tab, its context,
-// a tab, its Japanese text, with a backslash, a tab and a newline in those written "\\", "\t" and "\n";
+// a tab, its msgid (the Japanese text, or the English of the desktop files), with a backslash, a tab and a newline in those written "\\", "\t" and "\n";
 // "#" lines are comments.
 std::string Rooms(const std::vector<ProgramText>& texts);
 
