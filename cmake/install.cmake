@@ -175,7 +175,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "An arithmetic trainer for young children who learn subtraction up to 9 with
 tiles and the can of five: a classic NEC PC-9800 program brought to today's
 machines, pixel for pixel and key for key, in a window of its own. Its screens
-are in Japanese (タイルで　ひきざん).
+are in Japanese (タイルで　ひきざん), or in the desktop's language where it
+has a translation.
 It comes with tile9-replay, a headless harness that runs the program from a
 script and writes what a person would see.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
