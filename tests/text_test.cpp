@@ -97,8 +97,9 @@ TEST(TextFont, ColumnsOfCharacters) {
     ASSERT_EQ(s.size(), 1u) << c.text;
     EXPECT_EQ(CharColumns(s[0]), c.columns) << c.text;
   }
-  EXPECT_EQ(CharColumns(U'\u3400'), 2) << "a character outside ASCII that the font lacks";
-  EXPECT_EQ(CharColumns(U'\u05D0'), 2) << "a character outside ASCII that the font lacks";
+  for (char32_t ch : {U'\u0080', U'\u0300', U'\u05D0', U'\u3400'}) {
+    EXPECT_EQ(CharColumns(ch), 2) << Code(ch) << ": outside ASCII, and the font lacks it";
+  }
 }
 
 TEST(TextFont, TableIsSortedAndHalfWidthGlyphsStayInTheirColumn) {
