@@ -1194,7 +1194,7 @@ async function languages(browser, url) {
   check(await page.title() === 'Take Away with Tiles', `the English page's title is '${await page.title()}'`);
   const recordWords = await page.evaluate(() => [document.querySelector('#child-tool option').textContent,
     ...['#report-tool', '#class-tool', '#add-child-tool'].map((s) => document.querySelector(s).getAttribute('aria-label'))]);
-  check(recordWords.join('|') === 'no name|Practice record|Make a class report from JSONL files|Add a child',
+  check(recordWords.join('|') === 'no name|Open the practice report|Make a class report from JSONL files|Add a child',
         `the English record controls read ${JSON.stringify(recordWords)}`);
   await button.click();
   await until(page, 'the Japanese program', () => window.tile9 && tile9.running() &&

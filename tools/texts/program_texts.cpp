@@ -182,6 +182,7 @@ constexpr std::pair<std::string_view, std::string_view> kReportNotes[] = {
     {"speed.title", "names the game as the main menu's button 7"},
     {"fall.none", "names the game as the main menu's button 7"},
     {"page.span", "the first and the last day of the record, when they differ"},
+    {"page.day", "the one day of a record kept on a single day"},
     {"date.day", "a day in the pictures: {1} the month's name (month.1 ...), {2} the day of the month"},
     {"date.full", "a day in full: {1} the month's name, {2} the day of the month, {3} the year"},
 };
