@@ -139,10 +139,10 @@ const std::vector<std::string>& ShotContexts(const std::string& shot) {
     std::map<std::string, std::vector<std::string>> contexts = {
         {"menu", {"T_sum_1"}},
         {"back", {"T_sum_1"}},
-        {"hiki5", {"Hiki5"}},
+        {"hiki5", {"Hiki5", "T_sum_1"}},
         {"tiles", {"complement"}},
         {"numbers", {"complement"}},
-        {"speed", {"Sp_s"}},
+        {"speed", {"Sp_s", "T_sum_1"}},
         {"drill", {"drill", "speed keys"}},
         {"fall", {"fallgame"}},
         {"fallprompt", {"fallgame"}},
@@ -158,6 +158,11 @@ const std::vector<std::string>& ShotContexts(const std::string& shot) {
     return contexts;
   }();
   return kContexts.at(shot);
+}
+
+// The contexts of the main menu behind the forms over it: in part hidden.
+bool Behind(const std::string& shot, const std::string& context) {
+  return (shot == "hiki5" || shot == "speed") && context == "T_sum_1";
 }
 
 // A text as the screen shows it: a caption without its access key's "&", no blanks at its end.
@@ -185,6 +190,17 @@ int CjkClass(char32_t c) {
   return 0;
 }
 
+// The characters of a row by screen column from 1 (index 0); a two-column character stands in
+// its first column, its second holds 0.
+std::vector<char32_t> Cells(const std::string& row) {
+  std::vector<char32_t> cells;
+  for (char32_t c : pc98::DecodeUtf8(row)) {
+    cells.push_back(c);
+    if (pc98::CharColumns(c) == 2) cells.push_back(0);
+  }
+  return cells;
+}
+
 std::string Hex(char32_t c) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
@@ -198,11 +214,6 @@ ReplayRun RunIn(std::string_view language) {
   return run;
 }
 
-const ReplayRun& JapaneseRun() {
-  static const ReplayRun run = RunIn("");
-  return run;
-}
-
 std::vector<std::string> CatalogueLanguages() {
   std::vector<std::string> languages;
   for (const i18n::Catalogue& c : i18n::BuiltInCatalogues()) languages.emplace_back(c.language);
@@ -213,7 +224,7 @@ class CatalogueScreens : public testing::TestWithParam<std::string> {};
 
 TEST_P(CatalogueScreens, TheTourShowsTheCatalogueWholeWithTheJapaneseGraphics) {
   const std::string language = GetParam();
-  const ReplayRun& japanese = JapaneseRun();
+  const ReplayRun japanese = RunIn("");
   const ReplayRun run = RunIn(language);
   ASSERT_EQ(japanese.exitCode, 0) << japanese.errors;
   ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -232,24 +243,22 @@ TEST_P(CatalogueScreens, TheTourShowsTheCatalogueWholeWithTheJapaneseGraphics) {
     SCOPED_TRACE(shot);
     EXPECT_EQ(run.Gfx(shot), japanese.Gfx(shot)) << "the graphics plane differs";
     const std::vector<std::string>& contexts = ShotContexts(shot);
-    // What the catalogue lacks shows in Japanese and is blanked out before the check for
-    // Japanese; what it has stands whole where the Japanese stands (centred texts anywhere).
-    std::vector<std::string> rows;
-    for (int row = 1; row <= pc98::TextPlane::kRows; ++row) rows.push_back(run.Row(shot, row));
+    // What the catalogue lacks shows in Japanese, whole or, behind a form, in part: those
+    // characters stand where the Japanese run has them. What it has stands whole where the
+    // Japanese stands (centred texts anywhere).
+    std::u32string lacking;
     for (const texts::ProgramText& t : all) {
       if (std::find(contexts.begin(), contexts.end(), t.context) == contexts.end()) continue;
       const std::string_view translated = i18n::Translate(t.context, t.id);
       const std::string ja = Shown(t.id, t.caption);
       if (translated == t.id) {
-        for (std::string& row : rows) {
-          for (size_t at; !ja.empty() && (at = row.find(ja)) != std::string::npos;) {
-            row.replace(at, ja.size(), std::string(tile9test::TextColumns(ja), ' '));
-          }
-        }
+        lacking += pc98::DecodeUtf8(ja);
         continue;
       }
       // Texts without a character beyond ASCII ("I") stand in other texts too.
-      if (std::all_of(ja.begin(), ja.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) continue;
+      const bool ascii = std::all_of(ja.begin(), ja.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+      if (ascii || Behind(shot, t.context)) continue;
       const std::string shown = Shown(translated, t.caption);
       const bool centred = t.place.find("centred") != std::string::npos;
       for (int row = 1; row <= pc98::TextPlane::kRows; ++row) {
@@ -265,12 +274,17 @@ TEST_P(CatalogueScreens, TheTourShowsTheCatalogueWholeWithTheJapaneseGraphics) {
       }
     }
     for (int row = 1; row <= pc98::TextPlane::kRows; ++row) {
-      const std::u32string chars = pc98::DecodeUtf8(rows[row - 1]);
-      const auto japanese = std::find_if(chars.begin(), chars.end(), [&](char32_t c) {
-        return IsKana(c) || (CjkClass(c) != 0 && !own.contains(CjkClass(c)));
-      });
-      EXPECT_EQ(japanese, chars.end())
-          << Hex(*japanese) << " in row " << row << ": '" << run.Row(shot, row) << "'";
+      const std::vector<char32_t> cells = Cells(run.Row(shot, row));
+      const std::vector<char32_t> japaneseCells = Cells(japanese.Row(shot, row));
+      for (size_t col = 0; col < cells.size(); ++col) {
+        const char32_t c = cells[col];
+        if (!IsKana(c) && (CjkClass(c) == 0 || own.contains(CjkClass(c)))) continue;
+        const bool untranslated = col < japaneseCells.size() && japaneseCells[col] == c &&
+                                  lacking.find(c) != std::u32string::npos;
+        EXPECT_TRUE(untranslated) << Hex(c) << " in row " << row << ", column " << col + 1
+                                  << ": '" << run.Row(shot, row) << "'";
+        if (!untranslated) break;
+      }
     }
   }
   i18n::UseLanguage("");
