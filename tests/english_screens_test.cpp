@@ -236,7 +236,7 @@ TEST_P(CatalogueScreens, TheTourShowsTheCatalogueWholeWithTheJapaneseGraphics) {
   std::set<int> own;
   for (const texts::ProgramText& t : all) {
     const std::string_view translated = i18n::Translate(t.context, t.id);
-    if (translated == t.id) continue;
+    if (translated.data() == t.id.data()) continue;  // not in the catalogue
     for (char32_t c : pc98::DecodeUtf8(std::string(translated))) own.insert(CjkClass(c));
   }
   for (const std::string& shot : kShots) {
@@ -251,7 +251,7 @@ TEST_P(CatalogueScreens, TheTourShowsTheCatalogueWholeWithTheJapaneseGraphics) {
       if (std::find(contexts.begin(), contexts.end(), t.context) == contexts.end()) continue;
       const std::string_view translated = i18n::Translate(t.context, t.id);
       const std::string ja = Shown(t.id, t.caption);
-      if (translated == t.id) {
+      if (translated.data() == t.id.data()) {
         lacking += pc98::DecodeUtf8(ja);
         continue;
       }
