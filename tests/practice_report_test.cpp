@@ -103,7 +103,7 @@ TEST(PracticeReport, TheFixtureShowsItsFiguresInEitherLanguage) {
        {"Made on 4 Nov 2026; the last 30 days end today.",
         "The record runs from 2 Nov 2026 to 4 Nov 2026.",
         "Practised on 2 of the last 30 days, 11.5 minutes in all; the longest day 7 minutes.",
-        "1: first try 1, after a hint 0, not yet 0.", "2: first try 0, after a hint 1, not yet 0.",
+        "1: first try 1, after a hint 0, not yet 0. 2: first try 0, after a hint 1, not yet 0. "
         "3: first try 0, after a hint 0, not yet 1.",
         "Races: 2; won 1, lost 1, left early 0. A right answer took 2.5 s on average, 2.5 s over the last 10.",
         "Bars landed: 3, on their friend: 2 (67%). The last falling speed was 4",
