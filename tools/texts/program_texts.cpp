@@ -365,16 +365,9 @@ std::vector<ProgramText> ProgramTexts() {
         if (other.row == line.row && other.column > line.column) end = std::min(end, other.column);
       }
       std::string place = List::At(line.row, line.column);
-      // The prompt's line feed on the last row scrolls the top row away; unless a pause comes
-      // after the line, nobody sees it.
-      const bool scrolled = page.promptRow == pc98::TextPlane::kRows && line.row == 1;
-      const bool pauseAfter =
-          page.pauseBeforePrompt ||
-          std::any_of(&line + 1, page.lines.data() + page.lines.size(),
-                      [](const ExplanationLine& l) { return l.pauseFirst; });
-      if (scrolled) {
-        place += pauseAfter ? "; scrolled away by the prompt after a pause"
-                            : "; never seen: the prompt on the last row scrolls it away at once";
+      // The prompt's line feed on the last row scrolls the top row away as the page is drawn.
+      if (page.promptRow == pc98::TextPlane::kRows && line.row == 1) {
+        place += "; never seen: the prompt on the last row scrolls it away at once";
       }
       list.Add(context, line.text, place, end - line.column);
     }
