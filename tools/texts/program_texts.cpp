@@ -249,13 +249,14 @@ class List {
 
   // The texts, each place led by its screen's name and followed by its note.
   std::vector<ProgramText> Take() {
-    for (ProgramText& t : texts_) t.place = ScreenName(t.context) + ", " + t.place;
+    for (ProgramText& t : texts_) t.place.insert(0, ScreenName(t.context) + ", ");
     for (const Note& n : kNotes) {
       const auto t = std::find_if(texts_.begin(), texts_.end(), [&](const ProgramText& t) {
         return n.context == t.context && n.id == t.id;
       });
       NoteBelongs(t != texts_.end(), n.context, n.id);
-      t->place += "\n" + std::string(n.note);
+      t->place += '\n';
+      t->place += n.note;
     }
     return std::move(texts_);
   }
@@ -411,7 +412,7 @@ std::vector<ProgramText> ReportTexts() {
                         "; {1}, {2} ... stand for its figures and must stay; the browser lays "
                         "it out, in any characters";
     for (const auto& [id, note] : kReportNotes) {
-      if (id == text.id) place += "\n" + std::string(note);
+      if (id == text.id) (place += '\n') += note;
     }
     texts.push_back({std::string(practice::kReportContext), text.ja, std::move(place), -1, false});
   }
