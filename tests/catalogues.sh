@@ -23,11 +23,11 @@ for po in "$SRC"/po/*.po "$SRC/po/tile9.pot"; do
   msgfmt --check -o /dev/null "$po" 2>"$WORK/msgfmt.err" ||
     { cat "$WORK/msgfmt.err" >&2; fail "msgfmt --check refuses $po"; }
 done
-# msgcmp: each catalogue has every text of the template and none it lacks; its statistics are
-# printed for the record.
+# msgcmp: each catalogue has every text of the template, translated, fuzzy or not yet (one the
+# template lacks the build refuses, below); its statistics are printed for the record.
 for po in "$SRC"/po/*.po; do
   [ -e "$po" ] || continue
-  msgcmp --use-untranslated "$po" "$SRC/po/tile9.pot" 2>"$WORK/msgcmp.err" ||
+  msgcmp --use-fuzzy --use-untranslated "$po" "$SRC/po/tile9.pot" 2>"$WORK/msgcmp.err" ||
     { head -20 "$WORK/msgcmp.err" >&2; fail "$po is not merged with the template: run scripts/update-po.sh"; }
   echo "$(basename "$po"): $(LC_ALL=C msgfmt --statistics -o /dev/null "$po" 2>&1)"
 done
