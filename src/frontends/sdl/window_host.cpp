@@ -58,9 +58,15 @@ bool WindowHost::Handle(pc98::Machine& machine, const SDL_Event& event) {
     case SDL_QUIT:
       throw pc98::ProgramEnd{};
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        screen_.Redraw();
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: screen_.Redraw(); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: unseen_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: unseen_ = false; break;
+        default: break;
       }
       return false;
     case SDL_MOUSEBUTTONDOWN: {

@@ -100,6 +100,12 @@ EM_BOOL OnTouchStart(int, const EmscriptenTouchEvent* event, void*) {
   return true;
 }
 
+// Hidden or shown again: the program's clock stops or goes on (WebHost::Unseen), at once.
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent*, void*) {
+  webfront::page::WakeProgram();
+  return false;
+}
+
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
   webfront::page::Relayout();
   return false;
@@ -163,6 +169,7 @@ int main() {
   emscripten_set_mousedown_callback(kCanvas, nullptr, true, OnMouseDown);
   emscripten_set_touchstart_callback(kCanvas, nullptr, true, OnTouchStart);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, OnResize);
+  emscripten_set_visibilitychange_callback(nullptr, false, OnVisibilityChange);
   Fit();
   g_machine.SetNextSync(0);
   pc98::MachineScope scope(g_machine);

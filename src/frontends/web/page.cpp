@@ -47,6 +47,8 @@ EM_JS(void, tile9_wake_program, (), {
   if (Module.tile9Wake) Module.tile9Wake();
 });
 
+EM_JS(int, tile9_page_hidden, (), { return document.hidden ? 1 : 0; });
+
 EM_JS(int, tile9_page_languages, (char* out, int size), {
   var bytes = new TextEncoder().encode(Module.tile9Page.languages()).subarray(0, size - 1);
   HEAPU8.set(bytes, out);
@@ -106,6 +108,7 @@ void ShowFrame(const uint8_t* rgba) {
 }
 bool WaitForInput(double millis) { return tile9_wait_for_input(millis) != 0; }
 void WakeProgram() { tile9_wake_program(); }
+bool Hidden() { return tile9_page_hidden() != 0; }
 std::string Languages() {
   char list[256];
   const int length = tile9_page_languages(list, sizeof list);

@@ -22,6 +22,8 @@ void ShowFrame(const uint8_t* rgba);
 bool WaitForInput(double millis);
 // From an input handler: ends the program's wait as soon as the handler has returned.
 void WakeProgram();
+// Whether the page is hidden; its being hidden or shown again ends the program's wait.
+bool Hidden();
 
 // The language the page asks for ("ja", "en"), as a LANGUAGE list: the one chosen with the
 // page's language button on this device, or the browser's.

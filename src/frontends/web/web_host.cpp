@@ -61,6 +61,8 @@ bool WebHost::WaitForInput(int64_t nanos) {
   return page::WaitForInput(static_cast<double>(nanos) / kMillis);
 }
 
+bool WebHost::Unseen() { return page::Hidden(); }
+
 void WebHost::QueueKey(pc98::KeyEvent key) {
   queued_.push_back({false, key, 0, 0});
   page::WakeProgram();

@@ -73,6 +73,8 @@ class WebHost final : public pc98::Host, private frontends::RealTimeHost {
   // Hands queued input to the machine, recording it.
   bool TakeInput(pc98::Machine& machine) override;
   bool Show(pc98::Machine& machine) override;
+  // While the page is hidden (another tab, a minimized browser).
+  bool Unseen() override;
   void Play(pc98::Machine& machine, const pc98::SquareWave& wave);
 
   std::deque<Input> queued_;
