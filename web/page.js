@@ -97,12 +97,13 @@
 
   let program = null;
   const seen = {
-    firstFrameAt: 0, frames: 0, sounds: [], loadProblems: [], updateWaiting: false,
+    firstFrameAt: 0, frames: 0, sounds: [], loadProblems: [], updateWaiting: false, audioClosedAt: -1,
     audioState: () => (pageControls.audio ? pageControls.audio.state : 'none'),
+    audioContexts: () => pageControls.audioContexts,
     audioTime: () => (pageControls.audio ? pageControls.audio.currentTime : 0),
   };
   const kKeptSounds = 256;
-  const kAudioSleepAfter = 1;  // seconds of silence before the audio context sleeps
+  const kAudioCloseAfter = 5;  // seconds of silence before the audio context closes
 
   // The module's exports are called directly: the program sleeps between two of its steps
   // whenever the page runs, and ccall would take that for a call of its own gone asynchronous.
@@ -196,54 +197,70 @@
       noteMenu();
     },
     // A sound went to the audio context at its play position `start` (samples): the context
-    // wakes for it if it slept, and sleeps again once nothing more is due.
+    // closes once it has been quiet for a while after it.
     soundPlayed(start, count, rate) {
       seen.sounds.push({start, count, rate, at: this.audio.currentTime});
       if (seen.sounds.length > kKeptSounds) seen.sounds.shift();
       this.soundsEnd = Math.max(this.soundsEnd, (start + count) / rate);
       if (this.audio.state === 'suspended') this.audio.resume().catch(() => {});
-      this.sleepWhenQuiet();
+      this.closeWhenQuiet();
     },
-    // Browsers let sound start only from a key, click or touch: the first of them makes the
-    // audio context and starts it (as does any later one while it has never run, or while the
-    // system interrupted it, as a tablet's may). Once it has run, the program may sound.
+    // Browsers let sound start only after a key, click or touch: the first of them allows it.
+    // An audio context costs the browser's audio threads a share of a core even while
+    // suspended, so there is one only around sounds: a key, click or touch opens one (the
+    // sounds that answer it find it running, and browsers that want a gesture for it get one),
+    // so does a sound when none is open, and it is closed once it has been quiet for
+    // kAudioCloseAfter seconds. A sound never goes to a closing context: the next one opens a
+    // new context.
     audio: null,
-    audioStarted: false,
-    soundsEnd: 0,  // where the last sound due ends, in the context's seconds
-    sleepTimer: 0,
+    audioAllowed: false,
+    audioContexts: 0,  // contexts opened so far: the program's sound track starts afresh with each
+    soundsEnd: 0,      // where the last sound due ends, in the open context's seconds
+    quietFrom: 0,      // when the open context was last asked for, in its seconds
+    closeTimer: 0,
     unlockAudio() {
+      this.audioAllowed = true;
+      const audio = this.openAudio();
+      if (!audio) return;
+      this.quietFrom = audio.currentTime;
+      // A context that a tablet's system interrupted, or one a browser held back until now.
+      if (audio.state !== 'running') audio.resume().catch(() => {});
+      this.closeWhenQuiet();
+    },
+    // The open audio context, opened now if there is none; null while sound is not allowed or
+    // the browser has no Web Audio.
+    openAudio() {
+      if (this.audio) return this.audio;
       const Context = window.AudioContext || window.webkitAudioContext;
-      if (!Context) return;
-      if (!this.audio) {
-        try {
-          this.audio = new Context();
-        } catch (error) {
+      if (!this.audioAllowed || !Context) return null;
+      try {
+        this.audio = new Context();
+      } catch (error) {
+        return null;
+      }
+      this.audioContexts++;
+      this.soundsEnd = 0;
+      this.quietFrom = 0;
+      this.closeWhenQuiet();
+      return this.audio;
+    },
+    closeWhenQuiet() {
+      clearTimeout(this.closeTimer);
+      const audio = this.audio;
+      if (!audio) return;
+      const left = Math.max(this.soundsEnd, this.quietFrom) + kAudioCloseAfter - audio.currentTime;
+      this.closeTimer = setTimeout(() => {
+        if (audio !== this.audio) return;
+        // A context that does not run yet (its time stands) closes after as long in real time.
+        const quiet = audio.state !== 'running' ||
+            audio.currentTime >= Math.max(this.soundsEnd, this.quietFrom) + kAudioCloseAfter - 0.05;
+        if (!quiet) {
+          this.closeWhenQuiet();
           return;
         }
-        this.audio.addEventListener('statechange', () => {
-          if (this.audio.state !== 'running') return;
-          this.audioStarted = true;
-          this.sleepWhenQuiet();
-        });
-      }
-      const state = this.audio.state;
-      if ((!this.audioStarted && state !== 'running') || state === 'interrupted') {
-        this.audio.resume().catch(() => {});
-      }
-    },
-    // A running context costs the browser's audio threads a share of a core even in silence:
-    // it sleeps a second after the last sound due has ended.
-    sleepWhenQuiet() {
-      clearTimeout(this.sleepTimer);
-      const audio = this.audio;
-      const left = this.soundsEnd + kAudioSleepAfter - audio.currentTime;
-      this.sleepTimer = setTimeout(() => {
-        if (audio.state !== 'running') return;
-        if (audio.currentTime >= this.soundsEnd + kAudioSleepAfter - 0.05) {
-          audio.suspend().catch(() => {});
-        } else {
-          this.sleepWhenQuiet();
-        }
+        this.audio = null;
+        seen.audioClosedAt = audio.currentTime;
+        audio.close().catch(() => {});
       }, Math.max(left, 0.05) * 1000);
     },
     placePicture,

@@ -339,7 +339,7 @@ async function practiceRecord(page, context) {
   const names = events.map((e) => e.e).join(' ');
   check(names === 'session_start enter drill_question leave', `the record holds ${names}`);
   const q = events[2];
-  check(q.drill === 'NineMinusTwo' && q.a > 5 && q.a - q.b >= 5 && q.ms > 0 &&
+  check(q.drill === 'NineMinusTwo' && q.a > 5 && q.a - q.b >= 5 && q.ms > 0 && q.ahead === false &&
         /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d$/.test(q.t),
         `the drill's question is recorded as ${JSON.stringify(q)}`);
   const firstSession = events[0].session;
@@ -368,6 +368,7 @@ async function practiceRecord(page, context) {
   for (const other of context.pages().slice(1)) await other.close();
   check(tabs === 1, `three asks for the report while it was made opened ${tabs} tabs`);
   context.off('page', countTabs);
+  await oneReportTab(page, context);
 
   // A press ends without acting once its pointer leaves the button, or a second finger comes
   // onto the button, however long it was held.
@@ -558,6 +559,81 @@ async function practiceRecord(page, context) {
         `an unfit name kept on the device gives ${JSON.stringify(chosen)} and ${JSON.stringify(start)}`);
 }
 
+// Five asks for the report, each once the one before it is shown: one tab, showing the
+// latest report.
+async function oneReportTab(page, context) {
+  let tabs = 0;
+  const countTabs = () => tabs++;
+  context.on('page', countTabs);
+  let shown = '';
+  for (let i = 0; i < 5; i++) {
+    await page.evaluate(() => document.getElementById('report-tool').dispatchEvent(new Event('tile9-hold')));
+    const deadline = Date.now() + kDeadline;
+    for (;;) {
+      const tab = context.pages()[1];
+      if (tab && tab.url().startsWith('blob:') && tab.url() !== shown) {
+        shown = tab.url();
+        await until(tab, `report ${i + 1} in its tab`, () => document.querySelector('svg, h1') !== null);
+        break;
+      }
+      check(Date.now() < deadline, `report ${i + 1} never shown`);
+      await pause(50);
+    }
+  }
+  context.off('page', countTabs);
+  const open = context.pages().length - 1;
+  for (const other of context.pages().slice(1)) await other.close();
+  check(tabs === 1 && open === 1, `five asks for the report opened ${tabs} tabs, ${open} still open`);
+}
+
+// While the page is hidden the program's clock stands still, and it goes on where it stopped
+// once the page is shown; keys typed ahead of a drill's questions answer them and are marked so
+// in the record. (The page is hidden by its document's own word: headless Chromium shows every
+// page.)
+async function hiddenAndTypedAhead(browser, url) {
+  const context = await browser.newContext({viewport: {width: 1400, height: 900}, deviceScaleFactor: 1,
+                                           locale: 'ja-JP'});
+  await context.addInitScript(() => {
+    window.tile9Hidden = false;
+    Object.defineProperty(Document.prototype, 'hidden', {configurable: true, get: () => window.tile9Hidden});
+    Object.defineProperty(Document.prototype, 'visibilityState', {configurable: true,
+      get: () => (window.tile9Hidden ? 'hidden' : 'visible')});
+  });
+  const page = await openPage(context, url);
+  const show = (hidden) => page.evaluate((h) => {
+    window.tile9Hidden = h;
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  // The 9-2 drill's praise counts: hidden in the middle of it, its clock stands.
+  await pressGrph(page, 'Digit2');
+  await untilVirtual(page, 'the question', (await record(page)).inputs.at(-1).at, 2.5);
+  for (let i = 0; i < 5; i++) await page.keyboard.press('F6');
+  await untilState(page, 'the shortest interval', (s) => s.SpeedOffset === -5);
+  await page.keyboard.press('Enter');
+  const answered = (await record(page)).inputs.at(-1).at;
+  await untilVirtual(page, 'the slide under way', answered, 0.5);
+  await show(true);
+  const hiddenAt = (await record(page)).now;
+  await pause(2000);  // two seconds hidden
+  const stood = (await record(page)).now;
+  check(stood - hiddenAt < 0.1 * kNanos, `hidden for 2 s the clock ran ${(stood - hiddenAt) / kNanos} s on`);
+  await show(false);
+  await untilVirtual(page, 'the clock going on', stood, 1);
+  // Return twice now, during the slide and the praise: each answers the next question at once.
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Enter');
+  await until(page, 'three questions in the record', async () =>
+    (await tile9Practice.text()).split('drill_question').length - 1 === 3);
+  const questions = (await storedEvents(page)).filter((e) => e.e === 'drill_question');
+  check(questions.map((q) => q.ahead).join(' ') === 'false true true' && questions[1].ms < 100,
+        `typed ahead, the drill's questions are recorded as ${JSON.stringify(questions)}`);
+  await page.keyboard.press('Escape');
+  await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
+  noProblems(page, 'hidden and typed ahead');
+  await context.close();
+  console.log(`hidden: the clock stood still for 2 s; typed ahead: ${questions.length} questions marked`);
+}
+
 // A browser whose IndexedDB fails: to open (the program plays; every record button says why it
 // cannot work, and opens no tab; a passing line gives way to that again), and, once open, to
 // write, to read and to forget (each a line in the notice, the report's tab closed again). The
@@ -654,7 +730,7 @@ async function desktop(browser, url) {
   // The menu waits: the page sleeps.
   const share = await idleShare(page, 3);
   figures.push(`CPU idle at the menu ${(share * 100).toFixed(2)}% of one core`);
-  await until(page, 'the sound asleep at the menu', () => tile9.seen.audioState() === 'suspended');
+  await until(page, 'the sound closed at the menu', () => tile9.seen.audioState() === 'none');
   const menuBrowser = await browserShare();
   figures.push(`the browser idle at the menu ${(menuBrowser * 100).toFixed(2)}% of one core`);
 
@@ -707,7 +783,7 @@ async function desktop(browser, url) {
   // The drill polls the keyboard at its Return prompt: the page sleeps there too.
   const promptShare = await idleShare(page, 3);
   figures.push(`CPU idle at a drill's Return prompt ${(promptShare * 100).toFixed(2)}% of one core`);
-  await until(page, 'the sound asleep at the prompt', () => tile9.seen.audioState() === 'suspended');
+  await until(page, 'the sound closed at the prompt', () => tile9.seen.audioState() === 'none');
   const promptBrowser = await browserShare();
   figures.push(`the browser idle at a drill's Return prompt ${(promptBrowser * 100).toFixed(2)}% of one core`);
   const over = Math.max(menuBrowser, promptBrowser) - emptyShare;
@@ -717,15 +793,15 @@ async function desktop(browser, url) {
   const sounds = await page.evaluate(() => tile9.seen.sounds);
   check(sounds.length === 8 && sounds.every((s) => Math.abs(s.count / s.rate - 0.04) < 0.001),
         `the audio context got ${JSON.stringify(sounds)}, not eight 0.04 s beeps`);
-  // The sleeping audio context woke for the praise: no beep was put before its play position,
-  // and it played them all before it slept again.
+  // The Return key opened an audio context for the praise: no beep was put before its play
+  // position, and it played them all before it closed.
   check(sounds.every((s) => s.start / s.rate >= s.at),
         `a beep went to the audio context after its time: ${JSON.stringify(sounds)}`);
-  await until(page, 'the sound asleep after the praise', () => tile9.seen.audioState() === 'suspended');
-  const playedTo = await page.evaluate(() => tile9.seen.audioTime());
+  await until(page, 'the sound closed after the praise', () => tile9.seen.audioState() === 'none');
+  const playedTo = await page.evaluate(() => tile9.seen.audioClosedAt);
   const end = sounds.at(-1);
   check(playedTo >= (end.start + end.count) / end.rate,
-        `the audio context slept at ${playedTo} s, before the last beep's end`);
+        `the audio context closed at ${playedTo} s, before the last beep's end`);
   await page.keyboard.press('Escape');
   await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
   captures.push(await capture(page, 'menu-again'));
@@ -1304,6 +1380,7 @@ try {
     await withoutTheProgram(browser, url);
     await failingStore(browser, url);
     await update(browser, url);
+    await hiddenAndTypedAhead(browser, url);
     await desktop(browser, url);
   } else {
     await otherEngine(browser, url);

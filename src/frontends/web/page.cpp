@@ -64,12 +64,17 @@ EM_JS(void, tile9_toggle_full_screen, (), { Module.tile9Page.toggleFullScreen();
 EM_JS(void, tile9_show_grph_held, (int held), { Module.tile9Page.showGrphHeld(!!held); });
 EM_JS(void, tile9_program_ended, (), { Module.tile9Page.programEnded(); });
 
-// The audio context is the page's (page.js): it makes it and starts it at the first key,
-// click or touch, the moments browsers allow sound to start; it lets it sleep in silence and
-// wakes it for the next sound.
-EM_JS(int, tile9_audio_rate, (), {
+// The audio context is the page's (page.js): sound is allowed from the first key, click or
+// touch on; the page opens a context for a sound when none is open and closes it once it has
+// been quiet for a while.
+EM_JS(int, tile9_open_audio, (), {
   var page = Module.tile9Page;
-  return page.audio && page.audioStarted ? page.audio.sampleRate : 0;
+  return page.openAudio() ? page.audioContexts : 0;
+});
+
+EM_JS(int, tile9_audio_rate, (), {
+  var audio = Module.tile9Page.audio;
+  return audio ? audio.sampleRate : 0;
 });
 
 EM_JS(double, tile9_audio_played, (), {
@@ -88,7 +93,7 @@ EM_JS(void, tile9_play_samples, (double start, const int16_t* samples, int count
   source.buffer = buffer;
   source.connect(audio.destination);
   var when = start / audio.sampleRate;
-  if (Module.tile9Sounding) {
+  if (Module.tile9Sounding && Module.tile9Sounding.context === audio) {
     try {
       Module.tile9Sounding.stop(when);
     } catch (e) {
@@ -122,6 +127,7 @@ void Relayout() { tile9_relayout(); }
 void ToggleFullScreen() { tile9_toggle_full_screen(); }
 void ShowGrphHeld(bool held) { tile9_show_grph_held(held ? 1 : 0); }
 void ProgramEnded() { tile9_program_ended(); }
+int OpenAudio() { return tile9_open_audio(); }
 int AudioRate() { return tile9_audio_rate(); }
 int64_t AudioPlayed() { return static_cast<int64_t>(tile9_audio_played()); }
 void PlaySamples(int64_t start, const int16_t* samples, int count) {

@@ -43,8 +43,11 @@ void ShowGrphHeld(bool held);
 void ProgramEnded();
 
 // Web Audio, through the page's audio context, which may sound from the first key, click or
-// touch on; it sleeps in silence and wakes for the next sound. Its samples per second, 0 until
-// it has run.
+// touch on; the page closes it after a quiet while. Opens one when none is open and returns
+// its number (a new number: its play position starts again at 0), 0 while the page may not
+// sound.
+int OpenAudio();
+// The open context's samples per second.
 int AudioRate();
 // The audio context's play position, in samples.
 int64_t AudioPlayed();

@@ -86,6 +86,7 @@ class WebHost final : public pc98::Host, private frontends::RealTimeHost {
   std::vector<uint8_t> rgba_;   // the same picture as the canvas takes it
 
   std::optional<pc98::SoundTrack> track_;
+  int trackContext_ = 0;  // the page's audio context the track is on (page::OpenAudio)
   std::vector<int16_t> samples_;
 
   std::deque<std::string> inputRecord_;  // JSON objects
