@@ -260,7 +260,8 @@
         }
         this.audio = null;
         seen.audioClosedAt = audio.currentTime;
-        audio.close().catch(() => {});
+        // (an old WebKit's context that cannot close is suspended instead)
+        Promise.resolve().then(() => (audio.close ? audio.close() : audio.suspend())).catch(() => {});
       }, Math.max(left, 0.05) * 1000);
     },
     placePicture,

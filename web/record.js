@@ -194,23 +194,21 @@ window.tile9Practice = (function () {
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
 
-  // A page made by `make` (a promise of its HTML) in the tab named `tabName`, opened before it
-  // is made so that the browser takes it for the press's: the first ask opens the tab, each
-  // later one shows the new page in the same tab, so that many presses leave one tab. A
-  // failure closes a tab opened for it and says why. While one is being made, further presses
-  // do nothing.
+  // A page made by `make` (a promise of its HTML) in a tab of its own for its kind
+  // (`tabKind`), opened before it is made so that the browser takes it for the press's: the
+  // first ask opens the tab, each later one shows the new page in the same tab while it is
+  // open, so that many presses leave one tab. A failure closes a tab opened for it and says
+  // why. While one is being made, further presses do nothing.
   let opening = false;
-  function openPage(make, fileName, failure, tabName) {
+  const tabs = {};  // kind -> the tab it showed its page in
+  function openPage(make, fileName, failure, tabKind) {
     if (opening) return Promise.resolve();
     opening = true;
-    const tab = window.open('', tabName);
-    let fresh = true;  // opened for this ask, not one showing an earlier page
-    try {
-      fresh = !tab || tab.location.href === 'about:blank';
-    } catch (error) {
-      fresh = false;  // another site's page under the name: not the page's to close
-    }
-    if (tab && !fresh) tab.focus();
+    const kept = tabs[tabKind];
+    const fresh = !kept || kept.closed;
+    const tab = fresh ? window.open('', '_blank') : kept;
+    if (tab) tabs[tabKind] = tab;
+    if (!fresh) tab.focus();
     return Promise.resolve().then(make).then((html) => {
       if (tab && !tab.closed) {
         const url = URL.createObjectURL(new Blob([html], {type: 'text/html'}));
@@ -452,7 +450,7 @@ window.tile9Practice = (function () {
   const readFailed = (error) => pageText('record-read-failed', {why: why(error)});
 
   gated('report-tool', () => openPage(() => practice.report(), fileName('report', 'html'), readFailed,
-                                      'tile9-report'));
+                                      'report'));
   gated('export-tool', () => practice.csv().then(
     (csv) => offer(csv, 'text/csv', fileName('record', 'csv')), (error) => say(readFailed(error), true)));
   gated('jsonl-tool', () => practice.text(child).then(
@@ -482,7 +480,7 @@ window.tile9Practice = (function () {
       openPage(() => practice.classReport(chosen), 'tile9-class-report.html',
                (error) => (error && error.file ? pageText('file-read-failed', {name: error.name})
                                                : readFailed(error)),
-               'tile9-class-report');
+               'class');
     });
   }
   for (const element of document.querySelectorAll('#record-tools button')) {
