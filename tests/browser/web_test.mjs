@@ -559,15 +559,15 @@ async function practiceRecord(page, context) {
         `an unfit name kept on the device gives ${JSON.stringify(chosen)} and ${JSON.stringify(start)}`);
 }
 
-// Five asks for the report, each once the one before it is shown: one tab, showing the
-// latest report.
+// Five held presses on the report button, each once the report before it is shown: one tab,
+// showing the latest report.
 async function oneReportTab(page, context) {
   let tabs = 0;
   const countTabs = () => tabs++;
   context.on('page', countTabs);
   let shown = '';
   for (let i = 0; i < 5; i++) {
-    await page.evaluate(() => document.getElementById('report-tool').dispatchEvent(new Event('tile9-hold')));
+    await hold(page, '#report-tool');
     const deadline = Date.now() + kDeadline;
     for (;;) {
       const tab = context.pages()[1];
