@@ -604,24 +604,30 @@ async function hiddenAndTypedAhead(browser, url) {
     window.tile9Hidden = h;
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
-  // The 9-2 drill's praise counts: hidden in the middle of it, its clock stands.
+  // The 9-2 drill's slide and praise count: hidden in the middle of them, its clock stands.
+  // Return, then Return twice more at once: each of those answers the next question the
+  // moment it is up.
   await pressGrph(page, 'Digit2');
   await untilVirtual(page, 'the question', (await record(page)).inputs.at(-1).at, 2.5);
   for (let i = 0; i < 5; i++) await page.keyboard.press('F6');
   await untilState(page, 'the shortest interval', (s) => s.SpeedOffset === -5);
   await page.keyboard.press('Enter');
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Enter');
   const answered = (await record(page)).inputs.at(-1).at;
-  await untilVirtual(page, 'the slide under way', answered, 0.5);
+  await untilVirtual(page, 'the slide under way', answered, 0.3);
   await show(true);
   const hiddenAt = (await record(page)).now;
   await pause(2000);  // two seconds hidden
   const stood = (await record(page)).now;
   check(stood - hiddenAt < 0.1 * kNanos, `hidden for 2 s the clock ran ${(stood - hiddenAt) / kNanos} s on`);
+  // Shown again: it goes on from there in step with real time, no jump.
+  const shownAt = Date.now();
   await show(false);
-  await untilVirtual(page, 'the clock going on', stood, 1);
-  // Return twice now, during the slide and the praise: each answers the next question at once.
-  await page.keyboard.press('Enter');
-  await page.keyboard.press('Enter');
+  await pause(1000);
+  const ran = ((await record(page)).now - stood) / kNanos;
+  const real = (Date.now() - shownAt) / 1000;
+  check(ran > 0.2 && ran < real + 0.2, `shown again, the clock ran ${ran} s in ${real} s`);
   await until(page, 'three questions in the record', async () =>
     (await tile9Practice.text()).split('drill_question').length - 1 === 3);
   const questions = (await storedEvents(page)).filter((e) => e.e === 'drill_question');
