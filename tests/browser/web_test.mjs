@@ -1194,29 +1194,29 @@ async function openEnginePage(engine, url, viewport) {
   return page;
 }
 
-// Firefox's figures of the whole browser's idle CPU: with an empty page alone, before the
-// program's page opens (`empty`), and at the menu once the page's audio context has closed.
-async function firefoxEmpty(engine) {
+// Firefox's figures of the whole browser's idle CPU: at the menu once the page's audio context
+// has closed, and with an empty page alone, once the program's page is closed (Firefox's own
+// start is over by then).
+async function firefoxIdle(engine, page) {
   if (engine.name !== 'firefox') return 0;
+  await until(page, 'the sound closed at the menu', () => tile9.seen.audioState() === 'none');
+  const atMenu = await browserShare();
+  figures.push(`firefox idle at the menu ${(atMenu * 100).toFixed(2)}% of one core`);
+  return atMenu;
+}
+async function firefoxEmpty(engine, atMenu) {
+  if (engine.name !== 'firefox') return;
   const blank = await engine.newPage({width: 1400, height: 900});
   await blank.goto('about:blank');
   const empty = await browserShare();
   await blank.close();
-  figures.push(`firefox with an empty page ${(empty * 100).toFixed(2)}% of one core`);
-  return empty;
-}
-async function firefoxIdle(engine, page, empty) {
-  if (engine.name !== 'firefox') return;
-  await until(page, 'the sound closed at the menu', () => tile9.seen.audioState() === 'none');
-  const atMenu = await browserShare();
-  figures.push(`firefox idle at the menu ${(atMenu * 100).toFixed(2)}% of one core`,
+  figures.push(`firefox with an empty page ${(empty * 100).toFixed(2)}% of one core`,
                `firefox idle budget (${kIdleBudget * 100}% of a core above an empty page): ` +
                (atMenu - empty <= kIdleBudget ? 'met' : `NOT MET, ${((atMenu - empty) * 100).toFixed(2)}% above`));
 }
 
 async function otherEngine(engine, url) {
   const label = engine.name;
-  const empty = await firefoxEmpty(engine);
   const page = await openEnginePage(engine, url, {width: 1400, height: 900});
   check(page.helpShown, `${label}: no help before the first start on a new device`);
   const captures = [await capture(page, 'menu')];
@@ -1231,7 +1231,7 @@ async function otherEngine(engine, url) {
   await page.keyboard.press('Escape');
   await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
   captures.push(await capture(page, 'menu-again'));
-  await firefoxIdle(engine, page, empty);
+  const atMenu = await firefoxIdle(engine, page);
   // A touch where the engine offers one, else a click, on a menu button: the speed form.
   const form = await cellPoint(page, menuCell('設定'));
   await (engine.touch ? page.tapAt(form.x, form.y) : page.clickAt(form.x, form.y));
@@ -1281,6 +1281,7 @@ async function otherEngine(engine, url) {
                                                           window.tile9 && tile9.seen.frames > 0);
   noProblems(page, `${label} offline`);
   await page.close();
+  await firefoxEmpty(engine, atMenu);
   console.log(`${label}: keys, ${engine.touch ? 'a touch' : 'a click'}, the record's hold, offline and the end page`);
 }
 
