@@ -4,7 +4,6 @@
 // and the wall clock in practice_format_test.cpp.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -169,20 +168,14 @@ TEST(PracticeReport, ThePageLoadsNothingFromElsewhere) {
   EXPECT_NE(noClass.find("Nothing has been recorded yet."), std::string::npos) << noClass;
 }
 
-// Every catalogue has every report text and keeps each figure's place: a translation without
-// "{n}" would lose that figure from the page.
+// Every catalogue's report texts keep each figure's place: a translation without "{n}" would
+// lose that figure from the page.
 TEST(PracticeReport, EveryTranslationKeepsItsFigures) {
   for (const i18n::Catalogue& catalogue : i18n::BuiltInCatalogues()) {
     for (const practice::ReportText& text : practice::ReportTexts()) {
       const std::string ja = text.ja;
       const std::string_view translated = practice::Text(text.id, catalogue.language);
-      // A translation may read as the Japanese does (Chinese writes "1月" too): what counts is
-      // that the catalogue has the text.
-      const bool inCatalogue =
-          std::ranges::any_of(catalogue.messages, [&](const i18n::Message& message) {
-            return message.context == practice::kReportContext && message.id == ja;
-          });
-      EXPECT_TRUE(inCatalogue) << catalogue.language << ": " << text.id << " is not translated";
+      EXPECT_NE(translated, ja) << catalogue.language << ": " << text.id << " is not translated";
       for (int n = 1; n <= 9; ++n) {
         const std::string mark = std::string(1, '{') + std::to_string(n) + "}";
         EXPECT_EQ(ja.find(mark) != std::string::npos,
