@@ -89,13 +89,16 @@ TEST(TextFont, ColumnsOfCharacters) {
       {"A", 1}, {" ", 1}, {"~", 1}, {"ｱ", 1}, {"･", 1}, {"ﾟ", 1}, {"｡", 1},
       {"ア", 2}, {"あ", 2}, {"←", 2}, {"◆", 2}, {"◇", 2}, {"①", 2}, {"・", 2},
       {"「", 2}, {"［", 2}, {"　", 2}, {"＋", 2}, {"－", 2}, {"５", 2}, {"説", 2},
+      {"é", 1}, {"ß", 1}, {"ő", 1}, {"ǎ", 1}, {"ệ", 1}, {"ά", 1}, {"ї", 1},
+      {"α", 2}, {"Д", 2}, {"×", 2}, {"한", 2}, {"们", 2},
   };
   for (const Case& c : cases) {
     std::u32string s = DecodeUtf8(c.text);
     ASSERT_EQ(s.size(), 1u) << c.text;
     EXPECT_EQ(CharColumns(s[0]), c.columns) << c.text;
   }
-  EXPECT_EQ(CharColumns(U'\u00E9'), 2) << "a character outside ASCII that the font lacks";
+  EXPECT_EQ(CharColumns(U'\u3400'), 2) << "a character outside ASCII that the font lacks";
+  EXPECT_EQ(CharColumns(U'\u05D0'), 2) << "a character outside ASCII that the font lacks";
 }
 
 TEST(TextFont, TableIsSortedAndHalfWidthGlyphsStayInTheirColumn) {
@@ -115,7 +118,7 @@ TEST(TextFont, TableIsSortedAndHalfWidthGlyphsStayInTheirColumn) {
 TEST(TextFont, CharacterSetBounds) {
   for (char32_t ch = 0x20; ch <= 0x7E; ++ch) EXPECT_NE(FindGlyph(ch), nullptr) << Code(ch);
   for (char32_t ch = 0xFF61; ch <= 0xFF9F; ++ch) EXPECT_NE(FindGlyph(ch), nullptr) << Code(ch);
-  const char32_t absent[] = {0, 0x1F, 0x7F, 0xE9, 0xFF60, 0xFFA0, 0xE000, 0xFFFD, 0x1F600, 0x110000};
+  const char32_t absent[] = {0, 0x1F, 0x7F, 0xFF60, 0xFFA0, 0xE000, 0xFFFD, 0x1F600, 0x110000};
   for (char32_t ch : absent) EXPECT_EQ(FindGlyph(ch), nullptr) << Code(ch);
 }
 
