@@ -12,8 +12,10 @@
 // For the translations, the scripts that fit a grid of cells without shaping come on top from
 // UNIFONT (the plain set, whose ideographs are drawn the Chinese way), for the characters the
 // fonts above lack: Latin with every accent, Greek, Cyrillic, the Hangul syllables and the CJK
-// ideographs. Each takes one cell or two as its glyph is 8 or 16 pixels wide; a glyph of the
-// other width there is unifont's box for an unassigned or invisible code point, and is left out.
+// ideographs of everyday Chinese (GB 2312's for simplified, Big5's first level for traditional:
+// the whole block would double the program's size). Each takes one cell or two as its glyph is
+// 8 or 16 pixels wide; a glyph of the other width there is unifont's box for an unassigned or
+// invisible code point, and is left out.
 //
 // Each glyph becomes 16 rows of 16 bits, bit 15 leftmost: one-cell characters in bits 15-8;
 // an 8-wide fallback glyph of a two-column character centred (shifted right by 4 pixels).
@@ -47,6 +49,7 @@ struct Glyph {
 struct Block {
   uint32_t first, last;
   int cells;
+  bool everyday = false;  // only the ideographs of everyday Chinese (EverydayHanzi)
 };
 constexpr Block kBlocks[] = {
     {0x00A0, 0x00FF, 1},  // Latin-1 Supplement
@@ -56,7 +59,7 @@ constexpr Block kBlocks[] = {
     {0x0400, 0x0482, 1},  // Cyrillic, but for its combining marks 0483-0489
     {0x048A, 0x04FF, 1},
     {0x1E00, 0x1EFF, 1},  // Latin Extended Additional (Vietnamese)
-    {0x4E00, 0x9FFF, 2},  // CJK Unified Ideographs
+    {0x4E00, 0x9FFF, 2, true},  // CJK Unified Ideographs
     {0xAC00, 0xD7A3, 2},  // Hangul Syllables
 };
 
@@ -113,6 +116,23 @@ std::vector<bool> DoubleByteChars() {
     const std::string in = {char(cp & 0xFF), char((cp >> 8) & 0xFF), 0, 0};
     const std::optional<std::string> out = toCp932(in);
     if (out && out->size() == 2) set[cp] = true;
+  }
+  return set;
+}
+
+// The ideographs of everyday Chinese: those of GB 2312 (simplified) and of Big5's first level,
+// the characters in common use (traditional, rows A4-C6).
+std::vector<bool> EverydayHanzi() {
+  std::vector<bool> set(0x10000, false);
+  Converter toGb("GB2312", "UTF-32LE");
+  Converter toBig5("BIG5", "UTF-32LE");
+  for (uint32_t cp = 0x4E00; cp <= 0x9FFF; ++cp) {
+    const std::string in = {char(cp & 0xFF), char((cp >> 8) & 0xFF), 0, 0};
+    const std::optional<std::string> gb = toGb(in), big5 = toBig5(in);
+    const unsigned code = big5 && big5->size() == 2
+                              ? static_cast<unsigned char>((*big5)[0]) << 8 | static_cast<unsigned char>((*big5)[1])
+                              : 0;
+    set[cp] = (gb && gb->size() == 2) || (code >= 0xA440 && code <= 0xC67E);
   }
   return set;
 }
@@ -371,10 +391,12 @@ int main(int argc, char** argv) {
     }
 
     const std::map<uint32_t, HexGlyph> unifont = ReadHex(unifontPath);
+    const std::vector<bool> everyday = EverydayHanzi();
     for (const Block& block : kBlocks) {
       for (uint32_t cp = block.first; cp <= block.last; ++cp) {
         const auto it = unifont.find(cp);
         if (glyphs.count(cp) || it == unifont.end() || it->second.width != 8 * block.cells) continue;
+        if (block.everyday && !everyday[cp]) continue;
         Rows rows;
         for (int r = 0; r < 16; ++r) {
           rows[r] = block.cells == 1 ? uint16_t(it->second.rows[r] << 8) : it->second.rows[r];

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "drills/drill_texts.h"
 #include "explain/explanation_pages.h"
 #include "fallgame/game_texts.h"
+#include "frontends/sdl/command_texts.h"
 #include "platform/forms.h"
 #include "platform/text.h"
 #include "practice/record_file.h"
@@ -274,13 +276,21 @@ int Columns(const std::string& text, bool caption) {
   return columns;
 }
 
+// A po string; a text of several lines as gettext writes it, a line a string after an empty one.
 std::string Quoted(const std::string& s) {
   std::string out = "\"";
   for (char c : s) {
     if (c == '"' || c == '\\') out += '\\';
+    if (c == '\n') {
+      out += "\\n\"\n\"";
+      continue;
+    }
     out += c;
   }
-  return out + "\"";
+  out += "\"";
+  if (s.find('\n') == std::string::npos) return out;
+  if (out.size() >= 3 && out.compare(out.size() - 3, 3, "\n\"\"") == 0) out.resize(out.size() - 3);
+  return "\"\"\n" + out;
 }
 
 }  // namespace
@@ -429,6 +439,114 @@ std::vector<ProgramText> ReportTexts() {
   return texts;
 }
 
+std::vector<ProgramText> CommandLineTexts() {
+  std::vector<ProgramText> texts;
+  for (const window::CommandText& text : window::kCommandTexts) {
+    texts.push_back({window::kCommandLineContext, text.id,
+                     std::string("the terminal, ") + text.place +
+                         (text.counted ? "; counted: {1} is the number" : "") +
+                         (std::string_view(text.id).find("{1}") != std::string_view::npos
+                              ? "; {1}, {2} ... stand for what is put in and must stay"
+                              : ""),
+                     -1, false});
+  }
+  return texts;
+}
+
+namespace {
+
+// What each translatable key of the desktop entry is, for the translator.
+constexpr std::pair<std::string_view, std::string_view> kDesktopKeys[] = {
+    {"Name", "the program's name in the desktop's menu; the same as the window's title"},
+    {"GenericName", "what kind of program it is, in the desktop's menu (a short noun phrase)"},
+    {"Comment", "the desktop menu's tooltip: one line on what the program is for"},
+    {"Keywords",
+     "words a parent might search the desktop's menu with, each ended by \";\" (not a "
+     "translation word for word: the words of your language)"},
+};
+
+constexpr char kEnglishFirst[] = "; in English, the file's own language (po/en.po repeats it)";
+
+// The text of an XML element with its blanks and line breaks made single spaces, as msgfmt
+// --xml reads it.
+std::string Normalized(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+    if (!blank) {
+      out += c;
+    } else if (!out.empty() && out.back() != ' ') {
+      out += ' ';
+    }
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+std::vector<ProgramText> DesktopTexts(const std::string& desktopPath,
+                                      const std::string& metainfoPath, std::string& error) {
+  std::vector<ProgramText> texts;
+  // A text both files have is one entry, with both places.
+  const auto add = [&texts](const std::string& id, const std::string& place) {
+    for (ProgramText& t : texts) {
+      if (t.id == id) {
+        t.place = t.place.substr(0, t.place.find("; in English")) + "; and " + place;
+        return;
+      }
+    }
+    texts.push_back({"", id, place, -1, false});
+  };
+  std::ifstream desktop(desktopPath);
+  if (!desktop) {
+    error = desktopPath + ": cannot read";
+    return {};
+  }
+  std::string line;
+  while (std::getline(desktop, line)) {
+    for (const auto& [key, note] : kDesktopKeys) {
+      if (line.size() > key.size() && line.compare(0, key.size(), key) == 0 &&
+          line[key.size()] == '=') {
+        add(line.substr(key.size() + 1), "the desktop entry's " + std::string(key) + ": " +
+                                             std::string(note) + kEnglishFirst);
+      }
+    }
+  }
+  std::ifstream metainfo(metainfoPath);
+  if (!metainfo) {
+    error = metainfoPath + ": cannot read";
+    return {};
+  }
+  std::stringstream whole;
+  whole << metainfo.rdbuf();
+  const std::string xml = whole.str();
+  // The elements in the file's own language (no xml:lang), in their order: the name, the
+  // summary and the description's paragraphs and list items.
+  constexpr std::pair<std::string_view, std::string_view> kElements[] = {
+      {"name", "the AppStream file's name, in software centres; the same as the window's title"},
+      {"summary", "the AppStream file's summary: one line under the name"},
+      {"p", "a paragraph of the AppStream file's description"},
+      {"li", "an item of the list in the AppStream file's description"},
+  };
+  for (size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
+    for (const auto& [tag, note] : kElements) {
+      const std::string open = "<" + std::string(tag) + ">";
+      if (xml.compare(at, open.size(), open) != 0) continue;
+      const size_t end = xml.find("</" + std::string(tag) + ">", at);
+      const std::string text = Normalized(std::string_view(xml).substr(at + open.size(),
+                                                                     end - at - open.size()));
+      if (end == std::string::npos || text.find_first_of("<&") != std::string::npos) {
+        error = metainfoPath + ": <" + std::string(tag) + "> holds markup or an entity, or is "
+                "not closed: only plain text is translated";
+        return {};
+      }
+      add(text, std::string(note) + kEnglishFirst);
+    }
+  }
+  return texts;
+}
+
 std::string Template(const std::vector<ProgramText>& texts) {
   std::string out =
       "# The texts of tile9, to translate into po/LANG.po (README: adding a language).\n"
@@ -454,7 +572,10 @@ std::string Template(const std::vector<ProgramText>& texts) {
       if (t.caption) out += "; \"&\" marks the access key and takes no room";
       out += "\n";
     }
-    out += "msgctxt " + Quoted(t.context) + "\nmsgid " + Quoted(t.id) + "\nmsgstr \"\"\n";
+    // The desktop entry's and the AppStream file's texts have none: msgfmt --desktop and --xml
+    // look them up without one.
+    if (!t.context.empty()) out += "msgctxt " + Quoted(t.context) + "\n";
+    out += "msgid " + Quoted(t.id) + "\nmsgstr \"\"\n";
   }
   return out;
 }
