@@ -14,9 +14,12 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/tile9-po.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-"$BUILD/tile9-texts" "$SRC/src/frontends/web/page_texts.tsv" >"$WORK/tile9.pot" || fail "tile9-texts failed"
-diff -u "$SRC/po/tile9.pot" "$WORK/tile9.pot" >"$WORK/pot.diff" ||
-  { head -40 "$WORK/pot.diff" >&2; fail "po/tile9.pot is not the program's texts now: run scripts/update-po.sh"; }
+"$BUILD/tile9-texts" "$SRC/src/frontends/web/page_texts.tsv" "$WORK/tile9.rooms" >"$WORK/tile9.pot" ||
+  fail "tile9-texts failed"
+for made in tile9.pot tile9.rooms; do
+  diff -u "$SRC/po/$made" "$WORK/$made" >"$WORK/made.diff" ||
+    { head -40 "$WORK/made.diff" >&2; fail "po/$made is not the program's texts now: run scripts/update-po.sh"; }
+done
 
 for po in "$SRC"/po/*.po "$SRC/po/tile9.pot"; do
   msgfmt --check -o /dev/null "$po" 2>"$WORK/msgfmt.err" ||

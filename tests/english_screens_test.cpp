@@ -297,13 +297,15 @@ TEST(Language, ATextIsFoundUnderItsOwnContextOnly) {
     // The catalogue's text for (context, id) found one by one, or id.
     const auto expected = [&](std::string_view context, std::string_view id) {
       for (const i18n::Message& m : catalogue.messages) {
-        if (m.context == context && m.id == id) return m.text;
+        if (m.context == context && m.id == id) return m.text.substr(0, m.text.find('\0'));
       }
       return id;
     };
     i18n::UseLanguage(catalogue.language);
     for (const i18n::Message& m : catalogue.messages) {
-      EXPECT_EQ(i18n::Translate(m.context, m.id), m.text) << "[" << m.context << "] " << m.id;
+      // A counted text's forms stand one after the other; Translate gives the first.
+      EXPECT_EQ(i18n::Translate(m.context, m.id), m.text.substr(0, m.text.find('\0')))
+          << "[" << m.context << "] " << m.id;
       std::string before(m.context);
       if (!before.empty()) --before.back();
       const std::string probes[] = {before, std::string(m.context) + " ",

@@ -102,7 +102,7 @@ TEST(PracticeReport, TheFixtureShowsItsFiguresInEitherLanguage) {
       {kEnglish,
        {"Made on 4 Nov 2026; the last 30 days end today.",
         "The record runs from 2 Nov 2026 to 4 Nov 2026.",
-        "Practised on 2 of the last 30 days, 11.5 minutes in all; the longest day 7 minutes.",
+        "Practised on 2 days of the last 30, 11.5 minutes in all; the longest day 7 minutes.",
         "1: first try 1, after a hint 0, not yet 0.", "2: first try 0, after a hint 1, not yet 0.",
         "3: first try 0, after a hint 0, not yet 1.", "4: first try 0, after a hint 0, not yet 0.",
         "Races: 2; won 1, lost 1, left early 0. A right answer took 2.5 s on average, 2.5 s over the last 10.",
@@ -128,7 +128,7 @@ TEST(PracticeReport, TheFixtureShowsItsFiguresInEitherLanguage) {
     }
     EXPECT_NE(html.find("<html lang=\"" + practice::LanguageCode(c.language)),
               std::string::npos);
-    EXPECT_EQ(text.find("line(s) of the record were cut off"), std::string::npos);
+    EXPECT_EQ(text.find("cut off and skipped"), std::string::npos);
   }
 }
 
@@ -136,16 +136,16 @@ TEST(PracticeReport, ACutRecordReportsItsWholeLinesAndTheSkippedOne) {
   std::string text = kFixture;
   text.resize(text.rfind("{\"t\":\"2026-11-04T18:10:00") + 40);  // cut in the middle of a line
   const std::string page = PageText(practice::ReportPage(text, kEnglish, kFixtureToday));
-  EXPECT_NE(page.find("1 line(s) of the record were cut off and skipped"), std::string::npos) << page;
+  EXPECT_NE(page.find("1 line of the record was cut off and skipped"), std::string::npos) << page;
   EXPECT_NE(page.find("Bars landed: 3"), std::string::npos) << page;
   // The falling-tile game, never left, counts up to its last event: 7 + 3 minutes.
-  EXPECT_NE(page.find("2 of the last 30 days, 10 minutes in all"), std::string::npos) << page;
+  EXPECT_NE(page.find("2 days of the last 30, 10 minutes in all"), std::string::npos) << page;
   EXPECT_EQ(page.find("Subtraction up to 9"), std::string::npos) << page;
   // A line outside its range is told apart from a cut one.
   const std::string wild = std::string(kFixture) +
       R"({"t":"2026-11-04T18:30:00.000+01:00","e":"bar","len":2,"col":8,"hit":true,"speed":1e300})";
   const std::string wildPage = PageText(practice::ReportPage(wild, kEnglish, kFixtureToday));
-  EXPECT_NE(wildPage.find("1 line(s) of the record held a value outside its range and were left out."),
+  EXPECT_NE(wildPage.find("1 line of the record held a value outside its range and was left out."),
             std::string::npos) << wildPage;
   EXPECT_NE(wildPage.find("Bars landed: 3"), std::string::npos) << wildPage;
 }

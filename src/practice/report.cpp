@@ -50,7 +50,7 @@ std::string Minutes(const Summary& s, Language l, int level) {
   for (const auto& [day, minutes] : s.minutesByDay) bars.push_back({DayLabel(day, l), {minutes}});
   const std::string title(Text("minutes.title", l));
   return Section(level, title, ColumnChart(bars, {kBlue}, title, 7),
-                 Format("minutes.words", l,
+                 FormatCounted("minutes.words", l, static_cast<uint64_t>(s.daysPractised),
                         {Int(s.daysPractised), Figure(s.totalMinutes),
                          Figure(s.longestDayMinutes)}));
 }
@@ -99,7 +99,8 @@ std::string Race(const Summary& s, Language l, int level) {
        s.raceRight == 0 ? none : Figure(s.meanLastTenSeconds)});
   if (!s.raceAnswers.empty()) {
     words += ' ';
-    words += Format("race.days", l, {Int(static_cast<int64_t>(s.raceAnswers.size()))});
+    words += FormatCounted("race.days", l, s.raceAnswers.size(),
+                           {Int(static_cast<int64_t>(s.raceAnswers.size()))});
   }
   return Section(level, title,
                  DotChart(groups, strip, title) +
@@ -158,8 +159,10 @@ std::string Drills(const Summary& s, Language l, int level) {
 // The lines of a record the reader set aside, if any.
 std::string SetAsideLines(const ReadCounts& counts, Language l) {
   std::string html;
-  if (counts.unreadable > 0) html += Strong(Format("page.skipped", l, {Int(counts.unreadable)}));
-  if (counts.outOfRange > 0) html += Strong(Format("page.outofrange", l, {Int(counts.outOfRange)}));
+  if (counts.unreadable > 0) html += Strong(FormatCounted("page.skipped", l, static_cast<uint64_t>(counts.unreadable),
+                                                               {Int(counts.unreadable)}));
+  if (counts.outOfRange > 0) html += Strong(FormatCounted("page.outofrange", l, static_cast<uint64_t>(counts.outOfRange),
+                                                               {Int(counts.outOfRange)}));
   return html;
 }
 
@@ -167,7 +170,7 @@ std::string SetAsideLines(const ReadCounts& counts, Language l) {
 std::string ChildReport(const Summary& s, Language l, int level) {
   std::string html;
   if (s.wrongClock > 0) {
-    html += Strong(Format("page.wrongclock", l,
+    html += Strong(FormatCounted("page.wrongclock", l, static_cast<uint64_t>(s.wrongClock),
                           {Int(s.wrongClock), DateLabel(DayNumber(kEarliestDay), l)}));
   }
   if (s.events == 0) return html + Para(std::string(Text("page.empty", l)));
@@ -288,15 +291,19 @@ std::string ClassReportBuilder::Page() const {
   const std::string title(Text("class.title", l));
   std::string html = Head(title, "class.intro", l, state_->today) + SetAsideLines(state_->counts, l);
   state_->EndRecord();
-  if (state_->repeated > 0) html += Para(Format("class.repeated", l, {Int(state_->repeated)}));
+  if (state_->repeated > 0) html += Para(FormatCounted("class.repeated", l,
+                                                         static_cast<uint64_t>(state_->repeated),
+                                                         {Int(state_->repeated)}));
   if (state_->beyond > 0) {
-    html += Strong(Format("class.beyond", l, {Int(static_cast<int64_t>(kMaxClassChildren)),
-                                              Int(state_->beyond)}));
+    html += Strong(FormatCounted("class.beyond", l, static_cast<uint64_t>(state_->beyond),
+                                {Int(static_cast<int64_t>(kMaxClassChildren)),
+                                 Int(state_->beyond)}));
   }
   if (state_->children.empty()) {
     return html + Para(std::string(Text("page.empty", l))) + "</body></html>\n";
   }
-  html += Para(Format("class.children", l, {Int(static_cast<int64_t>(state_->children.size()))}));
+  html += Para(FormatCounted("class.children", l, state_->children.size(),
+                             {Int(static_cast<int64_t>(state_->children.size()))}));
   std::vector<std::pair<std::string, Summary>> summaries;
   for (const auto& [child, summary] : state_->children) summaries.emplace_back(child, summary.Result());
 

@@ -426,10 +426,14 @@ std::vector<ProgramText> ReportTexts() {
                         text.id +
                         "; {1}, {2} ... stand for its figures and must stay; the browser lays "
                         "it out, in any characters";
+    if (text.count) {
+      place += "; its forms follow the number in {" + std::to_string(text.count) + "}";
+    }
     for (const auto& [id, note] : kReportNotes) {
       if (id == text.id) place += "\n" + std::string(note);
     }
-    texts.push_back({std::string(practice::kReportContext), text.ja, std::move(place), -1, false});
+    texts.push_back({std::string(practice::kReportContext), text.ja, std::move(place), -1, false,
+                     text.count > 0});
   }
   for (const auto& [id, note] : kReportNotes) {
     NoteBelongs(std::any_of(practice::ReportTexts().begin(), practice::ReportTexts().end(),
@@ -448,7 +452,7 @@ std::vector<ProgramText> CommandLineTexts() {
                          (std::string_view(text.id).find("{1}") != std::string_view::npos
                               ? "; {1}, {2} ... stand for what is put in and must stay"
                               : ""),
-                     -1, false});
+                     -1, false, text.counted});
   }
   return texts;
 }
@@ -575,7 +579,34 @@ std::string Template(const std::vector<ProgramText>& texts) {
     // The desktop entry's and the AppStream file's texts have none: msgfmt --desktop and --xml
     // look them up without one.
     if (!t.context.empty()) out += "msgctxt " + Quoted(t.context) + "\n";
-    out += "msgid " + Quoted(t.id) + "\nmsgstr \"\"\n";
+    out += "msgid " + Quoted(t.id) + "\n";
+    if (t.counted) {
+      out += "msgid_plural " + Quoted(t.id) + "\nmsgstr[0] \"\"\nmsgstr[1] \"\"\n";
+    } else {
+      out += "msgstr \"\"\n";
+    }
+  }
+  return out;
+}
+
+std::string Rooms(const std::vector<ProgramText>& texts) {
+  const auto field = [](const std::string& s) {
+    std::string out;
+    for (char c : s) {
+      if (c == '\\') out += "\\\\";
+      else if (c == '\t') out += "\\t";
+      else if (c == '\n') out += "\\n";
+      else out += c;
+    }
+    return out;
+  };
+  std::string out =
+      "# The room of each text of po/tile9.pot in screen cells (\"-\" for none), whether it is a\n"
+      "# caption, its context and its msgid, for tile9-pocompile's check.\n"
+      "# Made by tile9-texts from the program's text tables (scripts/update-po.sh); do not edit.\n";
+  for (const ProgramText& t : texts) {
+    out += (t.room >= 0 ? std::to_string(t.room) : "-") + "\t" + (t.caption ? "caption" : "text") +
+           "\t" + field(t.context) + "\t" + field(t.id) + "\n";
   }
   return out;
 }
