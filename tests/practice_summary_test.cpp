@@ -169,7 +169,7 @@ TEST(PracticeSummary, TheLastThirtyDaysEndTodayAndAWrongClockIsSetAside) {
       {"a session in October read in January", session("2026-10-20"),
        practice::DayNumber("2027-01-15"),
        {"Practised on 0 days of the last 30, 0 minutes in all",
-        "The record runs from 20 Oct 2026 to 20 Oct 2026."}},
+        "The record is of one day, 20 Oct 2026."}},
       {"the first of the 30 days counts", session("2026-12-04"), kToday,
        {"Practised on 1 day of the last 30, 10 minutes in all"}},
       {"the day before them does not", session("2026-12-03"), kToday,
@@ -181,13 +181,13 @@ TEST(PracticeSummary, TheLastThirtyDaysEndTodayAndAWrongClockIsSetAside) {
            session(kDay),
        kToday,
        {"1 line had a wrong clock (dated after tomorrow or before 1 Jan 2020) and was left out.",
-        "The record runs from 2 Jan 2027 to 2 Jan 2027.",
+        "The record is of one day, 2 Jan 2027.",
         "Practised on 1 day of the last 30, 20 minutes in all"},
        true},
       {"the earliest day a clock may have is kept", session("2020-01-01") + session(kDay), kToday,
        {"The record runs from 1 Jan 2020 to 2 Jan 2027."}},
       {"two days after today is set aside", session(kDay) + session("2027-01-04"), kToday,
-       {"2 lines had a wrong clock", "The record runs from 2 Jan 2027 to 2 Jan 2027.",
+       {"2 lines had a wrong clock", "The record is of one day, 2 Jan 2027.",
         "10 minutes in all"},
        true},
       // A device a zone ahead writes tomorrow's date while it is today here.
@@ -248,7 +248,7 @@ TEST(PracticeSummary, TheRaceShowsItsLatestAnswersByDay) {
                                                (i % 2 ? "won" : "lost") + R"(","ms":60000)");
   }
   const std::string html = Report(more);
-  const std::string chart = Picture(html, "The race: seconds to each right answer");
+  const std::string chart = Picture(html, "Number race game: seconds to each right answer");
   EXPECT_EQ(Count(chart, "<circle"), 200u);
   EXPECT_NE(chart.find(">2 Jan</text>"), std::string::npos) << chart;
   EXPECT_EQ(chart.find(">1 Jan</text>"), std::string::npos) << chart;
@@ -264,7 +264,7 @@ TEST(PracticeSummary, TheRaceShowsItsLatestAnswersByDay) {
                     Line(kDay, "10:01:00", "", "", R"("e":"race_end","result":"won","ms":60000)") +
                     Line(kDay, "10:02:00", "", "", R"("e":"race_end","result":"left","ms":60000)") +
                     Line(kDay, "10:03:00", "", "", R"("e":"race_end","result":"lost","ms":60000)");
-  const std::string twoChart = Picture(Report(two), "The race: seconds to each right answer");
+  const std::string twoChart = Picture(Report(two), "Number race game: seconds to each right answer");
   const std::regex fill("<rect [^>]*fill=\"([^\"]*)\"");
   std::vector<std::string> fills;
   for (auto i = std::sregex_iterator(twoChart.begin(), twoChart.end(), fill); i != std::sregex_iterator(); ++i) {
@@ -293,14 +293,14 @@ TEST(PracticeSummary, TheFallingSpeedIsShownADay) {
             std::string::npos) << words;
   EXPECT_NE(words.find("The falling speed at the end of a day went from 4 on 30 Dec to 1 on 2 Jan"),
             std::string::npos) << words;
-  const std::string bars = Picture(html, "Friend-finding game: hits and misses a day");
+  const std::string bars = Picture(html, "Find a friend: hits and misses a day");
   EXPECT_NE(bars.find(">30 Dec</text>"), std::string::npos) << bars;
   EXPECT_NE(bars.find(">2 Jan</text>"), std::string::npos) << bars;
-  const std::string speeds = Picture(html, "Friend-finding game: the falling speed at the end of each day");
+  const std::string speeds = Picture(html, "Find a friend: the falling speed at the end of each day");
   EXPECT_EQ(Count(speeds, "<circle"), 2u) << speeds;
   EXPECT_EQ(Count(speeds, "<polyline"), 1u) << speeds;
   const std::string oneDay = Picture(Report(bar(kDay, "10:00:00", true, 5)),
-                                     "Friend-finding game: the falling speed at the end of each day");
+                                     "Find a friend: the falling speed at the end of each day");
   EXPECT_EQ(Count(oneDay, "<circle"), 1u) << oneDay;
   EXPECT_EQ(Count(oneDay, "<polyline"), 0u) << oneDay;
   EXPECT_NE(speeds.find(">30 Dec</text>"), std::string::npos) << speeds;
@@ -311,7 +311,7 @@ TEST(PracticeSummary, TheFallingSpeedIsShownADay) {
     for (int d = 0; d < days; ++d) {
       many += bar(practice::DayText(kToday - 2 * d).c_str(), "10:00:00", true, 5);
     }
-    const std::string chart = Picture(Report(many), "Friend-finding game: hits and misses a day");
+    const std::string chart = Picture(Report(many), "Find a friend: hits and misses a day");
     const size_t labels = Count(chart, "font-size=\"11\"");
     if (days == 10) {
       EXPECT_EQ(labels, 10u) << chart;
@@ -395,7 +395,7 @@ TEST(PracticeSummary, TheClassReportHasARowPerChild) {
   const std::string words = Words(html);
   // Rows: name, minutes this week, in the last 30 days, friends at the first try, races, hits.
   for (const char* row : {
-           "Name Minutes, the 7 days to today Minutes, the last 30 days Friends of five at the first try Races won, lost, left early Friend-finding game: hits of bars landed",
+           "Name Minutes, the 7 days to today Minutes, the last 30 days Friends of 5: right at the first try Number race game: won, lost, left early Find a friend: hits of bars landed",
            "&lt;b&gt;&amp;amp; 0 0 - - -",
            "Mia 10 15 2 (67%) - -",
            "Zoé 5 5 2 (67%) 1 / 1 / 0 1 of 2 (50%)"}) {

@@ -63,8 +63,10 @@ std::string Friends(const Summary& s, Language l, int level) {
   for (int n = 1; n <= 4; ++n) {
     const Summary::Friend& f = s.friends[n];
     bars.push_back({Int(n), {double(f.first), double(f.afterHint), double(f.notYet)}});
+    // A number never shown has no line of its own; its bar stays empty.
+    if (f.first + f.afterHint + f.notYet == 0) continue;
+    if (!words.empty()) words += " ";
     words += Format("friend.words", l, {Int(n), Int(f.first), Int(f.afterHint), Int(f.notYet)});
-    if (n < 4) words += " ";
   }
   const std::vector<std::string> colours = {kGreen, kYellow, kGrey};
   return Section(level, title,
@@ -174,7 +176,9 @@ std::string ChildReport(const Summary& s, Language l, int level) {
                           {Int(s.wrongClock), DateLabel(DayNumber(kEarliestDay), l)}));
   }
   if (s.events == 0) return html + Para(std::string(Text("page.empty", l)));
-  html += Para(Format("page.span", l, {DateLabel(s.firstDay, l), DateLabel(s.lastDay, l)}));
+  html += Para(s.firstDay == s.lastDay
+                   ? Format("page.day", l, {DateLabel(s.firstDay, l)})
+                   : Format("page.span", l, {DateLabel(s.firstDay, l), DateLabel(s.lastDay, l)}));
   return html + Minutes(s, l, level) + Friends(s, l, level) + Race(s, l, level) +
          Fall(s, l, level) + Drills(s, l, level);
 }
