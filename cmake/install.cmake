@@ -38,7 +38,7 @@ endforeach()
 # (src/drawing/app_icon.cpp) for the window (its own icon) and, at every hicolor size, for the
 # desktop.
 add_executable(tile9-icongen tools/icongen/icongen.cpp)
-target_link_libraries(tile9-icongen PRIVATE tile9core tile9png)
+target_link_libraries(tile9-icongen PRIVATE tile9core tile9host tile9png)
 set_target_properties(tile9-icongen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 set(TILE9_ICON_DIR ${CMAKE_BINARY_DIR}/icons/hicolor)
 set(TILE9_ICON_STAMP ${CMAKE_BINARY_DIR}/icons/icons.stamp)
