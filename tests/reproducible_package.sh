@@ -18,10 +18,13 @@ builds=(
   "$WORK/tile9-first-build/tile9 0002 Pacific/Kiritimati C.UTF-8 2001-02-03T04:05:06"
   "$WORK/tile9-second-build/much/deeper/sources 0077 America/Adak C now"
 )
+# One copy of the sources for both, so that an edit meanwhile changes neither.
+copy_sources "$WORK/sources" || fail "cannot copy the sources"
 debs=()
 for spec in "${builds[@]}"; do
   read -r dir mask zone locale stamp <<<"$spec"
-  (umask "$mask" && copy_sources "$dir") || fail "cannot copy the sources to $dir"
+  mkdir -p "$dir"
+  (umask "$mask" && cp -r "$WORK/sources/." "$dir") || fail "cannot copy the sources to $dir"
   [ "$stamp" = now ] || find "$dir" -exec touch -h -d "$stamp" {} +
   deb=$(cd "$dir" && umask "$mask" && TZ=$zone LC_ALL=$locale LANG=$locale \
     bash scripts/package.sh 2>"$WORK/package.log" | tail -n1)
