@@ -10,12 +10,13 @@
 set -euo pipefail
 
 # Compiler, build tools, SDL2, libpng (the icons), the fonts built into the program and
-# gettext (its tools check and merge the translations, po/).
+# gettext (its tools check and merge the translations, po/; its PO library reads them for the
+# build's compiler of the catalogues, never linked into the program).
 base=(
   build-essential cmake ninja-build pkg-config dpkg-dev
   libsdl2-dev libpng-dev unifont xfonts-shinonome pcf2bdf
   libx11-dev
-  gettext
+  gettext libgettextpo-dev
 )
 # The test and benchmark libraries, the time zones the record's local times are tested in, the
 # window tests' X server and tools, the install and package checkers (diffoscope compares two
