@@ -26,8 +26,10 @@ entries() {  # the translations of the three texts: $1 the drill's, $2 and $3 th
   printf '\nmsgctxt "menu"\nmsgid "&1 たす"\nmsgstr "&1 Add"\n'
   printf '\nmsgctxt "report"\nmsgid "{1}\\t行"\nmsgid_plural "{1}\\t行"\nmsgstr[0] %s\nmsgstr[1] %s\n' "$2" "$3"
 }
-{ echo "$header"; entries '""' '""' '""'; } >"$WORK/t.pot"
-printf '# rooms\n10\ttext\tdrill\tおわり\n6\tcaption\tmenu\t&1 たす\n-\ttext\treport\t{1}\\t行\n' >"$WORK/t.rooms"
+# The web page's text, which the browser lays out in its own fonts: its ↻ is no character of
+# the built-in font.
+{ echo "$header"; entries '""' '""' '""'; printf '\nmsgctxt "web page"\nmsgid "↻ まわす"\nmsgstr ""\n'; } >"$WORK/t.pot"
+printf '# rooms\n10\ttext\tdrill\tおわり\n6\tcaption\tmenu\t&1 たす\n-\ttext\treport\t{1}\\t行\n-\ttext\tweb page\t↻ まわす\n' >"$WORK/t.rooms"
 forms='"Plural-Forms: nplurals=2; plural=(n > 1);\n"'
 good() { echo "$header"; echo "$forms"; entries '"Stop"' '"{1} \x41\101\r" "li" "ne"' '"{1} lines"'; }
 
@@ -47,6 +49,7 @@ faults=(
   's/^msgctxt "drill"$/msgctxt "drill"\nmsgstr "x"/|syntax error'
   's/^msgstr\[0\] "{1} \\x41/msgstr[0] "{1} \\z/|invalid control sequence'
   's/^msgstr "Stop"/msgstr "St\\x07p"/|character U+7 is not in the built-in font'
+  's/^msgstr "Stop"/msgstr "↻ Stop"/|character U+21bb is not in the built-in font'
   's/plural=(n > 1);/plural=n \/ 1001;/|Plural-Forms: plural=n / 1001: it gives form 3 for n = 3010, past its nplurals=2'
   's/plural=(n > 1);/plural=n + ;/|plural'
   's/nplurals=2/nplurals=3/|nplurals'
