@@ -245,6 +245,10 @@ TEST_F(Fallback, TheLanguagesAreTheCataloguesFoundUpToJapanese) {
   EXPECT_EQ(Choose("pt_BR:en:pt", "pt_BR.UTF-8"), (V{"pt_BR", "pt", "en"}));
   EXPECT_EQ(Choose(nullptr, "pt_BR.UTF-8@euro"), (V{"pt_BR", "pt"}));
   EXPECT_EQ(Choose("fr:en", "C"), V{});
+  // "C" and "POSIX" in the list end it as "ja" does; "C.UTF-8" there is a name like others.
+  EXPECT_EQ(Choose("fr:C:en", "fr_FR.UTF-8"), (V{"fr"}));
+  EXPECT_EQ(Choose("POSIX:en", "fr_FR.UTF-8"), V{});
+  EXPECT_EQ(Choose("C.UTF-8:en", "fr_FR.UTF-8"), (V{"en"}));
   EXPECT_EQ(i18n::ChooseLanguage([](const char* name) -> const char* {
               return std::string(name) == "LANGUAGE" ? "de:fr:en" : "fr_FR.UTF-8";
             }),

@@ -92,8 +92,9 @@ std::vector<std::string_view> ChooseLanguages(const std::function<const char*(co
   for (size_t start = 0; start < names.size();) {
     const size_t end = std::min(names.find(':', start), names.size());
     const std::string_view name = std::string_view(names).substr(start, end - start);
-    // The program's texts are Japanese: past a Japanese name no catalogue is looked at.
-    if (IsJapanese(name)) break;
+    // The program's texts are Japanese: past a Japanese name no catalogue is looked at; nor,
+    // as gettext does, past "C" or "POSIX", which name the program's own texts.
+    if (IsJapanese(name) || name == "C" || name == "POSIX") break;
     for (const Catalogue* c : CataloguesFor(name)) {
       if (std::find(languages.begin(), languages.end(), c->language) == languages.end()) {
         languages.push_back(c->language);
