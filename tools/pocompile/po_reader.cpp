@@ -8,6 +8,11 @@
 #include <cstring>
 #include <fstream>
 
+// libgettextpo keeps part of what it reads past po_file_free (a few bytes an entry): under
+// LeakSanitizer (TILE9_SANITIZE) that would fail the build's run of tile9-pocompile and the
+// tests that read catalogues. The library's own allocations only.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libgettextpo.so\n"; }
+
 namespace pocompile {
 
 namespace {
