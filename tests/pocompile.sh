@@ -41,6 +41,11 @@ for want in '{"drill"sv, "おわり"sv, "Stop"sv}' '"{1}\011行"sv, "{1} AA\015l
   grep -qF -- "$want" "$WORK/out.cpp" || { cat "$WORK/out.cpp" >&2; fail "no $want in the table"; }
 done
 cp "$WORK/out.cpp" "$WORK/before.cpp"
+# The same catalogue in another charset means the same texts.
+good | sed 's/charset=UTF-8/charset=EUC-JP/' | iconv -f UTF-8 -t EUC-JP >"$WORK/fr.po"
+$POCOMPILE "$WORK/t.pot" "$WORK/euc.cpp" "$WORK/fr.po" 2>"$WORK/err" ||
+  { cat "$WORK/err" >&2; fail "a catalogue in EUC-JP refused"; }
+cmp -s "$WORK/euc.cpp" "$WORK/before.cpp" || { diff "$WORK/euc.cpp" "$WORK/before.cpp" >&2; fail "a catalogue in EUC-JP compiled otherwise"; }
 
 # A catalogue with one fault: a sed edit of the good one | what its one line says.
 faults=(
