@@ -41,11 +41,20 @@ for want in '{"drill"sv, "おわり"sv, "Stop"sv}' '"{1}\011行"sv, "{1} AA\015l
   grep -qF -- "$want" "$WORK/out.cpp" || { cat "$WORK/out.cpp" >&2; fail "no $want in the table"; }
 done
 cp "$WORK/out.cpp" "$WORK/before.cpp"
-# The same catalogue in another charset means the same texts.
-good | sed 's/charset=UTF-8/charset=EUC-JP/' | iconv -f UTF-8 -t EUC-JP >"$WORK/fr.po"
+# The same catalogue in another charset means the same texts, a long one (past the converter's
+# buffer) too; one whose bytes are not of the charset its header names is refused, naming the
+# entry.
+long=$(printf 'lines %.0s' {1..1000})
+good | sed "s/{1} lines/{1} $long/" >"$WORK/fr.po"
+$POCOMPILE "$WORK/t.pot" "$WORK/utf8.cpp" "$WORK/fr.po" 2>"$WORK/err" || { cat "$WORK/err" >&2; fail "a long text refused"; }
+good | sed "s/{1} lines/{1} $long/; s/charset=UTF-8/charset=EUC-JP/" | iconv -f UTF-8 -t EUC-JP >"$WORK/fr.po"
 $POCOMPILE "$WORK/t.pot" "$WORK/euc.cpp" "$WORK/fr.po" 2>"$WORK/err" ||
   { cat "$WORK/err" >&2; fail "a catalogue in EUC-JP refused"; }
-cmp -s "$WORK/euc.cpp" "$WORK/before.cpp" || { diff "$WORK/euc.cpp" "$WORK/before.cpp" >&2; fail "a catalogue in EUC-JP compiled otherwise"; }
+cmp -s "$WORK/euc.cpp" "$WORK/utf8.cpp" || { diff "$WORK/euc.cpp" "$WORK/utf8.cpp" >&2; fail "a catalogue in EUC-JP compiled otherwise"; }
+good | sed 's/charset=UTF-8/charset=ISO-2022-JP/' >"$WORK/fr.po"
+$POCOMPILE "$WORK/t.pot" "$WORK/out.cpp" "$WORK/fr.po" 2>"$WORK/err" && fail "UTF-8 bytes taken as ISO-2022-JP"
+grep -qF 'fr.po:14: not ISO-2022-JP text, as its header says' "$WORK/err" || { cat "$WORK/err" >&2; fail "UTF-8 bytes as ISO-2022-JP: not said"; }
+cmp -s "$WORK/out.cpp" "$WORK/before.cpp" || fail "a refused charset changed the table"
 
 # A catalogue with one fault: a sed edit of the good one | what its one line says.
 faults=(
