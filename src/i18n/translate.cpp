@@ -28,16 +28,23 @@ const Catalogue* FindCatalogue(std::string_view language) {
   return nullptr;
 }
 
-// The catalogues for one locale name ("pt_BR.UTF-8@euro"): the whole name's ("pt_BR"), then
-// its language's ("pt"), as far as they are built in.
+// The catalogues for one locale name ("sr_RS.UTF-8@latin"), in gettext's order: with its
+// modifier the whole name's ("sr_RS@latin") and its language's ("sr@latin"), then without it
+// the whole name's ("sr_RS") and its language's ("sr"), as far as they are built in.
 std::vector<const Catalogue*> CataloguesFor(std::string_view name) {
   std::vector<const Catalogue*> found;
+  const size_t at = name.find('@');
+  const std::string modifier(at == std::string_view::npos ? "" : name.substr(at));
   name = name.substr(0, name.find_first_of(".@"));
   if (name.empty()) return found;
-  if (const Catalogue* c = FindCatalogue(name)) found.push_back(c);
-  const size_t underscore = name.find('_');
-  if (underscore == std::string_view::npos) return found;
-  if (const Catalogue* c = FindCatalogue(name.substr(0, underscore))) found.push_back(c);
+  const std::string_view language = name.substr(0, name.find('_'));
+  std::vector<std::string> names;
+  if (!modifier.empty()) names = {std::string(name) + modifier, std::string(language) + modifier};
+  names.insert(names.end(), {std::string(name), std::string(language)});
+  for (const std::string& n : names) {
+    const Catalogue* c = FindCatalogue(n);
+    if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+  }
   return found;
 }
 
@@ -92,8 +99,9 @@ std::vector<std::string_view> ChooseLanguages(const std::function<const char*(co
   for (size_t start = 0; start < names.size();) {
     const size_t end = std::min(names.find(':', start), names.size());
     const std::string_view name = std::string_view(names).substr(start, end - start);
-    // The program's texts are Japanese: past a Japanese name no catalogue is looked at.
-    if (IsJapanese(name)) break;
+    // The program's texts are Japanese: past a Japanese name no catalogue is looked at; nor,
+    // as gettext does, past "C" or "POSIX", which name the program's own texts.
+    if (IsJapanese(name) || name == "C" || name == "POSIX") break;
     for (const Catalogue* c : CataloguesFor(name)) {
       if (std::find(languages.begin(), languages.end(), c->language) == languages.end()) {
         languages.push_back(c->language);
