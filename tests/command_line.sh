@@ -78,6 +78,32 @@ for case in "${refusals[@]/#/ja|}" "${refusals[@]/#/en|}"; do
     fail "LC_ALL=$language.UTF-8 tile9 $args: not in its language: $(cat "$WORK/err")"
 done
 
+# The terminal's language: English where the locale gives Japanese only by default (none, C,
+# POSIX, a language without a catalogue), since a C terminal and a packager's tools (help2man)
+# cannot show Japanese; Japanese where the locale or LANGUAGE names it. The help, a refusal and
+# the forget prompt alike. Each case: the locale variables, then the language expected.
+terminals=("|en" "LC_ALL=C|en" "LANG=POSIX|en" "LC_ALL=C LANGUAGE=ja|en" "LANG=zz_ZZ.UTF-8|en"
+  "LANG=zz_ZZ.UTF-8 LANGUAGE=zz|en" "LANG=ja_JP.UTF-8|ja" "LC_MESSAGES=ja_JP.UTF-8|ja"
+  "LANG=en_US.UTF-8 LANGUAGE=ja|ja" "LANG=zz_ZZ.UTF-8 LANGUAGE=zz:ja:en|ja"
+  "LANG=ja_JP.UTF-8 LANGUAGE=en|en")
+for case in "${terminals[@]}"; do
+  variables=${case%|*}
+  expected=${case##*|}
+  for args in --help --bogus "--record $WORK/none.jsonl --forget"; do
+    what="${variables:-no locale} tile9 $args"
+    # shellcheck disable=SC2086
+    env -u DISPLAY -u WAYLAND_DISPLAY -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE $variables \
+      timeout 60 "$TILE9_BIN" $args </dev/null >"$WORK/out" 2>"$WORK/err"
+    kana=$(cat "$WORK/out" "$WORK/err" | LC_ALL=C.UTF-8 grep -cP '[\x{3041}-\x{30FF}]')
+    [ -s "$WORK/out" ] || [ -s "$WORK/err" ] || fail "$what: said nothing"
+    if [ "$expected" = ja ]; then
+      [ "$kana" -gt 0 ] || fail "$what: not in Japanese: $(cat "$WORK/out" "$WORK/err")"
+    else
+      [ "$kana" -eq 0 ] || fail "$what: Japanese on the terminal: $(cat "$WORK/out" "$WORK/err")"
+    fi
+  done
+done
+
 # An argument is quoted safely: control bytes escaped, at most 80 characters of it.
 run "$TILE9_BIN" "$(printf 'x\033[2J\a')"
 [ "$STATUS" -eq 2 ] && grep -qF "'x\x1b[2J\x07'" "$WORK/err" ||

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -144,6 +145,19 @@ inline std::string Fill(std::string_view text, std::span<const std::string_view>
     }
   }
   return out;
+}
+
+// The languages of the terminal's lines for the locale variables read through `env`: the
+// screens' languages, but English where those are Japanese only by default (no locale, "C",
+// "POSIX", or no catalogue for what it names), since a terminal in the C locale cannot show
+// Japanese and a packager's tools (help2man, build logs) run there. Japanese where the locale or
+// LANGUAGE names it.
+inline std::vector<std::string_view> TerminalLanguages(
+    const std::function<const char*(const char*)>& env) {
+  std::vector<std::string_view> languages = i18n::ChooseLanguages(env);
+  if (!languages.empty() || i18n::NamesJapanese(env)) return languages;
+  return i18n::ChooseLanguages(
+      [](const char* variable) -> const char* { return std::string_view(variable) == "LANG" ? "en" : nullptr; });
 }
 
 // A text of the table above in the current language, with `args` put in.
