@@ -82,7 +82,7 @@ done
 # POSIX, a language without a catalogue), since a C terminal and a packager's tools (help2man)
 # cannot show Japanese; Japanese where the locale or LANGUAGE names it. The help, a refusal and
 # the forget prompt alike. Each case: the locale variables, then the language expected.
-terminals=("|en" "LC_ALL=C|en" "LANG=POSIX|en" "LC_ALL=C LANGUAGE=ja|en" "LANG=zz_ZZ.UTF-8|en"
+terminals=("|en" "LC_ALL=C|en" "LANG=C.UTF-8|en" "LANG=POSIX|en" "LC_ALL=C LANGUAGE=ja|en" "LANG=zz_ZZ.UTF-8|en"
   "LANG=zz_ZZ.UTF-8 LANGUAGE=zz|en" "LANG=ja_JP.UTF-8|ja" "LC_MESSAGES=ja_JP.UTF-8|ja"
   "LANG=en_US.UTF-8 LANGUAGE=ja|ja" "LANG=zz_ZZ.UTF-8 LANGUAGE=zz:ja:en|ja"
   "LANG=ja_JP.UTF-8 LANGUAGE=en|en")
