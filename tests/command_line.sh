@@ -25,11 +25,15 @@ for po in "$TESTS"/../po/*.po; do languages+=("$(basename "$po" .po)"); done
 for language in "${languages[@]}"; do
   title=タイルで　ひきざん
   if [ "$language" != ja ]; then
-    # The catalogue's title of the window ("" while it has none), as the po file has it.
-    translated=$(awk -v id="msgid \"$title\"" '
-      $0 == "msgctxt \"window\"" { context = 1; next }
-      context && $0 == id { getline; sub(/^msgstr "/, ""); sub(/"$/, ""); print; exit }
-      { context = 0 }' "$TESTS/../po/$language.po")
+    # The catalogue's title of the window, as the po file has it, or English's while it has
+    # none: the terminal falls back to English.
+    for po in "$language" en; do
+      translated=$(awk -v id="msgid \"$title\"" '
+        $0 == "msgctxt \"window\"" { context = 1; next }
+        context && $0 == id { getline; sub(/^msgstr "/, ""); sub(/"$/, ""); print; exit }
+        { context = 0 }' "$TESTS/../po/$po.po")
+      [ -z "$translated" ] || break
+    done
     title=${translated:-$title}
   fi
   for args in --help -h; do
@@ -81,7 +85,8 @@ done
 # The terminal's language: English where the locale gives Japanese only by default (none, C,
 # POSIX, a language without a catalogue), since a C terminal and a packager's tools (help2man)
 # cannot show Japanese; Japanese where the locale or LANGUAGE names it. The help, a refusal and
-# the forget prompt alike. Each case: the locale variables, then the language expected.
+# the forget prompt alike; what a catalogue lacks is English too, unless LANGUAGE names Japanese
+# after it. Each case: the locale variables, then the language expected.
 terminals=("|en" "LC_ALL=C|en" "LANG=C.UTF-8|en" "LANG=POSIX|en" "LC_ALL=C LANGUAGE=ja|en" "LANG=zz_ZZ.UTF-8|en"
   "LANG=zz_ZZ.UTF-8 LANGUAGE=zz|en" "LANG=ja_JP.UTF-8|ja" "LC_MESSAGES=ja_JP.UTF-8|ja"
   "LANG=en_US.UTF-8 LANGUAGE=ja|ja" "LANG=zz_ZZ.UTF-8 LANGUAGE=zz:ja:en|ja"

@@ -121,7 +121,8 @@ std::vector<std::string_view> ChooseLanguages(const std::function<const char*(co
 
 bool NamesJapanese(const std::function<const char*(const char*)>& env) {
   bool japanese = false;
-  return Chosen(env, japanese).empty() && japanese;
+  Chosen(env, japanese);
+  return japanese;
 }
 
 std::string_view ChooseLanguage(const std::function<const char*(const char*)>& env) {

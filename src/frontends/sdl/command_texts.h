@@ -6,6 +6,7 @@
 // keeps every line within 80 columns (a Japanese character takes two).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -148,16 +149,22 @@ inline std::string Fill(std::string_view text, std::span<const std::string_view>
 }
 
 // The languages of the terminal's lines for the locale variables read through `env`: the
-// screens' languages, but English where those are Japanese only by default (no locale, "C",
-// "POSIX", or no catalogue for what it names), since a terminal in the C locale cannot show
-// Japanese and a packager's tools (help2man, build logs) run there. Japanese where the locale or
-// LANGUAGE names it.
+// screens' languages and, after them, English, so that the terminal is never Japanese only by
+// default (no locale, "C", "POSIX", no catalogue for what it names, or a text the catalogue
+// lacks): a terminal in the C locale cannot show Japanese and a packager's tools (help2man,
+// build logs) run there. Japanese where the locale or LANGUAGE names it.
 inline std::vector<std::string_view> TerminalLanguages(
     const std::function<const char*(const char*)>& env) {
   std::vector<std::string_view> languages = i18n::ChooseLanguages(env);
-  if (!languages.empty() || i18n::NamesJapanese(env)) return languages;
-  return i18n::ChooseLanguages(
-      [](const char* variable) -> const char* { return std::string_view(variable) == "LANG" ? "en" : nullptr; });
+  if (i18n::NamesJapanese(env)) return languages;
+  for (std::string_view english : i18n::ChooseLanguages([](const char* variable) -> const char* {
+         return std::string_view(variable) == "LANG" ? "en" : nullptr;
+       })) {
+    if (std::find(languages.begin(), languages.end(), english) == languages.end()) {
+      languages.push_back(english);
+    }
+  }
+  return languages;
 }
 
 // A text of the table above in the current language, with `args` put in.
