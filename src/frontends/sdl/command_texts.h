@@ -157,9 +157,8 @@ inline std::vector<std::string_view> TerminalLanguages(
     const std::function<const char*(const char*)>& env) {
   std::vector<std::string_view> languages = i18n::ChooseLanguages(env);
   if (i18n::NamesJapanese(env)) return languages;
-  for (std::string_view english : i18n::ChooseLanguages([](const char* variable) -> const char* {
-         return std::string_view(variable) == "LANG" ? "en" : nullptr;
-       })) {
+  // English as far as it is built in: what a locale of "en" chooses.
+  for (std::string_view english : i18n::ChooseLanguages([](const char*) { return "en"; })) {
     if (std::find(languages.begin(), languages.end(), english) == languages.end()) {
       languages.push_back(english);
     }
