@@ -229,7 +229,8 @@ class List {
     for (const pc98::ControlLayout& c : form.controls) {
       const bool boxed = c.height >= 3;
       std::string kind = "label";
-      int room = c.width;
+      // The form's rim clips a control that reaches past its inner width.
+      int room = std::min(c.width, form.width - 2 - c.col);
       if (c.kind == pc98::ControlKind::kButton) {
         kind = "button";
         room -= boxed ? 2 : 0;
