@@ -9,7 +9,7 @@
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
 SRC=$(cd "$(dirname "$0")/.." && pwd)
-for tool in msgfmt msgen msgfilter desktop-file-validate appstreamcli; do
+for tool in msgfmt msgen msgfilter msgattrib msgexec desktop-file-validate appstreamcli; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tile9-desktop.XXXXXX")
@@ -80,13 +80,12 @@ valid "$BUILD/data/tile9.desktop" "$BUILD/data/tile9.metainfo.xml"
 for po in "$SRC"/po/*.po; do
   language=$(basename "$po" .po)
   [ "$language" = en ] && continue
-  # Each translated text without a context: its English, a tab, its translation.
-  msgattrib --translated --no-fuzzy --no-wrap "$po" | awk '
-    /^msgctxt / { context = 1; next }
-    /^msgid "/ { id = $0; sub(/^msgid "/, "", id); sub(/"$/, "", id); keep = !context && id != ""
-                 context = 0; next }
-    /^msgstr "/ && keep { text = $0; sub(/^msgstr "/, "", text); sub(/"$/, "", text)
-                          print id "\t" text; keep = 0 }' >"$WORK/translated"
+  # Each translated text without a context: its English, a tab, its translation, as gettext
+  # reads them (escapes undone).
+  msgattrib --translated --no-fuzzy "$po" | msgexec -i - sh -c \
+    '[ -n "${MSGEXEC_MSGCTXT+set}" ] || [ -z "$MSGEXEC_MSGID" ] ||
+       { printf "%s\t" "$MSGEXEC_MSGID"; cat; printf "\n"; }' >"$WORK/translated" ||
+    fail "msgexec cannot read $po"
   while IFS=$'\t' read -r english text; do
     key=$(awk -v english="$english" '/^(Name|GenericName|Comment|Keywords)=/ &&
       substr($0, index($0, "=") + 1) == english { print substr($0, 1, index($0, "=") - 1); exit }' "$desktop_in")
