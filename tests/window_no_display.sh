@@ -33,6 +33,8 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u LC_ALL -u LC_MESSAGES -u
 grep -qxF "tile9: ウィンドウを開けません: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" "$WORK/err" ||
   { cat "$WORK/err"; fail "the Japanese line without a display"; }
 check "no display"
+# In the C locale the screens would be Japanese, the terminal's line is English.
+check "no display" LANGUAGE= LANG=C
 check "the display does not answer (DISPLAY=:$dead)" DISPLAY=":$dead"
 check "no display" SDL_VIDEODRIVER=
 check "the display does not answer (DISPLAY=:$dead)" DISPLAY=":$dead" SDL_VIDEODRIVER=
