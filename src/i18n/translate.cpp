@@ -82,11 +82,16 @@ void UseCatalogues(std::span<const Catalogue> given) {
   UseLanguages({});
 }
 
-std::vector<std::string_view> ChooseLanguages(const std::function<const char*(const char*)>& env) {
+namespace {
+
+// ChooseLanguages, and in `japanese` whether a Japanese name ended the list.
+std::vector<std::string_view> Chosen(const std::function<const char*(const char*)>& env,
+                                     bool& japanese) {
   auto value = [&](const char* variable) -> std::string_view {
     const char* v = env(variable);
     return v ? v : "";
   };
+  japanese = false;
   std::string_view locale;
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     locale = value(variable);
@@ -101,7 +106,11 @@ std::vector<std::string_view> ChooseLanguages(const std::function<const char*(co
     const std::string_view name = std::string_view(names).substr(start, end - start);
     // The program's texts are Japanese: past a Japanese name no catalogue is looked at; nor,
     // as gettext does, past "C" or "POSIX", which name the program's own texts.
-    if (IsJapanese(name) || name == "C" || name == "POSIX") break;
+    if (IsJapanese(name)) {
+      japanese = true;
+      break;
+    }
+    if (name == "C" || name == "POSIX") break;
     for (const Catalogue* c : CataloguesFor(name)) {
       if (std::find(languages.begin(), languages.end(), c->language) == languages.end()) {
         languages.push_back(c->language);
@@ -110,6 +119,19 @@ std::vector<std::string_view> ChooseLanguages(const std::function<const char*(co
     start = end + 1;
   }
   return languages;
+}
+
+}  // namespace
+
+std::vector<std::string_view> ChooseLanguages(const std::function<const char*(const char*)>& env) {
+  bool japanese = false;
+  return Chosen(env, japanese);
+}
+
+bool NamesJapanese(const std::function<const char*(const char*)>& env) {
+  bool japanese = false;
+  Chosen(env, japanese);
+  return japanese;
 }
 
 std::string_view ChooseLanguage(const std::function<const char*(const char*)>& env) {

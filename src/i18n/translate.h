@@ -45,6 +45,10 @@ void UseCatalogues(std::span<const Catalogue> catalogues);
 // so, in order and each once, up to a name of Japanese ("ja"), the program's own language, or
 // "C" or "POSIX", either of which ends it; empty for Japanese alone.
 std::vector<std::string_view> ChooseLanguages(const std::function<const char*(const char*)>& env);
+// Whether a name of Japanese ("ja", "ja_JP.UTF-8" in the locale or LANGUAGE) ends them, so
+// that Japanese is chosen by name for what their catalogues lack, not by default (no locale,
+// "C", "POSIX", or no catalogue for the names).
+bool NamesJapanese(const std::function<const char*(const char*)>& env);
 // The first of them, or "" for Japanese.
 std::string_view ChooseLanguage(const std::function<const char*(const char*)>& env);
 // The same from the process's environment.

@@ -173,7 +173,8 @@ int ExportRecord(const std::string& recordPath, const std::string& path, const s
 }
 
 int ForgetRecord(const std::string& recordPath, const std::string& child) {
-  const practice::Language language = i18n::ChooseLanguageFromEnvironment();
+  // The terminal's language, as the lines after the answer are.
+  const practice::Language language = i18n::CurrentLanguage();
   const std::string ask = child.empty() ? std::string(practice::Text("forget.ask", language))
                                         : practice::Format("forget.askchild", language, {child});
   std::printf("%s (%s) [y/N] ", ask.c_str(), recordPath.c_str());
