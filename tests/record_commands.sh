@@ -194,6 +194,19 @@ echo y | "$TILE9_BIN" --record "$WORK/r.jsonl" --forget >"$WORK/out" 2>"$WORK/er
   fail "forget: $(cat "$WORK/out" "$WORK/err")"
 [ -z "$(find "$WORK" / -maxdepth 1 -name 'tile9-report-*.html' 2>/dev/null)" ] ||
   fail "a report page outside the cache's folder"
+# The forget prompt in each language: its letters, its own yes-letter in either case and y
+# remove the record, any other answer keeps it.
+for entry in "es|[s/N]|s|removed" "fr|[o/N]|O|removed" "de|[j/N]|j|removed" "pt_BR|[s/N]|S|removed" \
+  "fr|[o/N]|y|removed" "ko|[y/N]|y|removed" "zh_CN|[y/N]|s|kept" "es|[s/N]|n|kept" "de|[j/N]|s|kept"; do
+  IFS='|' read -r lang keys answer outcome <<<"$entry"
+  cp "$WORK/r.kept" "$WORK/f.jsonl"
+  echo "$answer" | LANGUAGE=$lang "$TILE9_BIN" --record "$WORK/f.jsonl" --forget >"$WORK/out" 2>"$WORK/err"
+  status=$?
+  if [ -e "$WORK/f.jsonl" ]; then now=kept; else now=removed; fi
+  [ $status -eq 0 ] && [ "$now" = "$outcome" ] && grep -qF "$keys" "$WORK/out" ||
+    fail "forget in $lang answered '$answer': $now, expected $outcome, $keys: $(cat "$WORK/out" "$WORK/err")"
+done
+rm -f "$WORK/f.jsonl"
 
 # The harness: its events name --child's child; a link as its record is a bad run (exit 2).
 printf 'grph 1\nwait 1\ngrph 2\nwait 2\nkey Esc\nwait 1\n' >"$WORK/script"
