@@ -269,9 +269,12 @@ constexpr uint64_t kLowBits = 0x0101010101010101ULL;
 constexpr uint64_t kHighBits = 0x8080808080808080ULL;
 constexpr uint8_t kVisited = 0x10;
 
+// Eight pixels as one word, the first pixel in the lowest byte whatever the machine's byte
+// order, so that counting zero bits from either end finds the first or the last pixel.
 uint64_t Load8(const uint8_t* p) {
   uint64_t w;
   std::memcpy(&w, p, sizeof w);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
   return w;
 }
 
@@ -362,7 +365,9 @@ void GraphicsPlane::Paint(double x, double y, int fill, int border) {
   }
   if (mark == f) return;
   for (uint8_t* p = px + top * kWidth; p < px + (bottom + 1) * kWidth; p += 8) {
-    const uint64_t w = Load8(p) & 0x0F * kLowBits;
+    uint64_t w;  // the same mask in every byte: byte order does not matter
+    std::memcpy(&w, p, sizeof w);
+    w &= 0x0F * kLowBits;
     std::memcpy(p, &w, sizeof w);
   }
 }

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Builds tile9 for other Debian architectures and runs its headless tests there: the window,
+# the harness and the tests, built by Debian's cross compilers (crossbuild-essential-ARCH)
+# against ARCH's own -dev packages, which mmdebstrap unpacks into build-cross/sysroot-ARCH,
+# and run under qemu-user-static. The tests include the screen tour, whose pictures and logs
+# must be byte-identical to those of every other architecture. The window's and the browser's
+# tests stay native.
+#
+#   scripts/cross.sh ARCH...            build into build-cross/ARCH and run the tests there
+#   scripts/cross.sh --sysroot ARCH     make ARCH's library folder if needed; print its path
+#
+# ARCH: arm64 armhf i386 ppc64el s390x mips64el. TILE9_CROSS_DIR moves build-cross/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+top=${TILE9_CROSS_DIR:-build-cross}
+arches=(arm64 armhf i386 ppc64el s390x mips64el)
+# What the programs and the tests link against, with everything those depend on.
+libraries=(libc6-dev libstdc++6 libpng-dev libgtest-dev libsdl2-dev libx11-dev)
+
+known() { [[ " ${arches[*]} " == *" $1 "* ]]; }
+usage() { echo "usage: scripts/cross.sh ARCH... | --sysroot ARCH (ARCH: ${arches[*]})" >&2; exit 2; }
+
+# The folder of ARCH's libraries, unpacked (not installed: nothing runs in it) from the
+# machine's own Debian sources, made anew when the list of packages changes.
+sysroot() {
+  local arch=$1 root=$top/sysroot-$1
+  local want="${libraries[*]}"
+  if [ "$(cat "$root.stamp" 2>/dev/null)" != "$want" ]; then
+    rm -rf "$root" "$root.stamp"
+    mkdir -p "$top"
+    local sources=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources)
+    local found=()
+    for f in "${sources[@]}"; do [ -f "$f" ] && found+=("$f"); done
+    [ ${#found[@]} -gt 0 ] || { echo "cross.sh: no apt sources on this machine" >&2; exit 1; }
+    mmdebstrap --quiet --variant=extract --arch="$arch" --include="$(IFS=,; echo "${libraries[*]}")" \
+      bookworm "$root" "${found[@]}" >&2
+    # Links that name a path from the root point into the build machine's own /: make them
+    # point inside the folder.
+    local link target
+    while IFS= read -r -d '' link; do
+      target=$(readlink "$link")
+      ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$root$target")" "$link"
+    done < <(find "$root/usr/lib" "$root/lib" -type l -lname '/*' -print0)
+    echo "$want" >"$root.stamp"
+  fi
+  realpath "$root"
+}
+
+if [ "${1:-}" = "--sysroot" ]; then
+  [ $# -eq 2 ] && known "$2" || usage
+  bash scripts/install-deps.sh --cross "$2" >&2
+  sysroot "$2"
+  exit
+fi
+[ $# -gt 0 ] || usage
+for arch in "$@"; do known "$arch" || usage; done
+
+bash scripts/install-deps.sh --cross "$@"
+for arch in "$@"; do
+  root=$(sysroot "$arch")
+  build=$top/$arch
+  start=$(date +%s)
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    --toolchain "$PWD/cmake/debian-cross.cmake" -DTILE9_DEB_ARCH="$arch" -DTILE9_SYSROOT="$root" \
+    -DTILE9_HARNESS=ON -DTILE9_WINDOW=ON -DBUILD_TESTING=ON -DTILE9_BENCH=OFF >/dev/null
+  cmake --build "$build" -j"$(nproc)"
+  built=$(date +%s)
+  # Every test but those of the window on a display, of the browsers and of the installed
+  # files (arch-independent, checked natively).
+  ctest --test-dir "$build" --output-on-failure -j"$(nproc)" \
+    -E '^(window_(close|english|full_screen|idle_cpu|no_display|race|record|screens|sound)|web_|install_|package$|serve$)'
+  echo "cross.sh: $arch built in $((built - start)) s, tested in $(($(date +%s) - built)) s"
+done
