@@ -184,10 +184,14 @@ void GraphicsPlane::Line(double x1, double y1, double x2, double y2, int colour)
   const int64_t dm = std::abs(m1 - m0);
   const int64_t sm = m1 >= m0 ? 1 : -1;
   // At step i the minor offset is floor((2 i dm + da) / (2 da)): the nearest pixel, halves
-  // towards the far end. Start that walk at the first visible step.
-  const __int128 num = static_cast<__int128>(2) * (lo - a0) * dm + da;
-  int64_t m = m0 + sm * static_cast<int64_t>(num / (2 * da));
-  auto e = static_cast<int64_t>(num % (2 * da));
+  // towards the far end. Start that walk at the first visible step. With p = (lo - a0) dm =
+  // q da + r, the numerator is 2 q da + (2 r + da): exact in 64 bits on every machine, since
+  // coordinates are ints and so lo - a0 <= da < 2^32 and dm <= da.
+  const auto p = static_cast<uint64_t>(lo - a0) * static_cast<uint64_t>(dm);
+  const auto d = static_cast<uint64_t>(da);
+  const uint64_t rest = 2 * (p % d) + d;
+  int64_t m = m0 + sm * static_cast<int64_t>(p / d + rest / (2 * d));
+  auto e = static_cast<int64_t>(rest % (2 * d));
   for (int64_t a = lo; a <= hi; ++a) {
     if ((sm > 0 && m > mLimit) || (sm < 0 && m < 0)) break;  // gone off for good
     plot(a, m);
