@@ -24,7 +24,7 @@ usage() { echo "usage: scripts/cross.sh ARCH... | --sysroot ARCH (ARCH: ${arches
 # machine's own Debian sources, made anew when the list of packages changes.
 sysroot() {
   local arch=$1 root=$top/sysroot-$1
-  local want="${libraries[*]}"
+  local want="${libraries[*]}; every link inside"
   if [ "$(cat "$root.stamp" 2>/dev/null)" != "$want" ]; then
     rm -rf "$root" "$root.stamp"
     mkdir -p "$top"
@@ -40,7 +40,7 @@ sysroot() {
     while IFS= read -r -d '' link; do
       target=$(readlink "$link")
       ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$root$target")" "$link"
-    done < <(find "$root/usr/lib" "$root/lib" -type l -lname '/*' -print0)
+    done < <(find "$root" -path "$root/dev" -prune -o -type l -lname '/*' -print0)
     echo "$want" >"$root.stamp"
   fi
   realpath "$root"
