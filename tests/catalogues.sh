@@ -31,11 +31,11 @@ esac
 
 # The build's check, on copies of the English catalogue with one fault each:
 # the fault's sed edit | what the message must say.
-POCOMPILE=$BUILD/tools/tile9-pocompile
+POCOMPILE="$BUILD/tools/tile9-pocompile --font $BUILD/generated/font_cells.txt"
 faults=(
   's/^msgstr "Stop: \[ESC\]"$/msgstr "Stop the game now: [ESC]"/|[drill] "終了→[ESC]" -> "Stop the game now: [ESC]": takes 24 cells, room 21'
   's/^msgstr "&3)Back"$/msgstr "\&3)Go back"/|[Sp_s] "&3)戻る" -> "&3)Go back": takes 9 cells, room 8'
-  's/^msgstr "You win!"$/msgstr "You win! é"/|character U+e9 is not in the built-in font'"'"'s set'
+  's/^msgstr "You win!"$/msgstr "You win! ☃"/|character U+2603 is not in the built-in font'"'"'s set'
   's/^msgid "あなたの　かち！"$/msgid "あなたの　まけ！"/|not in the template'
   's/^msgstr "&E End"$/msgstr "End"/|[T_sum_1] "&E おわり" -> "End": marks no access key'
 )
@@ -44,14 +44,14 @@ for case in "${faults[@]}"; do
   want=${case#*|}
   sed "$edit" "$SRC/po/en.po" >"$WORK/en.po"
   cmp -s "$WORK/en.po" "$SRC/po/en.po" && fail "the edit '$edit' changed nothing"
-  if "$POCOMPILE" "$SRC/po/tile9.pot" "$WORK/out.cpp" "$WORK/en.po" 2>"$WORK/err"; then
+  if $POCOMPILE "$SRC/po/tile9.pot" "$WORK/out.cpp" "$WORK/en.po" 2>"$WORK/err"; then
     fail "tile9-pocompile accepted: $edit"
   fi
   grep -qF -- "$want" "$WORK/err" || { cat "$WORK/err" >&2; fail "no '$want' in its message"; }
 done
 # The double "&&" is one cell: "&3)A&&B" is 6 cells, and fits the room of 9.
 sed 's/^msgstr "&3)Back"$/msgstr "\&3)A\&\&B"/' "$SRC/po/en.po" >"$WORK/en.po"
-"$POCOMPILE" "$SRC/po/tile9.pot" "$WORK/out.cpp" "$WORK/en.po" 2>"$WORK/err" ||
+$POCOMPILE "$SRC/po/tile9.pot" "$WORK/out.cpp" "$WORK/en.po" 2>"$WORK/err" ||
   { cat "$WORK/err" >&2; fail "tile9-pocompile refused a caption that fits"; }
 
 # The harness follows the locale variables: LANGUAGE | LC_ALL | LANG | the menu's first button.

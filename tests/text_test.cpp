@@ -89,13 +89,16 @@ TEST(TextFont, ColumnsOfCharacters) {
       {"A", 1}, {" ", 1}, {"~", 1}, {"ｱ", 1}, {"･", 1}, {"ﾟ", 1}, {"｡", 1},
       {"ア", 2}, {"あ", 2}, {"←", 2}, {"◆", 2}, {"◇", 2}, {"①", 2}, {"・", 2},
       {"「", 2}, {"［", 2}, {"　", 2}, {"＋", 2}, {"－", 2}, {"５", 2}, {"説", 2},
+      {"é", 1}, {"ß", 1}, {"ő", 1}, {"ǎ", 1}, {"ệ", 1}, {"ά", 1}, {"ї", 1},
+      {"α", 2}, {"Д", 2}, {"×", 2}, {"한", 2}, {"们", 2},
   };
   for (const Case& c : cases) {
     std::u32string s = DecodeUtf8(c.text);
     ASSERT_EQ(s.size(), 1u) << c.text;
     EXPECT_EQ(CharColumns(s[0]), c.columns) << c.text;
   }
-  EXPECT_EQ(CharColumns(U'\u00E9'), 2) << "a character outside ASCII that the font lacks";
+  EXPECT_EQ(CharColumns(U'\u3400'), 2) << "a character outside ASCII that the font lacks";
+  EXPECT_EQ(CharColumns(U'\u05D0'), 2) << "a character outside ASCII that the font lacks";
 }
 
 TEST(TextFont, TableIsSortedAndHalfWidthGlyphsStayInTheirColumn) {
@@ -115,8 +118,62 @@ TEST(TextFont, TableIsSortedAndHalfWidthGlyphsStayInTheirColumn) {
 TEST(TextFont, CharacterSetBounds) {
   for (char32_t ch = 0x20; ch <= 0x7E; ++ch) EXPECT_NE(FindGlyph(ch), nullptr) << Code(ch);
   for (char32_t ch = 0xFF61; ch <= 0xFF9F; ++ch) EXPECT_NE(FindGlyph(ch), nullptr) << Code(ch);
-  const char32_t absent[] = {0, 0x1F, 0x7F, 0xE9, 0xFF60, 0xFFA0, 0xE000, 0xFFFD, 0x1F600, 0x110000};
+  // Beside the control characters, private use and beyond the BMP: the combining marks (a
+  // cell cannot put them over a letter), unifont's boxes for an unassigned code point and for
+  // the soft hyphen, the scripts that need shaping or run right to left, an ideograph of none
+  // of JIS X 0208, GB 2312 and Big5's first level (丂), the ideographs of Extension A.
+  const char32_t absent[] = {0,      0x1F,   0x7F,   0xFF60, 0xFFA0, 0xE000, 0xFFFD, 0x1F600,
+                             0x110000, 0x0300, 0x0483, 0x0378, 0x00AD, 0x05D0, 0x0627, 0x0E01,
+                             0x0915, 0x4E02, 0x3400};
   for (char32_t ch : absent) EXPECT_EQ(FindGlyph(ch), nullptr) << Code(ch);
+}
+
+// unifont's glyph of a character, as FindGlyph gives it (a narrow one in bits 15-8); empty when
+// unifont.hex has none.
+std::vector<uint16_t> UnifontGlyph(char32_t ch) {
+  std::ifstream in(TILE9_FONT_UNIFONT);
+  char key[16];
+  std::snprintf(key, sizeof key, "%04X:", static_cast<unsigned>(ch));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) != 0) continue;
+    const std::string hex = line.substr(std::string(key).size());
+    const size_t digits = hex.size() / 16;
+    std::vector<uint16_t> rows;
+    for (int r = 0; r < 16; ++r) {
+      const auto bits = static_cast<uint16_t>(std::stoul(hex.substr(r * digits, digits), nullptr, 16));
+      rows.push_back(digits == 2 ? static_cast<uint16_t>(bits << 8) : bits);
+    }
+    return rows;
+  }
+  return {};
+}
+
+// The translations' scripts: unifont draws what the Japanese fonts lack, one cell or two as its
+// glyph is wide; what shinonome has (its full-width Greek, Cyrillic and kanji) keeps its glyph.
+TEST(TextFont, TranslationScriptsComeFromUnifontWhereTheJapaneseFontsLackThem) {
+  struct Case {
+    const char* text;
+    int columns;
+    bool unifont;  // the glyph is unifont's, else shinonome's
+  };
+  const Case cases[] = {
+      {"é", 1, true},  {"ő", 1, true},  {"ǎ", 1, true},  {"ệ", 1, true},   // Latin accents
+      {"ά", 1, true},  {"ς", 1, true},  {"α", 2, false},                    // Greek
+      {"ї", 1, true},  {"Д", 2, false},                                      // Cyrillic
+      {"한", 2, true}, {"们", 2, true}, {"说", 2, true}, {"說", 2, true},   // Hangul, ideographs
+      {"説", 2, false},
+  };
+  for (const Case& c : cases) {
+    const std::u32string s = DecodeUtf8(c.text);
+    ASSERT_EQ(s.size(), 1u) << c.text;
+    const uint16_t* g = FindGlyph(s[0]);
+    ASSERT_NE(g, nullptr) << c.text;
+    EXPECT_EQ(CharColumns(s[0]), c.columns) << c.text;
+    const std::vector<uint16_t> unifont = UnifontGlyph(s[0]);
+    ASSERT_EQ(unifont.size(), 16u) << c.text << ": not in " << TILE9_FONT_UNIFONT;
+    EXPECT_EQ(std::equal(g, g + 16, unifont.begin()), c.unifont) << c.text;
+  }
 }
 
 // Where the glyph's pixels lie: the leftmost and rightmost lit pixel columns (0-15) and the

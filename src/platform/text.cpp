@@ -24,8 +24,18 @@ bool IsControl(char32_t ch) { return ch < 0x20 || ch == 0x7F; }
 
 int CharColumns(char32_t ch) {
   if (ch < 0x80) return 1;
-  if (ch >= 0xFF61 && ch <= 0xFF9F) return 1;
-  return 2;
+  // The last run that starts at or before ch.
+  const uint16_t* runs = font_data::kNarrowRuns;
+  size_t low = 0, high = font_data::kNarrowRunCount;
+  while (low < high) {
+    const size_t mid = (low + high) / 2;
+    if (runs[2 * mid] <= ch) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  return low > 0 && ch <= runs[2 * (low - 1) + 1] ? 1 : 2;
 }
 
 namespace {

@@ -1,8 +1,10 @@
 // The 80x25 text plane that lies over the graphics plane, and the built-in 16-dot font.
 //
 // A cell is 8x16 pixels: row r (1-25) covers y 16(r-1)..16r-1, column c (1-80) covers
-// x 8(c-1)..8c-1. ASCII and half-width katakana take one column; every other character (the
-// Japanese double-byte set, full-width symbols such as ← ◆ ① ・ 「 ［ included) takes two.
+// x 8(c-1)..8c-1. ASCII, half-width katakana and the characters whose glyph is 8 pixels wide
+// (the translations' accented Latin, Greek and Cyrillic that the Japanese set lacks) take one
+// column; every other character (the Japanese double-byte set, full-width symbols such as
+// ← ◆ ① ・ 「 ［, Hangul and the ideographs included, and any without a glyph) takes two.
 // A blank cell (no character, no background) lets the graphics show through.
 #pragma once
 
@@ -13,11 +15,11 @@
 
 namespace pc98 {
 
-// Columns a character takes on the screen: 1 or 2.
+// Columns a character takes on the screen: 1 or 2, as its glyph is 8 or 16 pixels wide.
 int CharColumns(char32_t ch);
 
 // The built-in glyph of a character: 16 rows; each row is a 16-bit mask, bit 15 the leftmost
-// pixel. Half-width glyphs use only the left 8 bits (bits 15-8). A full-width character whose
+// pixel. One-column glyphs use only the left 8 bits (bits 15-8). A full-width character whose
 // source glyph is only 8 wide comes centred in its 16 pixels. nullptr when the font has none.
 const uint16_t* FindGlyph(char32_t ch);
 

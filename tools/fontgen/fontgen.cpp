@@ -1,4 +1,5 @@
-// tile9-fontgen KANJI.bdf ROMAN.bdf FALLBACK.hex OUT.cpp: builds the built-in 16-dot font.
+// tile9-fontgen KANJI.bdf ROMAN.bdf FALLBACK.hex UNIFONT.hex OUT.cpp CELLS.txt: builds the
+// built-in 16-dot font.
 //
 // The glyphs come from two BDF fonts drawn in the style of the Japanese terminals of the PC-98's
 // time: KANJI holds the JIS X 0208 set (ENCODING = the JIS code, 0x2121-0x7E7E), ROMAN the
@@ -6,10 +7,20 @@
 // through EUC-JP, taking both the plain and the Microsoft mapping of each code, so that − and
 // － (or 〜 and ～) show the same glyph. Characters of the PC-98's own character set that JIS
 // lacks (the NEC special rows: ① ② ③ …), that is every other BMP character that code page 932
-// encodes in two bytes, come from the unifont hex font FALLBACK.
+// encodes in two bytes, come from the unifont hex font FALLBACK (its Japanese set).
 //
-// Each glyph becomes 16 rows of 16 bits, bit 15 leftmost: half-width characters in bits 15-8;
+// For the translations, the scripts that fit a grid of cells without shaping come on top from
+// UNIFONT (the plain set, whose ideographs are drawn the Chinese way), for the characters the
+// fonts above lack: Latin with every accent, Greek, Cyrillic, the Hangul syllables and the CJK
+// ideographs of everyday Chinese (GB 2312's for simplified, Big5's first level for traditional:
+// the whole block would double the program's size). Each takes one cell or two as its glyph is
+// 8 or 16 pixels wide; a glyph of the other width there is unifont's box for an unassigned or
+// invisible code point, and is left out.
+//
+// Each glyph becomes 16 rows of 16 bits, bit 15 leftmost: one-cell characters in bits 15-8;
 // an 8-wide fallback glyph of a two-column character centred (shifted right by 4 pixels).
+// OUT.cpp holds the glyphs and the runs of one-cell characters (platform/font_data.h); CELLS.txt
+// lists every character with a glyph and its cells, for the translations' check.
 #include <iconv.h>
 
 #include <array>
@@ -28,6 +39,29 @@
 namespace {
 
 using Rows = std::array<uint16_t, 16>;
+
+struct Glyph {
+  Rows rows;
+  int cells;  // screen columns: 1 or 2
+};
+
+// The blocks taken from the plain unifont, each character of it in `cells` columns.
+struct Block {
+  uint32_t first, last;
+  int cells;
+  bool everyday = false;  // only the ideographs of everyday Chinese (EverydayHanzi)
+};
+constexpr Block kBlocks[] = {
+    {0x00A0, 0x00FF, 1},  // Latin-1 Supplement
+    {0x0100, 0x017F, 1},  // Latin Extended-A
+    {0x0180, 0x024F, 1},  // Latin Extended-B
+    {0x0370, 0x03FF, 1},  // Greek and Coptic
+    {0x0400, 0x0482, 1},  // Cyrillic, but for its combining marks 0483-0489
+    {0x048A, 0x04FF, 1},
+    {0x1E00, 0x1EFF, 1},  // Latin Extended Additional (Vietnamese)
+    {0x4E00, 0x9FFF, 2, true},  // CJK Unified Ideographs
+    {0xAC00, 0xD7A3, 2},  // Hangul Syllables
+};
 
 struct Failure {
   std::string message;
@@ -82,6 +116,23 @@ std::vector<bool> DoubleByteChars() {
     const std::string in = {char(cp & 0xFF), char((cp >> 8) & 0xFF), 0, 0};
     const std::optional<std::string> out = toCp932(in);
     if (out && out->size() == 2) set[cp] = true;
+  }
+  return set;
+}
+
+// The ideographs of everyday Chinese: those of GB 2312 (simplified) and of Big5's first level,
+// the characters in common use (traditional, rows A4-C6).
+std::vector<bool> EverydayHanzi() {
+  std::vector<bool> set(0x10000, false);
+  Converter toGb("GB2312", "UTF-32LE");
+  Converter toBig5("BIG5", "UTF-32LE");
+  for (uint32_t cp = 0x4E00; cp <= 0x9FFF; ++cp) {
+    const std::string in = {char(cp & 0xFF), char((cp >> 8) & 0xFF), 0, 0};
+    const std::optional<std::string> gb = toGb(in), big5 = toBig5(in);
+    const unsigned code = big5 && big5->size() == 2
+                              ? static_cast<unsigned char>((*big5)[0]) << 8 | static_cast<unsigned char>((*big5)[1])
+                              : 0;
+    set[cp] = (gb && gb->size() == 2) || (code >= 0xA440 && code <= 0xC67E);
   }
   return set;
 }
@@ -225,11 +276,11 @@ std::map<uint32_t, HexGlyph> ReadHex(const std::string& path) {
 }
 
 struct Counts {
-  size_t jis = 0, fallback = 0, missing = 0;
+  size_t jis = 0, fallback = 0, missing = 0, unifont = 0;
 };
 
 // Puts each glyph of a JIS font under the Unicode characters its codes stand for.
-void AddJisFont(const std::map<unsigned, Rows>& font, bool kanji, std::map<uint32_t, Rows>& out) {
+void AddJisFont(const std::map<unsigned, Rows>& font, bool kanji, std::map<uint32_t, Glyph>& out) {
   Converter plain("UTF-32LE", "EUC-JP");
   Converter microsoft("UTF-32LE", "EUC-JP-MS");
   for (const auto& [code, rows] : font) {
@@ -238,12 +289,25 @@ void AddJisFont(const std::map<unsigned, Rows>& font, bool kanji, std::map<uint3
     for (Converter* conv : {&plain, &microsoft}) {
       const std::optional<uint32_t> cp = SingleCodePoint((*conv)(euc));
       if (!cp || *cp > 0xFFFF || IsHalfWidth(*cp) != !kanji) continue;
-      out[*cp] = rows;
+      out[*cp] = Glyph{rows, kanji ? 2 : 1};
     }
   }
 }
 
-std::string Generate(const std::map<uint32_t, Rows>& glyphs, const std::string& sources) {
+// Runs of consecutive code points with a glyph of the same width: {first, last, cells}.
+std::vector<Block> Runs(const std::map<uint32_t, Glyph>& glyphs) {
+  std::vector<Block> runs;
+  for (const auto& [cp, glyph] : glyphs) {
+    if (!runs.empty() && runs.back().last + 1 == cp && runs.back().cells == glyph.cells) {
+      runs.back().last = cp;
+    } else {
+      runs.push_back({cp, cp, glyph.cells});
+    }
+  }
+  return runs;
+}
+
+std::string Generate(const std::map<uint32_t, Glyph>& glyphs, const std::string& sources) {
   // Decimal numbers, many per line: the smallest source that still compiles as a plain array.
   std::ostringstream os;
   os << "// Generated by tile9-fontgen from " << sources << "; do not edit.\n"
@@ -252,29 +316,55 @@ std::string Generate(const std::map<uint32_t, Rows>& glyphs, const std::string& 
      << "const size_t kGlyphCount = " << glyphs.size() << ";\n\n"
      << "const uint16_t kGlyphCodes[] = {";
   size_t n = 0;
-  for (const auto& [cp, rows] : glyphs) os << (n++ % 16 ? "" : "\n") << cp << ",";
+  for (const auto& [cp, glyph] : glyphs) os << (n++ % 16 ? "" : "\n") << cp << ",";
   os << "\n};\n\nconst uint16_t kGlyphRows[] = {";
-  for (const auto& [cp, rows] : glyphs) {
+  for (const auto& [cp, glyph] : glyphs) {
     os << "\n";
-    for (int r = 0; r < 16; ++r) os << rows[r] << ",";
+    for (int r = 0; r < 16; ++r) os << glyph.rows[r] << ",";
+  }
+  size_t narrow = 0;
+  os << "\n};\n\nconst uint16_t kNarrowRuns[] = {";
+  for (const Block& run : Runs(glyphs)) {
+    if (run.cells == 1) os << (narrow++ % 8 ? "" : "\n") << run.first << "," << run.last << ",";
   }
   os << "\n};\n\n"
+     << "const size_t kNarrowRunCount = " << narrow << ";\n\n"
      << "static_assert(sizeof kGlyphCodes / sizeof kGlyphCodes[0] == " << glyphs.size() << ");\n"
-     << "static_assert(sizeof kGlyphRows / sizeof kGlyphRows[0] == 16 * " << glyphs.size() << ");\n\n"
+     << "static_assert(sizeof kGlyphRows / sizeof kGlyphRows[0] == 16 * " << glyphs.size() << ");\n"
+     << "static_assert(sizeof kNarrowRuns / sizeof kNarrowRuns[0] == 2 * " << narrow << ");\n\n"
      << "}  // namespace pc98::font_data\n";
   return os.str();
+}
+
+// The characters with a glyph for the translations' check: "FIRST LAST CELLS" a line, code
+// points in hex.
+std::string CellsTable(const std::map<uint32_t, Glyph>& glyphs) {
+  std::ostringstream os;
+  os << "# Generated by tile9-fontgen: the built-in font's characters, a run a line:\n"
+     << "# first and last code point (hex) and the screen columns each takes.\n"
+     << std::hex << std::uppercase;
+  for (const Block& run : Runs(glyphs)) os << run.first << " " << run.last << " " << run.cells << "\n";
+  return os.str();
+}
+
+void Write(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  out.close();
+  if (!out) throw Failure{"cannot write " + path};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::cerr << "usage: tile9-fontgen KANJI.bdf ROMAN.bdf FALLBACK.hex OUT.cpp\n";
+  if (argc != 7) {
+    std::cerr << "usage: tile9-fontgen KANJI.bdf ROMAN.bdf FALLBACK.hex UNIFONT.hex OUT.cpp CELLS.txt\n";
     return 1;
   }
-  const std::string kanjiPath = argv[1], romanPath = argv[2], hexPath = argv[3], outPath = argv[4];
+  const std::string kanjiPath = argv[1], romanPath = argv[2], hexPath = argv[3];
+  const std::string unifontPath = argv[4], outPath = argv[5], cellsPath = argv[6];
   try {
-    std::map<uint32_t, Rows> glyphs;
+    std::map<uint32_t, Glyph> glyphs;
     AddJisFont(ReadBdf(kanjiPath, 16), true, glyphs);
     AddJisFont(ReadBdf(romanPath, 8), false, glyphs);
     Counts counts;
@@ -296,18 +386,32 @@ int main(int argc, char** argv) {
       for (int r = 0; r < 16; ++r) {
         rows[r] = it->second.width == 8 ? uint16_t(it->second.rows[r] << 4) : it->second.rows[r];
       }
-      glyphs[cp] = rows;
+      glyphs[cp] = Glyph{rows, 2};
       ++counts.fallback;
     }
 
-    std::ofstream out(outPath, std::ios::binary);
-    out << Generate(glyphs, kanjiPath + ", " + romanPath + " and " + hexPath);
-    out.close();
-    if (!out) throw Failure{"cannot write " + outPath};
+    const std::map<uint32_t, HexGlyph> unifont = ReadHex(unifontPath);
+    const std::vector<bool> everyday = EverydayHanzi();
+    for (const Block& block : kBlocks) {
+      for (uint32_t cp = block.first; cp <= block.last; ++cp) {
+        const auto it = unifont.find(cp);
+        if (glyphs.count(cp) || it == unifont.end() || it->second.width != 8 * block.cells) continue;
+        if (block.everyday && !everyday[cp]) continue;
+        Rows rows;
+        for (int r = 0; r < 16; ++r) {
+          rows[r] = block.cells == 1 ? uint16_t(it->second.rows[r] << 8) : it->second.rows[r];
+        }
+        glyphs[cp] = Glyph{rows, block.cells};
+        ++counts.unifont;
+      }
+    }
+
+    Write(outPath, Generate(glyphs, kanjiPath + ", " + romanPath + ", " + hexPath + " and " + unifontPath));
+    Write(cellsPath, CellsTable(glyphs));
     std::cout << "tile9-fontgen: " << glyphs.size() << " glyphs, " << counts.jis << " from JIS fonts, "
               << counts.fallback << " from " << hexPath;
     if (counts.missing) std::cout << " (" << counts.missing << " characters of the set have none)";
-    std::cout << "\n";
+    std::cout << ", " << counts.unifont << " from " << unifontPath << "\n";
   } catch (const Failure& f) {
     std::cerr << "tile9-fontgen: " << f.message << "\n";
     return 1;

@@ -1,11 +1,15 @@
-// tile9-pocompile TEMPLATE.pot OUT.cpp [LANG.po...] [--page PAGE_TEXTS.tsv OUT.js]: compiles
+// tile9-pocompile --font FONT_CELLS.txt TEMPLATE.pot OUT.cpp [LANG.po...]
+//                 [--page PAGE_TEXTS.tsv OUT.js]: compiles
 // gettext catalogues into the C++ table of i18n::BuiltInCatalogues (src/i18n/translate.h),
 // after checking every translation against the template: its entry must be there (context and
 // Japanese text), it must fit the room the template's comment gives ("room N cells"; in a
 // caption, whose comment names the access key, "&" takes no room and "&&" one cell; a caption
-// whose Japanese marks a key marks one too), and each of its characters must be printable
-// ASCII or one the template's own texts use, so that the built-in font has it. A text with no room in its comment is the web page's, which the browser
-// lays out in its own fonts: neither check applies. With --page, OUT.js gets the web page's
+// whose Japanese marks a key marks one too, each character counted in the cells the built-in
+// font's glyph takes, as tile9-fontgen's FONT_CELLS.txt lists them), and each of its characters
+// must be printable ASCII or one that font draws. A catalogue using a script that needs
+// shaping or runs right to left is refused whole (font_cells.h). A text with no room in its
+// comment is the web page's, which the browser lays out in its own fonts: neither the room nor
+// the font applies. With --page, OUT.js gets the web page's
 // texts (NAME, a tab, the Japanese text a line, maybe a tab and a note) in Japanese and in each catalogue's language,
 // as tile9PageTexts = {"ja": {NAME: text, ...}, LANG: {...}}.
 // Fuzzy and untranslated entries are left out, as msgfmt leaves them out. Each fault is
@@ -22,6 +26,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "font_cells.h"
 
 namespace {
 
@@ -124,15 +130,15 @@ std::u32string Decode(const std::string& s) {
   return out;
 }
 
-// Screen columns, as the text plane counts them: ASCII and half-width katakana one, the rest two.
-int Columns(const std::u32string& text, bool caption) {
+// Screen columns, as the text plane counts them.
+int Columns(const font_cells::FontCells& font, const std::u32string& text, bool caption) {
   int columns = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (caption && text[i] == U'&') {
       if (i + 1 < text.size() && text[i + 1] == U'&') ++i, ++columns;
       continue;
     }
-    columns += (text[i] < 0x80 || (text[i] >= 0xFF61 && text[i] <= 0xFF9F)) ? 1 : 2;
+    columns += font.Columns(text[i]);
   }
   return columns;
 }
@@ -237,7 +243,11 @@ bool WriteFile(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  std::string pageTextsPath, pageJsPath;
+  std::string pageTextsPath, pageJsPath, fontPath;
+  if (args.size() >= 2 && args[0] == "--font") {
+    fontPath = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+  }
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--page" && i + 2 < args.size()) {
       pageTextsPath = args[i + 1];
@@ -246,10 +256,15 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  if (args.size() < 2) {
-    std::cerr << "usage: tile9-pocompile TEMPLATE.pot OUT.cpp [LANG.po...] "
+  if (args.size() < 2 || fontPath.empty()) {
+    std::cerr << "usage: tile9-pocompile --font FONT_CELLS.txt TEMPLATE.pot OUT.cpp [LANG.po...] "
                  "[--page PAGE_TEXTS.tsv OUT.js]\n";
     return 2;
+  }
+  font_cells::FontCells font;
+  if (std::string error; !font.Read(fontPath, error)) {
+    std::cerr << error << "\n";
+    return 1;
   }
   std::vector<Entry> templ;
   if (!ReadPo(args[0], templ)) return 1;
@@ -280,6 +295,18 @@ int main(int argc, char** argv) {
     const std::string path = args[i];
     std::vector<Entry> entries;
     if (!ReadPo(path, entries)) return 1;
+    std::string refusal;
+    for (const Entry& e : entries) {
+      if (e.id.empty() || e.text.empty() || e.fuzzy) continue;
+      refusal = font_cells::ShapedScript(Decode(e.text));
+      if (refusal.empty()) continue;
+      std::cerr << path << ":" << e.line << ": " << refusal
+                << ", which the screens' fixed cells cannot show: the program cannot take this "
+                   "translation\n";
+      ++faults;
+      break;
+    }
+    if (!refusal.empty()) continue;
     std::vector<const Entry*> kept;
     for (const Entry& e : entries) {
       if (e.id.empty() || e.text.empty() || e.fuzzy) continue;
@@ -295,14 +322,14 @@ int main(int argc, char** argv) {
       const int room = Room(comments);
       const std::u32string text = Decode(e.text);
       for (char32_t c : room < 0 ? std::u32string() : text) {
-        if ((c >= 0x20 && c < 0x7F) || fontChars.count(c)) continue;
+        if ((c >= 0x20 && c < 0x7F) || fontChars.count(c) || font.Has(c)) continue;
         std::cerr << where << ": character U+" << std::hex << static_cast<unsigned>(c)
                   << std::dec << " is not in the built-in font's set for translations\n";
         ++faults;
         break;
       }
       const bool caption = comments.find("access key") != std::string::npos;
-      const int width = Columns(text, caption);
+      const int width = Columns(font, text, caption);
       if (room >= 0 && width > room) {
         std::cerr << where << ": takes " << width << " cells, room " << room << "\n";
         ++faults;

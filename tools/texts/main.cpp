@@ -1,5 +1,6 @@
 // tile9-texts PAGE_TEXTS.tsv: writes the template of the program's texts, the web page's and
-// the practice report's (po/tile9.pot) to standard output.
+// the practice report's, the terminal's and those of the desktop entry and the AppStream file
+// (data/, found where the program's source was built from) as po/tile9.pot to standard output.
 #include <iostream>
 
 #include "texts/program_texts.h"
@@ -19,6 +20,15 @@ int main(int argc, char** argv) {
   all.insert(all.end(), page.begin(), page.end());
   const std::vector<texts::ProgramText> report = texts::ReportTexts();
   all.insert(all.end(), report.begin(), report.end());
+  const std::vector<texts::ProgramText> command = texts::CommandLineTexts();
+  all.insert(all.end(), command.begin(), command.end());
+  const std::vector<texts::ProgramText> desktop = texts::DesktopTexts(
+      TILE9_DATA_DIR "/tile9.desktop.in", TILE9_DATA_DIR "/tile9.metainfo.xml.in", error);
+  if (!error.empty()) {
+    std::cerr << "tile9-texts: " << error << "\n";
+    return 1;
+  }
+  all.insert(all.end(), desktop.begin(), desktop.end());
   std::cout << texts::Template(all);
   return std::cout.flush() ? 0 : 1;
 }

@@ -28,6 +28,17 @@ std::vector<ProgramText> PageTexts(const std::string& path, std::string& error);
 // them out.
 std::vector<ProgramText> ReportTexts();
 
+// The window program's lines on the terminal (frontends/sdl/command_texts.h), in context
+// "command line", with no room.
+std::vector<ProgramText> CommandLineTexts();
+
+// The desktop entry's Name, GenericName, Comment and Keywords and the AppStream file's name,
+// summary, description paragraphs and list items, in English, their files' own language, with
+// no context (msgfmt --desktop and --xml merge the catalogues into them). Empty, with a message
+// on `error`, when a file cannot be read or holds markup inside a text.
+std::vector<ProgramText> DesktopTexts(const std::string& desktopPath,
+                                      const std::string& metainfoPath, std::string& error);
+
 // The template in gettext's po form.
 std::string Template(const std::vector<ProgramText>& texts);
 
