@@ -71,3 +71,7 @@ endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${TILE9_QEMU} -L ${TILE9_SYSROOT})
 # The package's architecture (cpack -G DEB).
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${TILE9_DEB_ARCH} CACHE STRING "Debian architecture of the package")
+# dpkg-shlibdeps finds the libraries the programs need in the folder, and the packages that
+# hold them in its dpkg database (DPKG_ADMINDIR, scripts/package.sh --arch).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${TILE9_SYSROOT}/lib/${multiarch}
+    ${TILE9_SYSROOT}/usr/lib/${multiarch})

@@ -24,7 +24,7 @@ usage() { echo "usage: scripts/cross.sh ARCH... | --sysroot ARCH (ARCH: ${arches
 # machine's own Debian sources, made anew when the list of packages changes.
 sysroot() {
   local arch=$1 root=$top/sysroot-$1
-  local want="${libraries[*]}; every link inside"
+  local want="${libraries[*]}; every link inside; a dpkg database of one architecture"
   if [ "$(cat "$root.stamp" 2>/dev/null)" != "$want" ]; then
     rm -rf "$root" "$root.stamp"
     mkdir -p "$top"
@@ -33,7 +33,26 @@ sysroot() {
     for f in "${sources[@]}"; do [ -f "$f" ] && found+=("$f"); done
     [ ${#found[@]} -gt 0 ] || { echo "cross.sh: no apt sources on this machine" >&2; exit 1; }
     mmdebstrap --quiet --variant=extract --arch="$arch" --include="$(IFS=,; echo "${libraries[*]}")" \
-      bookworm "$root" "${found[@]}" >&2
+      --skip=cleanup/apt/cache bookworm "$root" "${found[@]}" >&2
+    # A dpkg database of what was unpacked, its files named by their place in the folder, so
+    # that dpkg-shlibdeps (DPKG_ADMINDIR=ROOT/var/lib/dpkg) finds which package holds each
+    # library and what it promises: the Debian package's dependencies.
+    local admin=$root/var/lib/dpkg deb name
+    mkdir -p "$admin/info" "$admin/updates"
+    : >"$admin/status"
+    for deb in "$root"/var/cache/apt/archives/*.deb; do
+      # One architecture in the database: its files are named by the package alone.
+      name=$(dpkg-deb -f "$deb" Package)
+      dpkg-deb -f "$deb" | sed '1a Status: install ok installed' >>"$admin/status"
+      echo >>"$admin/status"
+      dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e 's|^\./|/|' -e 's|/$||' -e '/^$/d' \
+        -e "s|^|$(realpath "$root")|" >"$admin/info/$name.list"
+      dpkg-deb --ctrl-tarfile "$deb" | tar -x -O ./shlibs >"$admin/info/$name.shlibs" 2>/dev/null ||
+        rm -f "$admin/info/$name.shlibs"
+      dpkg-deb --ctrl-tarfile "$deb" | tar -x -O ./symbols >"$admin/info/$name.symbols" 2>/dev/null ||
+        rm -f "$admin/info/$name.symbols"
+    done
+    rm -f "$root"/var/cache/apt/archives/*.deb
     # Links that name a path from the root point into the build machine's own /: make them
     # point inside the folder.
     local link target
