@@ -32,8 +32,11 @@ sysroot() {
     local found=()
     for f in "${sources[@]}"; do [ -f "$f" ] && found+=("$f"); done
     [ ${#found[@]} -gt 0 ] || { echo "cross.sh: no apt sources on this machine" >&2; exit 1; }
+    # The machine's own release, so that the libraries are those its packages are built with.
+    local release
+    release=$(. /etc/os-release && echo "$VERSION_CODENAME")
     mmdebstrap --quiet --variant=extract --arch="$arch" --include="$(IFS=,; echo "${libraries[*]}")" \
-      --skip=cleanup/apt/cache bookworm "$root" "${found[@]}" >&2
+      --skip=cleanup/apt/cache "$release" "$root" "${found[@]}" >&2
     # A dpkg database of what was unpacked, its files named by their place in the folder, so
     # that dpkg-shlibdeps (DPKG_ADMINDIR=ROOT/var/lib/dpkg) finds which package holds each
     # library and what it promises: the Debian package's dependencies.
