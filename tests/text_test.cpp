@@ -97,8 +97,9 @@ TEST(TextFont, ColumnsOfCharacters) {
     ASSERT_EQ(s.size(), 1u) << c.text;
     EXPECT_EQ(CharColumns(s[0]), c.columns) << c.text;
   }
-  EXPECT_EQ(CharColumns(U'\u3400'), 2) << "a character outside ASCII that the font lacks";
-  EXPECT_EQ(CharColumns(U'\u05D0'), 2) << "a character outside ASCII that the font lacks";
+  for (char32_t ch : {U'\u0080', U'\u0300', U'\u05D0', U'\u3400'}) {
+    EXPECT_EQ(CharColumns(ch), 2) << Code(ch) << ": outside ASCII, and the font lacks it";
+  }
 }
 
 TEST(TextFont, TableIsSortedAndHalfWidthGlyphsStayInTheirColumn) {
@@ -112,6 +113,18 @@ TEST(TextFont, TableIsSortedAndHalfWidthGlyphsStayInTheirColumn) {
     if (CharColumns(ch) == 1) {
       for (int r = 0; r < 16; ++r) ASSERT_EQ(FindGlyph(ch)[r] & 0xFF, 0) << Code(ch);
     }
+  }
+  // The one-column runs, which CharColumns searches: in order, each as long as it goes (the
+  // next starts past a gap), each character in them with a glyph.
+  ASSERT_GT(font_data::kNarrowRunCount, 0u);
+  for (size_t i = 0; i < font_data::kNarrowRunCount; ++i) {
+    const char32_t first = font_data::kNarrowRuns[2 * i], last = font_data::kNarrowRuns[2 * i + 1];
+    ASSERT_LE(first, last) << Code(first);
+    if (i > 0) {
+      const char32_t previous = font_data::kNarrowRuns[2 * i - 1];
+      ASSERT_GT(first, previous + 1) << Code(first) << " runs on from " << Code(previous);
+    }
+    for (char32_t ch = first; ch <= last; ++ch) ASSERT_NE(FindGlyph(ch), nullptr) << Code(ch);
   }
 }
 
@@ -162,7 +175,7 @@ TEST(TextFont, TranslationScriptsComeFromUnifontWhereTheJapaneseFontsLackThem) {
       {"ά", 1, true},  {"ς", 1, true},  {"α", 2, false},                    // Greek
       {"ї", 1, true},  {"Д", 2, false},                                      // Cyrillic
       {"한", 2, true}, {"们", 2, true}, {"说", 2, true}, {"說", 2, true},   // Hangul, ideographs
-      {"説", 2, false},
+      {"內", 2, true},  {"籲", 2, true},  {"説", 2, false},  // Big5's first level: its ends
   };
   for (const Case& c : cases) {
     const std::u32string s = DecodeUtf8(c.text);

@@ -44,6 +44,8 @@ cases=(
   'עצור: Esc|Hebrew runs right to left'
   'หยุด: Esc|Thai stacks its vowel and tone marks'
   'रुको: Esc|Devanagari joins its letters'
+  'ऀ ﻼ: Esc|Devanagari joins its letters'
+  'ﻼ: Esc|Arabic runs right to left and joins its letters'
   '㐀: Esc|character U+3400 is not in the built-in font'
   $'Fe\u0301: Esc|character U+301 is not in the built-in font'
 )
@@ -66,4 +68,28 @@ for case in "${cases[@]}"; do
       grep -qF "xx.po:" "$WORK/err" || fail "the refusal of '$text' names no file" ;;
   esac
 done
+
+# The font's table, unreadable or not a table: one line naming it, and no catalogue compiled.
+# Its lines | what the message must say.
+catalogue "Esc" >"$WORK/xx.po"
+tables=(
+  '|font_cells.txt: lists no character'
+  '20 7E 1\n7E 80 2|font_cells.txt:2: not a run of the font'
+  '# a comment\n20 7E 1\n80 7F 1|font_cells.txt:3: not a run of the font'
+  '20 7E 3|font_cells.txt:1: not a run of the font'
+  '20 7E 1 2|font_cells.txt:1: not a run of the font'
+  'zz 7E 1|font_cells.txt:1: not a run of the font'
+)
+for case in "${tables[@]}"; do
+  printf "${case%%|*}\n" >"$WORK/font_cells.txt"
+  want=${case#*|}
+  rm -f "$WORK/out.cpp"
+  "$BUILD/tools/tile9-pocompile" --font "$WORK/font_cells.txt" "$SRC/po/tile9.pot" "$WORK/out.cpp" \
+    "$WORK/xx.po" 2>"$WORK/err" && fail "took the font table '${case%%|*}'"
+  grep -qF -- "$want" "$WORK/err" || { cat "$WORK/err" >&2; fail "no '$want'"; }
+  [ ! -e "$WORK/out.cpp" ] || fail "compiled the catalogues with the font table '${case%%|*}'"
+done
+"$BUILD/tools/tile9-pocompile" --font "$WORK/none.txt" "$SRC/po/tile9.pot" "$WORK/out.cpp" \
+  "$WORK/xx.po" 2>"$WORK/err" && fail "took a font table that is not there"
+grep -qF "none.txt: cannot read" "$WORK/err" || { cat "$WORK/err" >&2; fail "no 'cannot read'"; }
 echo "ok"

@@ -129,9 +129,10 @@ std::vector<bool> EverydayHanzi() {
   for (uint32_t cp = 0x4E00; cp <= 0x9FFF; ++cp) {
     const std::string in = {char(cp & 0xFF), char((cp >> 8) & 0xFF), 0, 0};
     const std::optional<std::string> gb = toGb(in), big5 = toBig5(in);
-    const unsigned code = big5 && big5->size() == 2
-                              ? static_cast<unsigned char>((*big5)[0]) << 8 | static_cast<unsigned char>((*big5)[1])
-                              : 0;
+    unsigned code = 0;
+    if (big5 && big5->size() == 2) {
+      code = static_cast<unsigned char>((*big5)[0]) << 8 | static_cast<unsigned char>((*big5)[1]);
+    }
     set[cp] = (gb && gb->size() == 2) || (code >= 0xA440 && code <= 0xC67E);
   }
   return set;
