@@ -16,8 +16,11 @@ ctest --test-dir build --output-on-failure -j"$(nproc)"
 # tour's byte-for-byte pictures and logs among them; the other architectures by hand
 # (scripts/cross.sh).
 bash scripts/cross.sh arm64 s390x
-# The Debian package as scripts/package.sh makes it, through Debian's policy checker.
-deb=$(bash scripts/package.sh | tail -n1)
-lintian --no-cfg --fail-on error,warning --display-level '>=warning' "$deb"
+# The Debian package as scripts/package.sh makes it, through Debian's policy checker; the
+# arm64 one too (a Raspberry Pi's).
+for arch in "" arm64; do
+  deb=$(bash scripts/package.sh ${arch:+--arch "$arch"} | tail -n1)
+  lintian --no-cfg --fail-on error,warning --display-level '>=warning' "$deb"
+done
 bash scripts/sanitize.sh
 bash scripts/fuzz.sh 60
