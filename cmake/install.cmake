@@ -82,7 +82,31 @@ if(TILE9_SCREENSHOTS STREQUAL "")
   message(FATAL_ERROR "data/screenshots.txt names no pictures for the metainfo's screenshots")
 endif()
 set(TILE9_DATA_DIR ${CMAKE_BINARY_DIR}/data)
-configure_file(data/tile9.metainfo.xml.in ${TILE9_DATA_DIR}/tile9.metainfo.xml @ONLY)
+configure_file(data/tile9.metainfo.xml.in ${TILE9_DATA_DIR}/template/tile9.metainfo.xml @ONLY)
+
+# The desktop entry and the metainfo are in English, with their Japanese; msgfmt merges every
+# other language in from the catalogues (cmake/MergeTranslations.cmake).
+find_program(TILE9_MSGFMT msgfmt)
+if(NOT TILE9_MSGFMT)
+  message(FATAL_ERROR "msgfmt not found: install the Debian package 'gettext' (scripts/install-deps.sh).")
+endif()
+set(TILE9_MERGED "")
+foreach(merge desktop:${CMAKE_SOURCE_DIR}/data/tile9.desktop.in:tile9.desktop
+              xml:${TILE9_DATA_DIR}/template/tile9.metainfo.xml:tile9.metainfo.xml)
+  string(REPLACE ":" ";" merge ${merge})
+  list(GET merge 0 kind)
+  list(GET merge 1 template)
+  list(GET merge 2 name)
+  add_custom_command(
+    OUTPUT ${TILE9_DATA_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -DMSGFMT=${TILE9_MSGFMT} -DKIND=${kind} -DTEMPLATE=${template}
+            -DPO_DIR=${CMAKE_SOURCE_DIR}/po -DOUT=${TILE9_DATA_DIR}/${name}
+            -P ${CMAKE_SOURCE_DIR}/cmake/MergeTranslations.cmake
+    DEPENDS ${template} ${TILE9_PO_FILES} ${CMAKE_SOURCE_DIR}/cmake/MergeTranslations.cmake
+    COMMENT "Merging the translations into ${name}")
+  list(APPEND TILE9_MERGED ${TILE9_DATA_DIR}/${name})
+endforeach()
+add_custom_target(tile9-desktop-files ALL DEPENDS ${TILE9_MERGED})
 
 # The man pages name the installed README; the changelog is in Debian's form, signed by the
 # package's maintainer. Compressed as Debian wants them (gzip -9n: no name, no time stamp).
@@ -106,7 +130,7 @@ endif()
 if(TARGET tile9-replay)
   install(TARGETS tile9-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-install(FILES data/tile9.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${TILE9_DATA_DIR}/tile9.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TILE9_DATA_DIR}/tile9.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${TILE9_ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${TILE9_DATA_DIR}/tile9.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
@@ -151,7 +175,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "An arithmetic trainer for young children who learn subtraction up to 9 with
 tiles and the can of five: a classic NEC PC-9800 program brought to today's
 machines, pixel for pixel and key for key, in a window of its own. Its screens
-are in Japanese (タイルで　ひきざん).
+are in Japanese (タイルで　ひきざん), or in the desktop's language where it
+has a translation.
 It comes with tile9-replay, a headless harness that runs the program from a
 script and writes what a person would see.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -16,42 +16,66 @@ run() {  # program, then its arguments; sets STATUS, output in $WORK/out and $WO
   STATUS=$?
 }
 
-# Answers: arguments | the first line of the answer (a fixed string).
-answers=(
-  "--help|tile9 $version: タイルで　ひきざん"
-  "-h|tile9 $version: タイルで　ひきざん"
-  "--version|tile9 $version"
-  "--version --help|tile9 $version"
-)
-for case in "${answers[@]}"; do
-  args=${case%%|*}
-  want=${case#*|}
+# The help in every language the program has (Japanese, and each built-in catalogue): its
+# first line names the version and the window's title in that language; it fits one screen, at
+# most 24 lines of at most 80 columns (a Japanese, Chinese or Korean character taking two); a
+# translation leaves no Japanese kana in it. The locale names the language, as a desktop's does.
+languages=(ja)
+for po in "$TESTS"/../po/*.po; do languages+=("$(basename "$po" .po)"); done
+for language in "${languages[@]}"; do
+  title=タイルで　ひきざん
+  if [ "$language" != ja ]; then
+    # The catalogue's title of the window ("" while it has none), as the po file has it.
+    translated=$(awk -v id="msgid \"$title\"" '
+      $0 == "msgctxt \"window\"" { context = 1; next }
+      context && $0 == id { getline; sub(/^msgstr "/, ""); sub(/"$/, ""); print; exit }
+      { context = 0 }' "$TESTS/../po/$language.po")
+    title=${translated:-$title}
+  fi
+  for args in --help -h; do
+    run env LC_ALL="$language.UTF-8" "$TILE9_BIN" "$args"
+    what="LC_ALL=$language.UTF-8 tile9 $args"
+    [ "$STATUS" -eq 0 ] || fail "$what: exit code $STATUS, not 0"
+    [ ! -s "$WORK/err" ] || { cat "$WORK/err"; fail "$what: output on stderr"; }
+    [ "$(head -n1 "$WORK/out")" = "tile9 $version: $title" ] ||
+      fail "$what: first line '$(head -n1 "$WORK/out")', not 'tile9 $version: $title'"
+    lines=$(wc -l <"$WORK/out")
+    [ "$lines" -le 24 ] || fail "$what: $lines lines, more than one screen"
+    widest=$(LC_ALL=C.UTF-8 wc -L <"$WORK/out")
+    [ "$widest" -le 80 ] || fail "$what: a line of $widest columns"
+    grep -q -- "--version" "$WORK/out" || fail "$what does not name --version"
+    if [ "$language" != ja ] && LC_ALL=C.UTF-8 grep -qP '[\x{3041}-\x{30FF}]' "$WORK/out"; then
+      fail "$what: Japanese left in it: $(LC_ALL=C.UTF-8 grep -P '[\x{3041}-\x{30FF}]' "$WORK/out")"
+    fi
+  done
+done
+# --version: the same in every language.
+for args in --version "--version --help"; do
   # shellcheck disable=SC2086
   run "$TILE9_BIN" $args
-  [ "$STATUS" -eq 0 ] || fail "tile9 $args: exit code $STATUS, not 0"
-  [ ! -s "$WORK/err" ] || { cat "$WORK/err"; fail "tile9 $args: output on stderr"; }
-  [ "$(head -n1 "$WORK/out")" = "$want" ] ||
-    fail "tile9 $args: first line '$(head -n1 "$WORK/out")', not '$want'"
-  lines=$(wc -l <"$WORK/out")
-  [ "$lines" -le 24 ] || fail "tile9 $args: $lines lines, more than one screen"
-  widest=$(LC_ALL=C.UTF-8 awk '{ if (length($0) > w) w = length($0) } END { print w + 0 }' "$WORK/out")
-  [ "$widest" -le 80 ] || fail "tile9 $args: a line of $widest characters"
+  [ "$STATUS" -eq 0 ] && [ ! -s "$WORK/err" ] && [ "$(cat "$WORK/out")" = "tile9 $version" ] ||
+    fail "tile9 $args: exit code $STATUS, '$(cat "$WORK/out" "$WORK/err")'"
 done
-run "$TILE9_BIN" --help
-grep -q -- "--version" "$WORK/out" || fail "tile9 --help does not name --version"
 
-# Refusals: one line naming the argument, nothing on stdout, exit code 2.
+# Refusals: one line naming the argument, nothing on stdout, exit code 2 (in Japanese, and in
+# English, where the line is the catalogue's).
 refusals=("--bogus" "game.bas" "-" "--help --bogus" "--versio" "-v" "--record" "--export"
   "--report --forget" "--export a.csv --report" "--child" "--export a.txt" "--export a.csv b.jsonl"
   "--report a.html b.jsonl --record" "--report a.html b.jsonl --child" "--report b.jsonl")
-for args in "${refusals[@]}"; do
+for case in "${refusals[@]/#/ja|}" "${refusals[@]/#/en|}"; do
+  language=${case%%|*}
+  args=${case#*|}
   # shellcheck disable=SC2086
-  run "$TILE9_BIN" $args
+  run env LC_ALL="$language.UTF-8" "$TILE9_BIN" $args
   [ "$STATUS" -eq 2 ] || fail "tile9 $args: exit code $STATUS, not 2"
   [ ! -s "$WORK/out" ] || fail "tile9 $args: output on stdout"
   [ "$(wc -l <"$WORK/err")" -eq 1 ] || { cat "$WORK/err"; fail "tile9 $args: not one line on stderr"; }
   bad=${args##* }
   grep -qF -- "'$bad'" "$WORK/err" || { cat "$WORK/err"; fail "tile9 $args: the line does not name '$bad'"; }
+  # Japanese has kana, English none.
+  kana=$(LC_ALL=C.UTF-8 grep -cP '[\x{3041}-\x{30FF}]' "$WORK/err")
+  [ "$kana" -eq "$([ "$language" = ja ] && echo 1 || echo 0)" ] ||
+    fail "LC_ALL=$language.UTF-8 tile9 $args: not in its language: $(cat "$WORK/err")"
 done
 
 # An argument is quoted safely: control bytes escaped, at most 80 characters of it.

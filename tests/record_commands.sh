@@ -9,6 +9,8 @@
 set -uo pipefail
 source "$(dirname "$0")/window_lib.bash" "$1"
 need timeout
+# The lines are checked in English (tests/command_line.sh checks every language's help).
+export LANGUAGE=en
 export XDG_DATA_HOME=$WORK/data XDG_CACHE_HOME=$WORK/cache HOME=$WORK/home TMPDIR=$WORK/tmp
 mkdir -p "$WORK/tmp"
 cd "$WORK" || fail "no work folder"
@@ -186,13 +188,12 @@ cmp -s "$page" "$WORK/opened.html" || fail "the browser was not given the page"
 [ "$(stat -c %a "$XDG_CACHE_HOME/tile9/reports")" = 700 ] && [ "$(stat -c %a "$XDG_CACHE_HOME/tile9")" = 700 ] ||
   fail "the report pages' folder is not private"
 # Forgetting one child: the other's lines stay, and the pages go.
-echo y | LANGUAGE=en "$TILE9_BIN" --record "$WORK/r.jsonl" --forget --child Mia >"$WORK/out" 2>"$WORK/err"
-[ $? -eq 0 ] && [ "$(cat "$WORK/r.jsonl")" = "$LEO" ] && grep -q "1 line(s) of Mia" "$WORK/out" &&
-  grep -q "1 report page(s)" "$WORK/out" && grep -q "Remove the practice record of Mia?" "$WORK/out" ||
+echo y | "$TILE9_BIN" --record "$WORK/r.jsonl" --forget --child Mia >"$WORK/out" 2>"$WORK/err"
+[ $? -eq 0 ] && [ "$(cat "$WORK/r.jsonl")" = "$LEO" ] && grep -qF "r.jsonl: lines of Mia removed: 1, report pages removed: 1)" "$WORK/out" && grep -q "Remove the practice record of Mia?" "$WORK/out" ||
   fail "forget Mia: $(cat "$WORK/out" "$WORK/err")"
 [ ! -e "$page" ] || fail "the report page stayed after forget"
 echo y | "$TILE9_BIN" --record "$WORK/r.jsonl" --forget >"$WORK/out" 2>"$WORK/err"
-[ $? -eq 0 ] && [ ! -e "$WORK/r.jsonl" ] && grep -q "r.jsonl removed" "$WORK/out" ||
+[ $? -eq 0 ] && [ ! -e "$WORK/r.jsonl" ] && grep -qF "r.jsonl removed)" "$WORK/out" ||
   fail "forget: $(cat "$WORK/out" "$WORK/err")"
 [ -z "$(find "$WORK" / -maxdepth 1 -name 'tile9-report-*.html' 2>/dev/null)" ] ||
   fail "a report page outside the cache's folder"

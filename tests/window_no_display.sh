@@ -3,7 +3,8 @@
 # display set (with and without XDG_RUNTIME_DIR, whose absence makes Wayland probing noisy) and
 # with a display that does not answer; an empty SDL_VIDEODRIVER counts as unset, and a video
 # driver SDL does not have is named; with SDL_VIDEODRIVER=x11 or wayland the message names
-# that kind of display only.
+# that kind of display only. The line is the catalogue's English; in Japanese it has the same
+# reason after its own words.
 set -uo pipefail
 source "$(dirname "$0")/window_lib.bash" "$1"
 need
@@ -15,7 +16,7 @@ while [ -e "/tmp/.X11-unix/X$dead" ] || [ -e "/tmp/.X$dead-lock" ]; do dead=$((d
 check() {  # expected message, then env arguments
   local want=$1
   shift
-  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR "$@" \
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR LANGUAGE=en "$@" \
     timeout 60 "$BUILD/tile9" >"$WORK/out" 2>"$WORK/err"
   local status=$?
   [ "$status" -eq 1 ] || fail "$*: exit code $status, not 1"
@@ -27,6 +28,9 @@ check() {  # expected message, then env arguments
 }
 
 check "no display" XDG_RUNTIME_DIR="$WORK"
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$WORK" timeout 60 "$BUILD/tile9" 2>"$WORK/err"
+grep -qxF "tile9: ウィンドウを開けません: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" "$WORK/err" ||
+  { cat "$WORK/err"; fail "the Japanese line without a display"; }
 check "no display"
 check "the display does not answer (DISPLAY=:$dead)" DISPLAY=":$dead"
 check "no display" SDL_VIDEODRIVER=

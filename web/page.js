@@ -6,9 +6,10 @@
 'use strict';
 
 (function () {
-  // The page's language, and the program's: the one chosen with the language button on this
-  // device, or else the first of the browser's languages that has the page's texts
-  // (page-texts.js, made from the catalogues: "en_US" or "en"), or else Japanese.
+  // The page's language, and the program's: the one chosen on this device, or else the first
+  // of the browser's languages that has the page's texts (page-texts.js, made from the
+  // catalogues: "pt_BR" for "pt-BR", "de" for "de-AT"), or else the first that has another
+  // region's ("pt_BR" for "pt-PT"), or else Japanese.
   const kLanguageKey = 'tile9-language';
   const kTexts = window.tile9PageTexts || {ja: {}};
   const kLanguages = Object.keys(kTexts);
@@ -22,23 +23,29 @@
   function pageLanguage() {
     const chosen = chosenLanguage();
     if (kLanguages.includes(chosen)) return chosen;
-    const tags = navigator.languages && navigator.languages.length ?
-        navigator.languages : [navigator.language || ''];
-    for (const tag of tags) {
-      const name = tag.replace(/-/g, '_');
-      if (kLanguages.includes(name)) return name;
-      if (kLanguages.includes(name.split('_')[0])) return name.split('_')[0];
+    const tags = (navigator.languages && navigator.languages.length ?
+        navigator.languages : [navigator.language || '']).map((tag) => tag.replace(/-/g, '_'));
+    const base = (name) => name.split('_')[0].toLowerCase();
+    for (const name of tags) {
+      const found = kLanguages.find((language) => language.toLowerCase() === name.toLowerCase()) ||
+          kLanguages.find((language) => language === base(name));
+      if (found) return found;
+    }
+    for (const name of tags) {
+      const found = kLanguages.find((language) => base(language) === base(name));
+      if (found) return found;
     }
     return 'ja';
   }
   const language = pageLanguage();
   const pageText = (name) => (kTexts[language] || {})[name] || kTexts.ja[name] || '';
-  // The language button names the next language in that language's own words; it remembers
-  // the choice and starts again.
-  const nextLanguage = kLanguages[(kLanguages.indexOf(language) + 1) % kLanguages.length];
-  function switchLanguage() {
+  // A language's tag as HTML and manifests write it: "pt-BR".
+  const languageTag = (name) => name.replace(/_/g, '-');
+  // The language choice names each language in its own words; it remembers the choice and
+  // starts again.
+  function switchLanguage(next) {
     try {
-      localStorage.setItem(kLanguageKey, nextLanguage);
+      localStorage.setItem(kLanguageKey, next);
     } catch (error) {
       return;
     }
@@ -52,7 +59,6 @@
     keys: {label: 'keys-tool', name: 'keys-tool-title', title: 'keys-tool-does'},
     aspect: {label: 'aspect-tool', name: 'aspect-tool-name', title: 'aspect-tool-does'},
     full: {label: 'full-tool', name: 'full-tool-title', title: 'full-tool-does'},
-    language: {title: 'language-tool-title'},
   };
   const KEY_TEXTS = {
     Left: {name: 'key-left'},
@@ -318,13 +324,11 @@
     {id: 'keys-tool', texts: TOOL_TEXTS.keys, action: () => showTouchKeys(touchKeys.hidden)},
     {id: 'aspect-tool', texts: TOOL_TEXTS.aspect, action: () => program && program._tile9_toggle_aspect()},
     {id: 'full-tool', texts: TOOL_TEXTS.full, action: toggleFullScreen},
-    {id: 'language-tool', texts: TOOL_TEXTS.language, action: switchLanguage,
-     label: (kTexts[nextLanguage] || {})['language-name'] || nextLanguage},
   ];
-  for (const {id, texts, action, label} of TOOLS) {
+  for (const {id, texts, action} of TOOLS) {
     const button = document.createElement('button');
     button.id = id;
-    labelled(button, label || pageText(texts.label), texts);
+    labelled(button, pageText(texts.label), texts);
     button.tabIndex = -1;
     button.addEventListener('click', (event) => {
       event.preventDefault();
@@ -333,6 +337,26 @@
     });
     tools.append(button);
   }
+
+  // The language choice: every language the page has, each in its own words.
+  const languageChoice = document.createElement('select');
+  languageChoice.id = 'language-tool';
+  languageChoice.title = pageText('language-tool-title');
+  languageChoice.setAttribute('aria-label', pageText('language-tool-title'));
+  languageChoice.tabIndex = -1;
+  for (const name of kLanguages) {
+    const option = document.createElement('option');
+    option.value = name;
+    option.lang = languageTag(name);
+    option.textContent = (kTexts[name] || {})['language-name'] || languageTag(name);
+    languageChoice.append(option);
+  }
+  languageChoice.value = language;
+  languageChoice.addEventListener('change', () => {
+    languageChoice.blur();
+    if (languageChoice.value !== language) switchLanguage(languageChoice.value);
+  });
+  tools.append(languageChoice);
 
   // --- The short help: shown before the first start on a device, and from its button. While
   // it is up, the keys are its own: Return, Space and ESC close it.
@@ -379,8 +403,12 @@
   if (!helpSeen) showHelp();
 
   // --- The rest of the page's texts.
-  document.documentElement.lang = language;
+  document.documentElement.lang = languageTag(language);
   document.title = pageText('title');
+  document.querySelector('meta[name="description"]').content = pageText('description');
+  // The manifest of the page's language: an installed page keeps its name in it.
+  document.querySelector('link[rel="manifest"]').href =
+      language === 'ja' ? 'manifest.webmanifest' : `manifest-${language}.webmanifest`;
   canvas.setAttribute('aria-label', pageText('title'));
   turn.textContent = pageText('turn');
   document.getElementById('ended-text').textContent = pageText('ended');

@@ -787,8 +787,8 @@ async function withoutTheProgram(browser, url) {
   const bare = await noScript.newPage();
   await bare.goto(url);
   const shown = await bare.evaluate(() => document.body.innerText);
-  check(/JavaScript/.test(shown) && !/よみこみちゅう/.test(shown),
-        `without scripts the page reads '${shown}'`);
+  check(kPageLanguages.every((language) => shown.includes(pageTextIn(language, 'no-script'))) &&
+        !/よみこみちゅう/.test(shown), `without scripts the page reads '${shown}', not every language's message`);
   await noScript.close();
 
   const context = await browser.newContext({locale: 'ja-JP'});
@@ -1180,7 +1180,64 @@ async function otherEngine(engine, url) {
   console.log(`${label}: keys, ${engine.touch ? 'a touch' : 'a click'}, the record's hold, offline and the end page`);
 }
 
-// An English-speaking browser gets the English program; the language button switches to
+// The page's texts by language, as the build made them from the catalogues.
+const kPageTexts = new Function(
+  `${readFileSync(join(opts.site, 'page-texts.js'), 'utf8')}; return tile9PageTexts;`)();
+const kPageLanguages = Object.keys(kPageTexts);
+const pageTextIn = (language, name) => kPageTexts[language][name] || kPageTexts.ja[name];
+
+// The page starts in each language it has from the browser's languages: the language's own
+// tag ("pt-BR"), the language in another region ("de-ZZ", where it is the language's only
+// catalogue), after a language it does not have ("qaa" is for local use, never a catalogue's);
+// Japanese for none it has. The program, the page's language, title, description and manifest
+// are that language's, and its language choice lists every language in that language's own
+// words with this one chosen.
+async function startLanguages(browser, url) {
+  const cases = [[['qaa'], 'ja'], [[], 'ja']];
+  for (const language of kPageLanguages) {
+    const tag = language.replace(/_/g, '-');
+    const base = tag.split('-')[0];
+    cases.push([[tag], language], [['qaa', tag.toLowerCase()], language]);
+    if (kPageLanguages.filter((other) => other.split('_')[0] === base).length === 1) {
+      cases.push([[`${base}-ZZ`], language]);
+    }
+  }
+  const names = kPageLanguages.map((language) => pageTextIn(language, 'language-name'));
+  check(new Set(names).size === names.length, `two languages share a name: ${names.join(', ')}`);
+  for (const [tags, language] of cases) {
+    const what = `a browser speaking [${tags.join(', ')}]`;
+    const context = await browser.newContext({viewport: {width: 1100, height: 520}});
+    await context.addInitScript((list) => {
+      Object.defineProperty(navigator, 'languages', {get: () => list});
+      Object.defineProperty(navigator, 'language', {get: () => list[0]});
+    }, tags);
+    const page = await openPage(context, url);
+    const seen = await page.evaluate(async () => {
+      const manifest = await (await fetch(document.querySelector('link[rel="manifest"]').href)).json();
+      const choice = document.getElementById('language-tool');
+      return {program: tile9.language(), lang: document.documentElement.lang, title: document.title,
+              description: document.querySelector('meta[name="description"]').content, manifest,
+              chosen: choice.value, options: [...choice.options].map((o) => [o.value, o.textContent])};
+    });
+    const tag = language.replace(/_/g, '-');
+    check(seen.program === (language === 'ja' ? '' : language), `${what}: the program speaks '${seen.program}'`);
+    check(seen.lang === tag, `${what}: the page's language is '${seen.lang}', not '${tag}'`);
+    check(seen.title === pageTextIn(language, 'title'), `${what}: the page's title is '${seen.title}'`);
+    check(seen.description === pageTextIn(language, 'description'), `${what}: the description is '${seen.description}'`);
+    check(seen.manifest.lang === tag && seen.manifest.name === seen.title &&
+          seen.manifest.short_name === pageTextIn(language, 'app-short-name') &&
+          seen.manifest.description === pageTextIn(language, 'app-description'),
+          `${what}: the manifest is ${JSON.stringify(seen.manifest)}`);
+    check(seen.chosen === language, `${what}: the language choice shows '${seen.chosen}'`);
+    check(JSON.stringify(seen.options) === JSON.stringify(kPageLanguages.map((l, i) => [l, names[i]])),
+          `${what}: the language choice lists ${JSON.stringify(seen.options)}`);
+    noProblems(page, what);
+    await context.close();
+  }
+  console.log(`languages: the page starts in each of ${kPageLanguages.join(', ')} (${cases.length} browsers)`);
+}
+
+// An English-speaking browser gets the English program; the language choice switches to
 // Japanese and back, and the choice stays on the device.
 async function languages(browser, url) {
   const context = await browser.newContext({viewport: {width: 1400, height: 900}, deviceScaleFactor: 1,
@@ -1189,19 +1246,23 @@ async function languages(browser, url) {
   check(await page.evaluate(() => tile9.language()) === 'en', 'an English browser: not the English program');
   await untilVirtual(page, 'a second at the menu', (await record(page)).now, 1);
   await compareWithHarness(page, 'english', [await capture(page, 'menu')], 'en');
-  const button = page.locator('#language-tool');
-  check(await button.textContent() === '日本語', `the language button reads '${await button.textContent()}'`);
+  const choice = page.locator('#language-tool');
+  const chosenName = () => page.evaluate(() => {
+    const element = document.getElementById('language-tool');
+    return element.options[element.selectedIndex].textContent;
+  });
+  check(await chosenName() === 'English', `the language choice reads '${await chosenName()}'`);
   check(await page.title() === 'Take Away with Tiles', `the English page's title is '${await page.title()}'`);
   const recordWords = await page.evaluate(() => [document.querySelector('#child-tool option').textContent,
     ...['#report-tool', '#class-tool', '#add-child-tool'].map((s) => document.querySelector(s).getAttribute('aria-label'))]);
   check(recordWords.join('|') === 'no name|Practice record|Make a class report from JSONL files|Add a child',
         `the English record controls read ${JSON.stringify(recordWords)}`);
-  await button.click();
+  await choice.selectOption('ja');
   await until(page, 'the Japanese program', () => window.tile9 && tile9.running() &&
                                                  tile9.language() === '' && tile9.seen.frames > 0);
   await untilVirtual(page, 'a second at the menu', (await record(page)).now, 1);
   await compareWithHarness(page, 'switched', [await capture(page, 'menu')], '');
-  check(await button.textContent() === 'English', `the language button reads '${await button.textContent()}'`);
+  check(await chosenName() === '日本語', `the language choice reads '${await chosenName()}'`);
   check(await page.title() === 'タイルで　ひきざん', `the Japanese page's title is '${await page.title()}'`);
   noProblems(page, 'languages');
   await page.close();
@@ -1233,6 +1294,7 @@ try {
     await phone(browser, url);
     await ratios(browser, url);
     await tablet(browser, url);
+    await startLanguages(browser, url);
     await languages(browser, url);
     await withoutTheProgram(browser, url);
     await failingStore(browser, url);

@@ -18,8 +18,9 @@ struct CommandLine {
 };
 
 // Answers --help (-h) or --version on standard output (exit code 0), or an argument it does
-// not know or misses with one line on standard error (exit code 2). Returns that exit code
-// when the program should end at once, or -1 to go on with `line` filled in.
+// not know or misses with one line on standard error (exit code 2), in the current language
+// (i18n::UseLanguage). Returns that exit code when the program should end at once, or -1 to
+// go on with `line` filled in.
 int AnswerCommandLine(int argc, const char* const* argv, CommandLine& line);
 
 }  // namespace window

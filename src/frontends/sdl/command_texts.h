@@ -6,9 +6,14 @@
 // keeps every line within 80 columns (a Japanese character takes two).
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "i18n/translate.h"
 
 namespace window {
 
@@ -125,20 +130,35 @@ inline constexpr CommandText kCommandTexts[] = {
 
 // `text` with each "{1}" ... "{n}" replaced by `args` in turn, in one pass: what is put in is
 // never read again for marks.
-inline std::string Fill(std::string_view text, std::initializer_list<std::string_view> args) {
+inline std::string Fill(std::string_view text, std::span<const std::string_view> args) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     const size_t n = i + 2 < text.size() && text[i] == '{' && text[i + 2] == '}'
                          ? static_cast<size_t>(text[i + 1] - '1')
                          : args.size();
     if (n < args.size()) {
-      out += args.begin()[n];
+      out += args[n];
       i += 2;
     } else {
       out += text[i];
     }
   }
   return out;
+}
+
+// A text of the table above in the current language, with `args` put in.
+inline std::string Said(const char* id, std::initializer_list<std::string_view> args = {}) {
+  return Fill(i18n::Translate(kCommandLineContext, id), std::span(args.begin(), args.size()));
+}
+
+// A counted one, in the form its language takes for `count`, which is put in as "{1}" before
+// `args`.
+inline std::string Counted(const char* id, uint64_t count,
+                           std::initializer_list<std::string_view> args = {}) {
+  const std::string number = std::to_string(count);
+  std::vector<std::string_view> all{number};
+  all.insert(all.end(), args.begin(), args.end());
+  return Fill(i18n::TranslatePlural(kCommandLineContext, id, count), all);
 }
 
 }  // namespace window

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "frontends/sdl/command_line.h"
+#include "frontends/sdl/command_texts.h"
 #include "frontends/sdl/practice_commands.h"
 #include "frontends/sdl/screen_window.h"
 #include "frontends/sdl/sound_output.h"
@@ -111,7 +112,7 @@ int NoWindow(bool found_display, const std::string& sdl_error) {
     why = std::string("the display does not answer (") + (x11 ? "DISPLAY=" : "WAYLAND_DISPLAY=") +
           (x11 ? x11 : wayland) + ")";
   }
-  std::fprintf(stderr, "tile9: cannot open a window: %s\n", why.c_str());
+  std::fprintf(stderr, "tile9: %s\n", window::Said(window::kNoWindow, {why}).c_str());
   return 1;
 }
 
@@ -125,7 +126,6 @@ int LocalSecondsOfDay() {
 int Run(int scale, const std::string& recordPath, const std::string& child) {
   window::ScreenWindow screen;
   std::string error;
-  i18n::UseLanguage(i18n::ChooseLanguageFromEnvironment());
   const std::string title(i18n::Translate(tile9::kWindowContext, TILE9_PROGRAM_TITLE));
   if (!screen.Open(title.c_str(), scale, error)) return NoWindow(true, error);
   window::SoundOutput sound;
@@ -161,12 +161,14 @@ int Run(int scale, const std::string& recordPath, const std::string& child) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The terminal's lines, the window and the record's pages speak the locale's language.
+  i18n::UseLanguage(i18n::ChooseLanguageFromEnvironment());
   window::CommandLine line;
   if (const int code = window::AnswerCommandLine(argc, argv, line); code >= 0) return code;
   const std::string recordPath =
       line.recordPath.empty() ? practice::DefaultRecordPath() : line.recordPath;
   if (recordPath.empty() && line.action != window::CommandLine::kRun && line.records.empty()) {
-    std::fprintf(stderr, "tile9: neither XDG_DATA_HOME nor HOME is set: name the record with --record\n");
+    std::fprintf(stderr, "tile9: %s\n", window::Said(window::kNoDataHome).c_str());
     return 1;
   }
   switch (line.action) {
@@ -180,7 +182,7 @@ int main(int argc, char** argv) {
     case window::CommandLine::kRun: break;
   }
   if (recordPath.empty()) {
-    std::fprintf(stderr, "tile9: neither XDG_DATA_HOME nor HOME is set; nothing is recorded\n");
+    std::fprintf(stderr, "tile9: %s\n", window::Said(window::kNothingRecorded).c_str());
   } else if (line.recordPath.empty()) {
     // The record's own folder is private, also where an earlier version made it 0755.
     chmod(recordPath.substr(0, recordPath.rfind('/')).c_str(), 0700);

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <new>
 
+#include "frontends/sdl/command_texts.h"
 #include "i18n/translate.h"
 #include "practice/csv_export.h"
 #include "practice/record_file.h"
@@ -49,8 +50,8 @@ bool Read(const std::string& path, const practice::RecordReader::Sink& sink,
   reader.Finish();
   counts = reader.Counts();
   if (counts.SetAside() > 0) {
-    std::fprintf(stderr, "tile9: %lld line(s) of %s were cut off or unreadable and set aside\n",
-                 static_cast<long long>(counts.SetAside()), path.c_str());
+    std::fprintf(stderr, "tile9: %s\n",
+                 Counted(kLinesSetAside, static_cast<uint64_t>(counts.SetAside()), {path}).c_str());
   }
   return true;
 }
@@ -77,7 +78,7 @@ int Guarded(Run run) {
   try {
     return run();
   } catch (const std::bad_alloc&) {
-    return Failed("not enough memory to read the practice record");
+    return Failed(Said(kNoMemory));
   }
 }
 
@@ -98,7 +99,7 @@ int WriteClassReport(const std::vector<std::string>& recordPaths, const std::str
                                          practice::LocalDay(practice::WallNowMs()));
     for (const std::string& path : recordPaths) {
       if (access(path.c_str(), F_OK) != 0) {
-        return Failed("cannot read the practice record " + path + ": no such file");
+        return Failed(Said(kNoSuchRecord, {path}));
       }
       builder.StartRecord(practice::RecordName(path));
       practice::ReadCounts counts;
@@ -121,14 +122,14 @@ int OpenReport(const std::string& recordPath, const std::string& child) {
   return Guarded([&] {
     const std::string folder = practice::ReportsFolder();
     if (folder.empty()) {
-      return Failed("neither XDG_CACHE_HOME nor HOME is set: name the report's file after --report");
+      return Failed(Said(kNoCacheHome));
     }
     std::string page, error;
     if (!MakeReport(recordPath, child, page)) return 1;
     if (!practice::MakePrivateFolders(folder, error)) return Failed(error);
     std::string path = folder + "/tile9-report-XXXXXX.html";
     const int fd = mkostemps(path.data(), 5, O_CLOEXEC);
-    if (fd < 0) return Failed("cannot make a file for the report in " + folder);
+    if (fd < 0) return Failed(Said(kNoReportFile, {folder}));
     close(fd);
     if (!practice::ReplaceFile(path, recordPath, page, error)) {
       unlink(path.c_str());
@@ -140,7 +141,7 @@ int OpenReport(const std::string& recordPath, const std::string& child) {
     int status = 0;
     if (posix_spawnp(&pid, opener, nullptr, nullptr, args, environ) != 0 ||
         waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      return Failed("cannot open a browser (xdg-open); the report is " + path);
+      return Failed(Said(kNoBrowser, {path}));
     }
     std::printf("%s\n", path.c_str());
     return 0;
@@ -188,19 +189,21 @@ int ForgetRecord(const std::string& recordPath, const std::string& child) {
   if (!practice::ForgetRecord(recordPath, child, practice::ReportsFolder(), done, error)) {
     return Failed(error);
   }
+  // What was removed, and after it (", ...") the report pages removed with it.
   const std::string reports =
-      done.reportsRemoved > 0 ? ", " + std::to_string(done.reportsRemoved) + " report page(s) removed" : "";
+      done.reportsRemoved > 0
+          ? ", " + Counted(kReportPagesRemoved, static_cast<uint64_t>(done.reportsRemoved))
+          : "";
   if (!done.recordFound) {
-    std::printf("tile9: there is no practice record at %s; nothing to remove%s\n",
-                recordPath.c_str(), reports.c_str());
-  } else if (!child.empty()) {
-    std::printf("%s (%s: %lld line(s) of %s removed%s)\n",
-                std::string(practice::Text("forget.done", language)).c_str(), recordPath.c_str(),
-                static_cast<long long>(done.linesRemoved), child.c_str(), reports.c_str());
-  } else {
-    std::printf("%s (%s removed%s)\n", std::string(practice::Text("forget.done", language)).c_str(),
-                recordPath.c_str(), reports.c_str());
+    std::printf("tile9: %s%s\n", Said(kNoRecordToForget, {recordPath}).c_str(), reports.c_str());
+    return 0;
   }
+  const std::string removed =
+      child.empty() ? Said(kRecordRemoved, {recordPath})
+                    : Counted(kChildLinesRemoved, static_cast<uint64_t>(done.linesRemoved),
+                              {recordPath, child});
+  std::printf("%s (%s%s)\n", std::string(practice::Text("forget.done", language)).c_str(),
+              removed.c_str(), reports.c_str());
   return 0;
 }
 
