@@ -1,5 +1,6 @@
-# tile9_host_executable(NAME SOURCE...): a tool that runs during the build, built for the build
-# machine. Natively it is an ordinary executable target. Cross-compiling (emcmake), the target
+# tile9_host_executable(NAME SOURCE... [INCLUDES DIR...] [LIBRARIES LIB...]): a tool that runs
+# during the build, built for the build machine, with the headers of DIRs (relative to the top of
+# the source tree) and linked with the build machine's libraries LIBs ("gettextpo"). Natively it is an ordinary executable target. Cross-compiling (emcmake), the target
 # compiler's output cannot run here, so the sources are built by a separate build with the
 # build machine's C++ compiler (TILE9_HOST_CXX), and NAME is an imported executable standing
 # for its result; either way `COMMAND NAME` and `DEPENDS NAME` in add_custom_command work.
@@ -7,10 +8,14 @@
 include_guard(GLOBAL)
 
 function(tile9_host_executable name)
-  set(sources ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 host "" "" "INCLUDES;LIBRARIES")
+  set(sources ${host_UNPARSED_ARGUMENTS})
+  list(TRANSFORM host_INCLUDES PREPEND ${CMAKE_SOURCE_DIR}/)
   if(NOT CMAKE_CROSSCOMPILING)
     add_executable(${name} ${sources})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+    target_include_directories(${name} PRIVATE ${host_INCLUDES})
+    target_link_libraries(${name} PRIVATE ${host_LIBRARIES})
     return()
   endif()
 
@@ -28,7 +33,9 @@ function(tile9_host_executable name)
 project(${name} LANGUAGES CXX)\n\
 set(CMAKE_CXX_STANDARD 20)\n\
 set(CMAKE_CXX_STANDARD_REQUIRED ON)\n\
-add_executable(${name} ${source_list})\n")
+add_executable(${name} ${source_list})\n\
+target_include_directories(${name} PRIVATE ${host_INCLUDES})\n\
+target_link_libraries(${name} PRIVATE ${host_LIBRARIES})\n")
   set(tool ${CMAKE_BINARY_DIR}/tools/${name})
   include(ExternalProject)
   ExternalProject_Add(${name}-host

@@ -6,6 +6,8 @@
 # Usage: scripts/package.sh [--arch ARCH] [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# cpack gives the package's folders and members the modes the umask gives: Debian's, always.
+umask 022
 arch=""
 if [ "${1:-}" = "--arch" ]; then
   [ $# -ge 2 ] || { echo "usage: scripts/package.sh [--arch ARCH] [BUILD_DIR]" >&2; exit 2; }

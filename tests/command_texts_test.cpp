@@ -49,7 +49,9 @@ TEST(CommandTexts, CountedLinesPutTheirCountFirst) {
             "r.jsonl: Mia の 3 行を消しました");
   i18n::UseLanguage("en");
   EXPECT_EQ(window::Counted(window::kChildLinesRemoved, 3, {"r.jsonl", "Mia"}),
-            "r.jsonl: lines of Mia removed: 3");
+            "r.jsonl: 3 lines of Mia removed");
+  EXPECT_EQ(window::Counted(window::kChildLinesRemoved, 1, {"r.jsonl", "Mia"}),
+            "r.jsonl: 1 line of Mia removed");
   EXPECT_EQ(window::Said(window::kNoBrowser, {"/tmp/r.html"}),
             "cannot open a browser (xdg-open); the report is /tmp/r.html");
   i18n::UseLanguage("");

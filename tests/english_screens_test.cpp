@@ -1,19 +1,24 @@
-// The program in English, end to end through the harness: every screen shows its English texts
-// at the Japanese texts' places and no Japanese character anywhere, while the graphics stay
-// exactly the Japanese program's; and the language follows the locale variables.
+// Every built-in catalogue, end to end through the harness: every screen shows the catalogue's
+// texts whole at the Japanese texts' places and no Japanese where the catalogue has a text,
+// while the graphics and the log stay exactly the Japanese program's; and the language follows
+// the locale variables.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "explain/explanation_pages.h"
 #include "i18n/translate.h"
 #include "platform/text.h"
 #include "replay_support.h"
 #include "screen_text.h"
+#include "texts/program_texts.h"
 
 namespace {
 
@@ -128,10 +133,78 @@ const std::vector<std::string> kShots = {
     "page2",  "page3",  "page4",      "page5",      "page6",    "page7",   "page8",
     "page9",  "page10", "page11",     "back"};
 
-// Kana, kanji, Japanese punctuation and the full- and half-width forms.
-bool IsJapanese(char32_t c) {
-  return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) ||
-         (c >= 0xFF00 && c <= 0xFFEF);
+// The catalogues' contexts each shot shows.
+const std::vector<std::string>& ShotContexts(const std::string& shot) {
+  static const std::map<std::string, std::vector<std::string>> kContexts = [] {
+    std::map<std::string, std::vector<std::string>> contexts = {
+        {"menu", {"T_sum_1"}},
+        {"back", {"T_sum_1"}},
+        {"hiki5", {"Hiki5", "T_sum_1"}},
+        {"tiles", {"complement"}},
+        {"numbers", {"complement"}},
+        {"speed", {"Sp_s", "T_sum_1"}},
+        {"drill", {"drill", "speed keys"}},
+        {"fall", {"fallgame"}},
+        {"fallprompt", {"fallgame"}},
+        {"fallplay", {"fallgame", "speed keys"}},
+        {"race", {"race", "race start", "race goal"}},
+        {"raceprompt", {"race", "race start", "race goal"}},
+        {"racerun", {"race", "race start", "race goal"}},
+        {"racebox", {"race", "MsgBox"}},
+    };
+    for (int page = 1; page <= 11; ++page) {
+      contexts["page" + std::to_string(page)] = {tile9::ExplanationPageContext(page), "pages"};
+    }
+    return contexts;
+  }();
+  return kContexts.at(shot);
+}
+
+// The contexts of the main menu behind the forms over it: in part hidden.
+bool Behind(const std::string& shot, const std::string& context) {
+  return (shot == "hiki5" || shot == "speed") && context == "T_sum_1";
+}
+
+// A text as the screen shows it: a caption without its access key's "&", no blanks at its end.
+std::string Shown(std::string_view text, bool caption) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (caption && text[i] == '&' && ++i == text.size()) break;
+    out += text[i];
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+bool IsKana(char32_t c) {
+  return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) ||
+         (c >= 0xFF65 && c <= 0xFF9F);
+}
+
+// Ideographs, CJK punctuation and the full-width forms: Japanese on the screen of a language
+// whose own texts never use them, and that language's own where they do (Chinese).
+int CjkClass(char32_t c) {
+  if ((c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF)) return 1;
+  if (c >= 0x3000 && c <= 0x303F) return 2;
+  if (c >= 0xFF00 && c <= 0xFFEF && !IsKana(c)) return 3;
+  return 0;
+}
+
+// The characters of a row by screen column from 1 (index 0); a two-column character stands in
+// its first column, its second holds 0.
+std::vector<char32_t> Cells(const std::string& row) {
+  std::vector<char32_t> cells;
+  for (char32_t c : pc98::DecodeUtf8(row)) {
+    cells.push_back(c);
+    if (pc98::CharColumns(c) == 2) cells.push_back(0);
+  }
+  return cells;
+}
+
+std::string Hex(char32_t c) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
+  return buffer;
 }
 
 ReplayRun RunIn(std::string_view language) {
@@ -141,96 +214,115 @@ ReplayRun RunIn(std::string_view language) {
   return run;
 }
 
-TEST(EnglishScreens, EveryScreenIsEnglishWithTheJapaneseGraphics) {
-  const ReplayRun english = RunIn("en");
-  const ReplayRun japanese = RunIn("");
-  ASSERT_EQ(english.exitCode, 0) << english.errors;
-  ASSERT_EQ(japanese.exitCode, 0) << japanese.errors;
-  for (const std::string& shot : kShots) {
-    SCOPED_TRACE(shot);
-    const std::u32string text = pc98::DecodeUtf8(english.Text(shot));
-    for (char32_t c : text) {
-      EXPECT_FALSE(IsJapanese(c)) << "U+" << std::hex << static_cast<unsigned>(c);
-    }
-    EXPECT_NE(english.Text(shot), japanese.Text(shot));
-    EXPECT_EQ(english.Gfx(shot), japanese.Gfx(shot)) << "the graphics plane differs";
-  }
-  EXPECT_EQ(english.LogEvents(), japanese.LogEvents());
+std::vector<std::string> CatalogueLanguages() {
+  std::vector<std::string> languages;
+  for (const i18n::Catalogue& c : i18n::BuiltInCatalogues()) languages.emplace_back(c.language);
+  return languages;
 }
 
-TEST(EnglishScreens, TextsStandAtTheirPlaces) {
-  const ReplayRun run = RunIn("en");
+class CatalogueScreens : public testing::TestWithParam<std::string> {};
+
+TEST_P(CatalogueScreens, TheTourShowsTheCatalogueWholeWithTheJapaneseGraphics) {
+  const std::string language = GetParam();
+  const ReplayRun japanese = RunIn("");
+  const ReplayRun run = RunIn(language);
+  ASSERT_EQ(japanese.exitCode, 0) << japanese.errors;
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  struct Placed {
-    const char* shot;
-    int row, col;
-    const char* text;
-  };
-  const Placed kPlaced[] = {
-      {"menu", 3, 27, "Take Away with Tiles Ver1.0"},
-      {"menu", 5, 12, "1 Friends of 5"},
-      {"menu", 5, 43, "7 Find a Friend"},
-      {"menu", 11, 50, "To pick:"},
-      {"menu", 20, 39, "* To stop early: [ESC]"},
-      {"hiki5", 4, 51, "Friends of 5"},
-      {"speed", 6, 13, "Choose:   * mouse  * [GRPH] + key  * arrows"},
-      {"speed", 15, 34, " 6 s apart"},
-      {"tiles", 1, 60, "Stop: [ESC]"},
-      {"tiles", 2, 1, "\"Friends of 5\"  Let's find the friend!"},
-      {"tiles", 2, 60, "Go on: Return"},
-      {"numbers", 3, 50, "Press the number!"},
-      {"drill", 1, 1, " 7 s apart now"},
-      {"drill", 2, 60, "Go on: Return"},
-      {"fall", 20, 35, "Find a Friend"},
-      {"fallprompt", 20, 33, "Press any key to start."},
-      {"fallplay", 1, 64, " 8 s apart now"},
-      {"fallplay", 2, 35, "Falling speed"},
-      {"fallplay", 4, 55, "F4↓↓  F5↓  F10↑"},
-      {"fallplay", 20, 33, "Move the tiles with ← and →"},
-      {"fallplay", 22, 33, "and make five!"},
-      {"fallplay", 24, 33, "Stop: [ESC] key"},
-      {"race", 2, 12, "Number race game"},
-      {"raceprompt", 2, 12, "Press any key to start the race."},
-      {"racerun", 7, 18, "The computer's problem"},
-      {"racerun", 14, 18, "Your problem"},
-      {"racerun", 8, 2, "G"},
-      {"racerun", 10, 2, "!"},
-      {"racerun", 8, 79, "E"},
-      {"racerun", 10, 79, "D"},
-      {"page1", 2, 1, "Contents"},
-      {"page1", 14, 1, "Press any key to go on."},
-      {"page6", 18, 13, "The sum above   2      3      4"},
-      {"page6", 21, 45, "splits into these."},
-      {"page6", 22, 44, "(simplest steps)"},
-      {"page6", 15, 15, "(compound step)"},
-      {"page10", 9, 1, "Many books explain how to teach calculation with tiles,"},
-      {"page11", 9, 45, "From the makers of the program"},
-  };
-  for (const Placed& p : kPlaced) {
-    EXPECT_TRUE(HasAt(run.Row(p.shot, p.row), p.col, p.text)) << p.shot << " row " << p.row;
+  EXPECT_EQ(run.LogEvents(), japanese.LogEvents());
+
+  const std::vector<texts::ProgramText> all = texts::ProgramTexts();
+  i18n::UseLanguage(language);
+  // The CJK classes this catalogue's screen texts use themselves.
+  std::set<int> own;
+  for (const texts::ProgramText& t : all) {
+    const std::string_view translated = i18n::Translate(t.context, t.id);
+    if (translated.data() == t.id.data()) continue;  // not in the catalogue
+    for (char32_t c : pc98::DecodeUtf8(std::string(translated))) own.insert(CjkClass(c));
   }
-  const std::string box = run.Text("racebox");
-  for (const char* text : {"What now?", "* Arrow keys and Return, or GRPH + letter", "A/Stop",
-                           "R/Again", "I/Play on"}) {
-    EXPECT_NE(box.find(text), std::string::npos) << text;
+  for (const std::string& shot : kShots) {
+    SCOPED_TRACE(shot);
+    EXPECT_EQ(run.Gfx(shot), japanese.Gfx(shot)) << "the graphics plane differs";
+    const std::vector<std::string>& contexts = ShotContexts(shot);
+    // What the catalogue lacks shows in Japanese, whole or, behind a form, in part: those
+    // characters stand where the Japanese run has them. What it has stands whole where the
+    // Japanese stands (centred texts anywhere).
+    std::u32string lacking;
+    for (const texts::ProgramText& t : all) {
+      if (std::find(contexts.begin(), contexts.end(), t.context) == contexts.end()) continue;
+      const std::string_view translated = i18n::Translate(t.context, t.id);
+      const std::string ja = Shown(t.id, t.caption);
+      if (translated.data() == t.id.data()) {
+        lacking += pc98::DecodeUtf8(ja);
+        continue;
+      }
+      // Texts without a character beyond ASCII ("I") stand in other texts too.
+      const bool ascii = std::all_of(ja.begin(), ja.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+      if (ascii || Behind(shot, t.context)) continue;
+      const std::string shown = Shown(translated, t.caption);
+      const bool centred = t.place.find("centred") != std::string::npos;
+      for (int row = 1; row <= pc98::TextPlane::kRows; ++row) {
+        const int col = tile9test::ColumnOf(japanese.Row(shot, row), ja);
+        if (col == 0) continue;
+        if (centred) {
+          EXPECT_NE(run.Text(shot).find(shown), std::string::npos)
+              << "[" << t.context << "] \"" << shown << "\" is not whole on the screen";
+        } else {
+          EXPECT_TRUE(HasAt(run.Row(shot, row), col, shown))
+              << "[" << t.context << "] row " << row << ": past its room or out of its place";
+        }
+      }
+    }
+    for (int row = 1; row <= pc98::TextPlane::kRows; ++row) {
+      const std::vector<char32_t> cells = Cells(run.Row(shot, row));
+      const std::vector<char32_t> japaneseCells = Cells(japanese.Row(shot, row));
+      for (size_t col = 0; col < cells.size(); ++col) {
+        const char32_t c = cells[col];
+        if (!IsKana(c) && (CjkClass(c) == 0 || own.contains(CjkClass(c)))) continue;
+        const bool untranslated = col < japaneseCells.size() && japaneseCells[col] == c &&
+                                  lacking.find(c) != std::u32string::npos;
+        EXPECT_TRUE(untranslated) << Hex(c) << " in row " << row << ", column " << col + 1
+                                  << ": '" << run.Row(shot, row) << "'";
+        if (!untranslated) break;
+      }
+    }
   }
+  i18n::UseLanguage("");
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryCatalogue, CatalogueScreens, testing::ValuesIn(CatalogueLanguages()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // A translation may drop the Japanese texts' quirks but must not bring its own: every "[" it opens
 // it closes, and its double quotes come in pairs.
-TEST(EnglishCatalogue, BracketsAndQuotesPair) {
+TEST_P(CatalogueScreens, BracketsAndQuotesPair) {
   const auto catalogues = i18n::BuiltInCatalogues();
-  const auto english = std::find_if(catalogues.begin(), catalogues.end(),
-                                    [](const i18n::Catalogue& c) { return c.language == "en"; });
-  ASSERT_NE(english, catalogues.end());
-  for (const i18n::Message& m : english->messages) {
+  const auto catalogue = std::find_if(catalogues.begin(), catalogues.end(),
+                                      [&](const i18n::Catalogue& c) { return c.language == GetParam(); });
+  ASSERT_NE(catalogue, catalogues.end());
+  for (const i18n::Message& m : catalogue->messages) {
     const auto count = [&](char c) { return std::count(m.text.begin(), m.text.end(), c); };
     EXPECT_EQ(count('['), count(']')) << "[" << m.context << "] " << m.text;
     EXPECT_EQ(count('"') % 2, 0) << "[" << m.context << "] " << m.text;
   }
 }
 
+// A language name that no built-in catalogue has.
+std::string NoCatalogue() {
+  std::string name = "qaa";  // ISO 639's first code for local use
+  const auto built = [&] {
+    const auto catalogues = i18n::BuiltInCatalogues();
+    return std::any_of(catalogues.begin(), catalogues.end(),
+                       [&](const i18n::Catalogue& c) { return c.language == name; });
+  };
+  while (built()) ++name.back();
+  return name;
+}
+
 TEST(Language, FollowsTheLocaleVariablesAsGettextDoes) {
+  const std::string none = NoCatalogue();
+  const std::string noneLocale = none + "_QA.UTF-8";
+  const std::string noneThenEn = none + ":en";
   struct Case {
     const char* language;
     const char* lcAll;
@@ -244,19 +336,19 @@ TEST(Language, FollowsTheLocaleVariablesAsGettextDoes) {
       {nullptr, nullptr, nullptr, "en_GB", "en"},
       {nullptr, nullptr, nullptr, "en@quot", "en"},
       {nullptr, nullptr, nullptr, "ja_JP.UTF-8", ""},
-      {nullptr, nullptr, nullptr, "de_DE.UTF-8", ""},
+      {nullptr, nullptr, nullptr, noneLocale.c_str(), ""},
       {nullptr, nullptr, nullptr, "C.UTF-8", ""},
       {nullptr, "en_US.UTF-8", nullptr, "ja_JP.UTF-8", "en"},
       {nullptr, "ja_JP.UTF-8", "en_US.UTF-8", nullptr, ""},
       {nullptr, "", "en_US.UTF-8", "ja_JP.UTF-8", "en"},
-      {"fr:en", nullptr, nullptr, "ja_JP.UTF-8", "en"},
+      {noneThenEn.c_str(), nullptr, nullptr, "ja_JP.UTF-8", "en"},
       {"ja:en", nullptr, nullptr, "en_US.UTF-8", ""},
-      {"fr", nullptr, nullptr, "en_US.UTF-8", ""},
+      {none.c_str(), nullptr, nullptr, "en_US.UTF-8", ""},
       {"", nullptr, nullptr, "en_US.UTF-8", "en"},
       {"en", nullptr, nullptr, "C", ""},
       {"en", nullptr, nullptr, "POSIX", ""},
       {"en", nullptr, nullptr, nullptr, ""},
-      {"en", nullptr, nullptr, "de_DE.UTF-8", "en"},
+      {"en", nullptr, nullptr, noneLocale.c_str(), "en"},
   };
   for (const Case& c : kCases) {
     const auto env = [&](const char* name) -> const char* {
@@ -277,7 +369,7 @@ TEST(Language, JapaneseIsTheTextItselfAndEnglishFallsBackToIt) {
   const std::string_view id = "終了→[ESC]";
   EXPECT_EQ(i18n::Translate("drill", id).data(), id.data());
   i18n::UseLanguage("en");
-  EXPECT_EQ(i18n::Translate("drill", id), "Stop: [ESC]");
+  EXPECT_NE(i18n::Translate("drill", id), id);
   EXPECT_EQ(i18n::Translate("no such context", id).data(), id.data());
   EXPECT_EQ(i18n::Translate("drill", "ない").data(), std::string_view("ない").data());
   i18n::UseLanguage("");
@@ -297,13 +389,15 @@ TEST(Language, ATextIsFoundUnderItsOwnContextOnly) {
     // The catalogue's text for (context, id) found one by one, or id.
     const auto expected = [&](std::string_view context, std::string_view id) {
       for (const i18n::Message& m : catalogue.messages) {
-        if (m.context == context && m.id == id) return m.text;
+        if (m.context == context && m.id == id) return m.text.substr(0, m.text.find('\0'));
       }
       return id;
     };
     i18n::UseLanguage(catalogue.language);
     for (const i18n::Message& m : catalogue.messages) {
-      EXPECT_EQ(i18n::Translate(m.context, m.id), m.text) << "[" << m.context << "] " << m.id;
+      // A counted text's forms stand one after the other; Translate gives the first.
+      EXPECT_EQ(i18n::Translate(m.context, m.id), m.text.substr(0, m.text.find('\0')))
+          << "[" << m.context << "] " << m.id;
       std::string before(m.context);
       if (!before.empty()) --before.back();
       const std::string probes[] = {before, std::string(m.context) + " ",

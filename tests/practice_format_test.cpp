@@ -610,16 +610,16 @@ TEST(PracticeExport, TheColumnsOfOldComeFirstThenTheChildTheSessionTheDateAndThe
        "", "", "", "", "Mia", "5e1", "2026-12-21", "10:00:00", "", ""},
       {"2026-12-21T10:00:05.000+09:00", "drill_question", "", "UpTo9", "", "7", "1", "", "", "",
        "2000", "", "", "", "", "", "Mia", "5e1", "2026-12-21", "10:00:05", "",
-       "Subtraction up to 9"},
+       "Take away to 9"},
       {"2026-12-21T10:00:38.500+09:00", "leave", "RunSubtractionDrill", "", "", "", "", "", "",
        "", "37000", "", "", "", "", "", "Mia", "5e1", "2026-12-21", "10:00:38", "0.62",
        "Subtraction drill"},
       {"2026-12-21T16:30:00.000+09:00", "complement_answer", "", "", "2", "", "", "3", "true",
        "true", "1500", "", "", "", "", "", "Leo", "77", "2026-12-21", "16:30:00", "",
-       "Complement of five with numbers"},
+       "Friends of 5 (123)"},
       // A plain negative number stays a number.
       {"2026-12-21T16:31:00.000+09:00", "bar", "", "", "", "", "", "", "", "", "", "2", "-1",
-       "false", "-3", "", "Leo", "77", "2026-12-21", "16:31:00", "", "Find a Friend"},
+       "false", "-3", "", "Leo", "77", "2026-12-21", "16:31:00", "", "Find a friend"},
       // A key that a spreadsheet would take for a formula is led by an apostrophe.
       {"2026-12-21T16:32:00.000+09:00", "race_answer", "", "", "", "4", "2", "'=", "false", "",
        "1000", "", "", "", "", "", "Leo", "77", "2026-12-21", "16:32:00", "", "Number race game"},
@@ -628,7 +628,7 @@ TEST(PracticeExport, TheColumnsOfOldComeFirstThenTheChildTheSessionTheDateAndThe
        "", "", "", "", "", "Leo", "77", "2026-12-21", "16:33:00", "", ""},
       {"2026-11-02T09:00:05.000+01:00", "complement_shown", "", "", "1", "", "", "", "", "",
        "1990", "", "", "", "", "", "", "", "2026-11-02", "09:00:05", "",
-       "Complement of five with tiles"},
+       "Friends of 5 (with tiles)"},
   };
   EXPECT_EQ(rows[1], want[0]);
   EXPECT_EQ(rows[3], want[1]);

@@ -168,26 +168,26 @@ TEST(PracticeSummary, TheLastThirtyDaysEndTodayAndAWrongClockIsSetAside) {
   } cases[] = {
       {"a session in October read in January", session("2026-10-20"),
        practice::DayNumber("2027-01-15"),
-       {"Practised on 0 of the last 30 days, 0 minutes in all",
-        "The record runs from 20 Oct 2026 to 20 Oct 2026."}},
+       {"Practised on 0 days of the last 30, 0 minutes in all",
+        "The record is of one day, 20 Oct 2026."}},
       {"the first of the 30 days counts", session("2026-12-04"), kToday,
-       {"Practised on 1 of the last 30 days, 10 minutes in all"}},
+       {"Practised on 1 day of the last 30, 10 minutes in all"}},
       {"the day before them does not", session("2026-12-03"), kToday,
-       {"Practised on 0 of the last 30 days, 0 minutes in all"}},
+       {"Practised on 0 days of the last 30, 0 minutes in all"}},
       {"today counts", session(kDay), kToday,
-       {"Practised on 1 of the last 30 days, 10 minutes in all"}},
+       {"Practised on 1 day of the last 30, 10 minutes in all"}},
       {"a line with the clock set back to 2000 among today's",
        session(kDay) + Line("2000-01-01", "00:00:05", "", "", R"("e":"session_start")") +
            session(kDay),
        kToday,
-       {"1 line(s) had a wrong clock (dated after tomorrow or before 1 Jan 2020) and were left out.",
-        "The record runs from 2 Jan 2027 to 2 Jan 2027.",
-        "Practised on 1 of the last 30 days, 20 minutes in all"},
+       {"1 line had a wrong clock (dated after tomorrow or before 1 Jan 2020) and was left out.",
+        "The record is of one day, 2 Jan 2027.",
+        "Practised on 1 day of the last 30, 20 minutes in all"},
        true},
       {"the earliest day a clock may have is kept", session("2020-01-01") + session(kDay), kToday,
        {"The record runs from 1 Jan 2020 to 2 Jan 2027."}},
       {"two days after today is set aside", session(kDay) + session("2027-01-04"), kToday,
-       {"2 line(s) had a wrong clock", "The record runs from 2 Jan 2027 to 2 Jan 2027.",
+       {"2 lines had a wrong clock", "The record is of one day, 2 Jan 2027.",
         "10 minutes in all"},
        true},
       // A device a zone ahead writes tomorrow's date while it is today here.
@@ -195,9 +195,9 @@ TEST(PracticeSummary, TheLastThirtyDaysEndTodayAndAWrongClockIsSetAside) {
        {"The record runs from 2 Jan 2027 to 3 Jan 2027.", "10 minutes in all"}},
       {"lines out of order", session(kDay) + session("2026-12-30") + session("2027-01-01"), kToday,
        {"The record runs from 30 Dec 2026 to 2 Jan 2027.",
-        "Practised on 3 of the last 30 days, 30 minutes in all; the longest day 10 minutes."}},
+        "Practised on 3 days of the last 30, 30 minutes in all; the longest day 10 minutes."}},
       {"only a wrong clock", Line("2000-01-01", "00:00:05", "", "", R"("e":"session_start")"),
-       kToday, {"1 line(s) had a wrong clock", "Nothing has been recorded yet."}, true},
+       kToday, {"1 line had a wrong clock", "Nothing has been recorded yet."}, true},
   };
   for (const Case& c : cases) {
     const std::string words = Words(Report(c.record, c.today));
@@ -248,7 +248,7 @@ TEST(PracticeSummary, TheRaceShowsItsLatestAnswersByDay) {
                                                (i % 2 ? "won" : "lost") + R"(","ms":60000)");
   }
   const std::string html = Report(more);
-  const std::string chart = Picture(html, "The race: seconds to each right answer");
+  const std::string chart = Picture(html, "Number race game: seconds to each right answer");
   EXPECT_EQ(Count(chart, "<circle"), 200u);
   EXPECT_NE(chart.find(">2 Jan</text>"), std::string::npos) << chart;
   EXPECT_EQ(chart.find(">1 Jan</text>"), std::string::npos) << chart;
@@ -264,7 +264,7 @@ TEST(PracticeSummary, TheRaceShowsItsLatestAnswersByDay) {
                     Line(kDay, "10:01:00", "", "", R"("e":"race_end","result":"won","ms":60000)") +
                     Line(kDay, "10:02:00", "", "", R"("e":"race_end","result":"left","ms":60000)") +
                     Line(kDay, "10:03:00", "", "", R"("e":"race_end","result":"lost","ms":60000)");
-  const std::string twoChart = Picture(Report(two), "The race: seconds to each right answer");
+  const std::string twoChart = Picture(Report(two), "Number race game: seconds to each right answer");
   const std::regex fill("<rect [^>]*fill=\"([^\"]*)\"");
   std::vector<std::string> fills;
   for (auto i = std::sregex_iterator(twoChart.begin(), twoChart.end(), fill); i != std::sregex_iterator(); ++i) {
@@ -293,14 +293,14 @@ TEST(PracticeSummary, TheFallingSpeedIsShownADay) {
             std::string::npos) << words;
   EXPECT_NE(words.find("The falling speed at the end of a day went from 4 on 30 Dec to 1 on 2 Jan"),
             std::string::npos) << words;
-  const std::string bars = Picture(html, "Friend-finding game: hits and misses a day");
+  const std::string bars = Picture(html, "Find a friend: hits and misses a day");
   EXPECT_NE(bars.find(">30 Dec</text>"), std::string::npos) << bars;
   EXPECT_NE(bars.find(">2 Jan</text>"), std::string::npos) << bars;
-  const std::string speeds = Picture(html, "Friend-finding game: the falling speed at the end of each day");
+  const std::string speeds = Picture(html, "Find a friend: the falling speed at the end of each day");
   EXPECT_EQ(Count(speeds, "<circle"), 2u) << speeds;
   EXPECT_EQ(Count(speeds, "<polyline"), 1u) << speeds;
   const std::string oneDay = Picture(Report(bar(kDay, "10:00:00", true, 5)),
-                                     "Friend-finding game: the falling speed at the end of each day");
+                                     "Find a friend: the falling speed at the end of each day");
   EXPECT_EQ(Count(oneDay, "<circle"), 1u) << oneDay;
   EXPECT_EQ(Count(oneDay, "<polyline"), 0u) << oneDay;
   EXPECT_NE(speeds.find(">30 Dec</text>"), std::string::npos) << speeds;
@@ -311,7 +311,7 @@ TEST(PracticeSummary, TheFallingSpeedIsShownADay) {
     for (int d = 0; d < days; ++d) {
       many += bar(practice::DayText(kToday - 2 * d).c_str(), "10:00:00", true, 5);
     }
-    const std::string chart = Picture(Report(many), "Friend-finding game: hits and misses a day");
+    const std::string chart = Picture(Report(many), "Find a friend: hits and misses a day");
     const size_t labels = Count(chart, "font-size=\"11\"");
     if (days == 10) {
       EXPECT_EQ(labels, 10u) << chart;
@@ -395,13 +395,13 @@ TEST(PracticeSummary, TheClassReportHasARowPerChild) {
   const std::string words = Words(html);
   // Rows: name, minutes this week, in the last 30 days, friends at the first try, races, hits.
   for (const char* row : {
-           "Name Minutes, the 7 days to today Minutes, the last 30 days Friends of five at the first try Races won, lost, left early Friend-finding game: hits of bars landed",
+           "Name Minutes, the 7 days to today Minutes, the last 30 days Friends of 5: right at the first try Number race game: won, lost, left early Find a friend: hits of bars landed",
            "&lt;b&gt;&amp;amp; 0 0 - - -",
            "Mia 10 15 2 (67%) - -",
            "Zoé 5 5 2 (67%) 1 / 1 / 0 1 of 2 (50%)"}) {
     EXPECT_NE(words.find(row), std::string::npos) << "no \"" << row << "\" in\n" << words;
   }
-  EXPECT_NE(words.find("The records of 3 child(ren)"), std::string::npos) << words;
+  EXPECT_NE(words.find("The records of 3 children"), std::string::npos) << words;
   // The records came from the class's devices, not from this one.
   EXPECT_EQ(words.find("on this device"), std::string::npos) << words;
   EXPECT_NE(words.find("This page was made from the records given to it"), std::string::npos) << words;
@@ -418,7 +418,7 @@ TEST(PracticeSummary, TheClassReportHasARowPerChild) {
   EXPECT_EQ(Count(html, "<h3>Minutes of practice a day</h3>"), 3u);
   EXPECT_EQ(html.find("<h2>Minutes of practice a day</h2>"), std::string::npos);
   const std::string miaPart = Words(html.substr(m, z - m));
-  EXPECT_NE(miaPart.find("Practised on 2 of the last 30 days, 15 minutes in all"), std::string::npos) << miaPart;
+  EXPECT_NE(miaPart.find("Practised on 2 days of the last 30, 15 minutes in all"), std::string::npos) << miaPart;
   EXPECT_NE(miaPart.find("1: first try 2, after a hint 0, not yet 0."), std::string::npos) << miaPart;
   EXPECT_NE(Words(html.substr(z)).find("Races: 2; won 1, lost 1"), std::string::npos);
 
@@ -430,7 +430,7 @@ TEST(PracticeSummary, TheClassReportHasARowPerChild) {
   EXPECT_NE(practice::ReportPage(tablet, kJapanese, kToday, "<b>&amp;").find("&lt;b&gt;&amp;amp;さんの練習です。"),
             std::string::npos);
   EXPECT_EQ(Words(practice::ReportPage(tablet, kEnglish, kToday)).find("The practice of"), std::string::npos);
-  EXPECT_NE(zoe.find("Practised on 1 of the last 30 days, 5 minutes in all"), std::string::npos) << zoe;
+  EXPECT_NE(zoe.find("Practised on 1 day of the last 30, 5 minutes in all"), std::string::npos) << zoe;
   EXPECT_NE(zoe.find("Races: 2"), std::string::npos) << zoe;
 }
 
@@ -442,7 +442,7 @@ TEST(PracticeSummary, AnEmptyRecordIsAChildsRow) {
   for (const std::string& ken : {std::string(), cut}) {
     const std::string words =
         Words(practice::ClassReportPage({{"Ken", ken}, {"Mia", mia}, {"tablet", ""}}, kEnglish, kToday));
-    EXPECT_NE(words.find("The records of 3 child(ren)"), std::string::npos) << words;
+    EXPECT_NE(words.find("The records of 3 children"), std::string::npos) << words;
     EXPECT_NE(words.find("Ken 0 0 - - -"), std::string::npos) << words;
     EXPECT_NE(words.find("tablet 0 0 - - -"), std::string::npos) << words;
     EXPECT_NE(words.find("Ken Nothing has been recorded yet."), std::string::npos) << words;
@@ -451,7 +451,7 @@ TEST(PracticeSummary, AnEmptyRecordIsAChildsRow) {
   // A record whose lines all name their children adds no row of its own.
   const std::string tablet = Line(kDay, "10:00:00", "", "Zoé", R"("e":"session_start")");
   const std::string words = Words(practice::ClassReportPage({{"tablet", tablet}}, kEnglish, kToday));
-  EXPECT_NE(words.find("The records of 1 child(ren)"), std::string::npos) << words;
+  EXPECT_NE(words.find("The record of 1 child."), std::string::npos) << words;
   EXPECT_EQ(words.find("tablet"), std::string::npos) << words;
 }
 
@@ -466,7 +466,7 @@ TEST(PracticeSummary, TheClassReportHoldsABoundedNumberOfChildren) {
   }
   record += Line(kDay, "10:01:00", "", "c000", R"("e":"race_end","result":"lost","ms":60000)");
   const std::string words = Words(practice::ClassReportPage({{"a", record}, {"b", ""}}, kEnglish, kToday));
-  EXPECT_NE(words.find("The records of " + std::to_string(practice::kMaxClassChildren) + " child(ren)"),
+  EXPECT_NE(words.find("The records of " + std::to_string(practice::kMaxClassChildren) + " children"),
             std::string::npos) << words;
   EXPECT_NE(words.find("c000 0 0 - 1 / 1 / 0"), std::string::npos);
   std::snprintf(child, sizeof child, "c%03zu", practice::kMaxClassChildren - 1);
@@ -475,7 +475,7 @@ TEST(PracticeSummary, TheClassReportHoldsABoundedNumberOfChildren) {
   EXPECT_EQ(words.find(child), std::string::npos);
   EXPECT_EQ(words.find("b 0 0"), std::string::npos);
   EXPECT_NE(words.find("A page holds " + std::to_string(practice::kMaxClassChildren) +
-                       " children at most: 1 line(s) of further children were left out."),
+                       " children at most: 1 line of further children was left out."),
             std::string::npos) << words;
 }
 
@@ -490,7 +490,7 @@ TEST(PracticeSummary, ASessionInTwoRecordsCountsOnce) {
                               std::vector<std::pair<std::string, std::string>>{{"fri", friday}, {"mon", monday}}}) {
     const std::string words = Words(practice::ClassReportPage(records, kEnglish, kToday));
     EXPECT_NE(words.find("Mia 7 7"), std::string::npos) << words;
-    EXPECT_NE(words.find("2 line(s) were of practice already in a record read before"), std::string::npos)
+    EXPECT_NE(words.find("2 lines were of practice already in a record read before"), std::string::npos)
         << words;
   }
   // Lines without a session (records from before sessions) cannot be told apart: all count.

@@ -189,7 +189,7 @@ cmp -s "$page" "$WORK/opened.html" || fail "the browser was not given the page"
   fail "the report pages' folder is not private"
 # Forgetting one child: the other's lines stay, and the pages go.
 echo y | "$TILE9_BIN" --record "$WORK/r.jsonl" --forget --child Mia >"$WORK/out" 2>"$WORK/err"
-[ $? -eq 0 ] && [ "$(cat "$WORK/r.jsonl")" = "$LEO" ] && grep -qF "r.jsonl: lines of Mia removed: 1, report pages removed: 1)" "$WORK/out" && grep -q "Remove the practice record of Mia?" "$WORK/out" ||
+[ $? -eq 0 ] && [ "$(cat "$WORK/r.jsonl")" = "$LEO" ] && grep -qF "r.jsonl: 1 line of Mia removed, 1 report page removed)" "$WORK/out" && grep -q "Remove the practice record of Mia?" "$WORK/out" ||
   fail "forget Mia: $(cat "$WORK/out" "$WORK/err")"
 [ ! -e "$page" ] || fail "the report page stayed after forget"
 echo y | "$TILE9_BIN" --record "$WORK/r.jsonl" --forget >"$WORK/out" 2>"$WORK/err"

@@ -8,7 +8,7 @@ set -uo pipefail
 source "$(dirname "$0")/window_lib.bash" "$1"
 need Xvfb xdotool c++
 c++ -O1 -o "$WORK/wm_close" "$TESTS/window_tools/wm_close.cpp" -lX11 2>"$WORK/cc.log" ||
-  { cat "$WORK/cc.log"; echo "skipped: cannot build the X11 close helper (libx11-dev)"; exit 77; }
+  { cat "$WORK/cc.log"; fail "cannot build the X11 close helper: scripts/install-deps.sh brings libx11-dev"; }
 record=$WORK/data/tile9/record.jsonl
 export XDG_DATA_HOME=$WORK/data XDG_CACHE_HOME=$WORK/cache
 
@@ -58,7 +58,7 @@ wait_tile9_end
 # The report and the export of that record; forgetting asks first.
 locale_env=(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE)
 "${locale_env[@]}" LANG=en_US.UTF-8 "$TILE9_BIN" --report "$WORK/report.html" || fail "tile9 --report FILE failed"
-grep -q "Friends of five" "$WORK/report.html" || fail "the report has no friends of five"
+grep -q "Friends of 5" "$WORK/report.html" || fail "the report has no Friends of 5"
 grep -q "<html lang=\"en\"" "$WORK/report.html" || fail "the report is not in English under LANG=en_US"
 "${locale_env[@]}" LANG=ja_JP.UTF-8 "$TILE9_BIN" --report "$WORK/report-ja.html" && grep -q "練習の記録" "$WORK/report-ja.html" ||
   fail "no Japanese report under LANG=ja_JP"

@@ -63,18 +63,21 @@
   const KEY_TEXTS = {
     Left: {name: 'key-left'},
     Right: {name: 'key-right'},
-    Esc: {title: 'key-esc-does'},
-    GRPH: {title: 'key-grph-does'},
-    F1: {lines: ['key-speed', 'key-slower-line'], name: 'key-slower', title: 'key-slower-does'},
-    F6: {lines: ['key-speed', 'key-faster-line'], name: 'key-faster', title: 'key-faster-does'},
-    F4: {lines: ['key-fall', 'key-much-slower-line'], title: 'key-much-slower-does'},
-    F5: {lines: ['key-fall', 'key-fall-slower-line'], title: 'key-fall-slower-does'},
-    F10: {lines: ['key-fall', 'key-fall-faster-line'], title: 'key-fall-faster-does'},
+    Esc: {label: 'key-esc', title: 'key-esc-does'},
+    GRPH: {label: 'key-grph', title: 'key-grph-does'},
+    F1: {label: 'key-f1', lines: ['key-speed', 'key-slower-line'], name: 'key-slower',
+         title: 'key-slower-does'},
+    F6: {label: 'key-f6', lines: ['key-speed', 'key-faster-line'], name: 'key-faster',
+         title: 'key-faster-does'},
+    F4: {label: 'key-f4', lines: ['key-fall', 'key-much-slower-line'], title: 'key-much-slower-does'},
+    F5: {label: 'key-f5', lines: ['key-fall', 'key-fall-slower-line'], title: 'key-fall-slower-does'},
+    F10: {label: 'key-f10', lines: ['key-fall', 'key-fall-faster-line'],
+          title: 'key-fall-faster-does'},
     Return: {label: 'key-return', title: 'key-return-does'},
   };
-  // The touch keys' own names, the same in every language.
-  const KEY_NAMES = {Left: '←', Right: '→', Esc: 'ESC', F1: 'f·1', F6: 'f·6', F4: 'f·4', F5: 'f·5',
-                     F10: 'f·10'};
+  // The arrow keys' own names, the same in every language; the other keys are named as the
+  // language's keyboards name them (the PC-9800's names in Japanese).
+  const KEY_NAMES = {Left: '←', Right: '→'};
   const HELP_TEXTS = ['help-what', 'help-menu', 'help-keys', 'help-speed', 'help-offline'];
 
   // The touch keys, in the order of the wide layout (the narrow one reorders them in page.css).

@@ -50,7 +50,7 @@ std::string Minutes(const Summary& s, Language l, int level) {
   for (const auto& [day, minutes] : s.minutesByDay) bars.push_back({DayLabel(day, l), {minutes}});
   const std::string title(Text("minutes.title", l));
   return Section(level, title, ColumnChart(bars, {kBlue}, title, 7),
-                 Format("minutes.words", l,
+                 FormatCounted("minutes.words", l, static_cast<uint64_t>(s.daysPractised),
                         {Int(s.daysPractised), Figure(s.totalMinutes),
                          Figure(s.longestDayMinutes)}));
 }
@@ -63,8 +63,10 @@ std::string Friends(const Summary& s, Language l, int level) {
   for (int n = 1; n <= 4; ++n) {
     const Summary::Friend& f = s.friends[n];
     bars.push_back({Int(n), {double(f.first), double(f.afterHint), double(f.notYet)}});
+    // A number never shown has no line of its own; its bar stays empty.
+    if (f.first + f.afterHint + f.notYet == 0) continue;
+    if (!words.empty()) words += " ";
     words += Format("friend.words", l, {Int(n), Int(f.first), Int(f.afterHint), Int(f.notYet)});
-    if (n < 4) words += " ";
   }
   const std::vector<std::string> colours = {kGreen, kYellow, kGrey};
   return Section(level, title,
@@ -99,7 +101,8 @@ std::string Race(const Summary& s, Language l, int level) {
        s.raceRight == 0 ? none : Figure(s.meanLastTenSeconds)});
   if (!s.raceAnswers.empty()) {
     words += ' ';
-    words += Format("race.days", l, {Int(static_cast<int64_t>(s.raceAnswers.size()))});
+    words += FormatCounted("race.days", l, s.raceAnswers.size(),
+                           {Int(static_cast<int64_t>(s.raceAnswers.size()))});
   }
   return Section(level, title,
                  DotChart(groups, strip, title) +
@@ -158,8 +161,10 @@ std::string Drills(const Summary& s, Language l, int level) {
 // The lines of a record the reader set aside, if any.
 std::string SetAsideLines(const ReadCounts& counts, Language l) {
   std::string html;
-  if (counts.unreadable > 0) html += Strong(Format("page.skipped", l, {Int(counts.unreadable)}));
-  if (counts.outOfRange > 0) html += Strong(Format("page.outofrange", l, {Int(counts.outOfRange)}));
+  if (counts.unreadable > 0) html += Strong(FormatCounted("page.skipped", l, static_cast<uint64_t>(counts.unreadable),
+                                                               {Int(counts.unreadable)}));
+  if (counts.outOfRange > 0) html += Strong(FormatCounted("page.outofrange", l, static_cast<uint64_t>(counts.outOfRange),
+                                                               {Int(counts.outOfRange)}));
   return html;
 }
 
@@ -167,11 +172,13 @@ std::string SetAsideLines(const ReadCounts& counts, Language l) {
 std::string ChildReport(const Summary& s, Language l, int level) {
   std::string html;
   if (s.wrongClock > 0) {
-    html += Strong(Format("page.wrongclock", l,
+    html += Strong(FormatCounted("page.wrongclock", l, static_cast<uint64_t>(s.wrongClock),
                           {Int(s.wrongClock), DateLabel(DayNumber(kEarliestDay), l)}));
   }
   if (s.events == 0) return html + Para(std::string(Text("page.empty", l)));
-  html += Para(Format("page.span", l, {DateLabel(s.firstDay, l), DateLabel(s.lastDay, l)}));
+  html += Para(s.firstDay == s.lastDay
+                   ? Format("page.day", l, {DateLabel(s.firstDay, l)})
+                   : Format("page.span", l, {DateLabel(s.firstDay, l), DateLabel(s.lastDay, l)}));
   return html + Minutes(s, l, level) + Friends(s, l, level) + Race(s, l, level) +
          Fall(s, l, level) + Drills(s, l, level);
 }
@@ -288,15 +295,19 @@ std::string ClassReportBuilder::Page() const {
   const std::string title(Text("class.title", l));
   std::string html = Head(title, "class.intro", l, state_->today) + SetAsideLines(state_->counts, l);
   state_->EndRecord();
-  if (state_->repeated > 0) html += Para(Format("class.repeated", l, {Int(state_->repeated)}));
+  if (state_->repeated > 0) html += Para(FormatCounted("class.repeated", l,
+                                                         static_cast<uint64_t>(state_->repeated),
+                                                         {Int(state_->repeated)}));
   if (state_->beyond > 0) {
-    html += Strong(Format("class.beyond", l, {Int(static_cast<int64_t>(kMaxClassChildren)),
-                                              Int(state_->beyond)}));
+    html += Strong(FormatCounted("class.beyond", l, static_cast<uint64_t>(state_->beyond),
+                                {Int(static_cast<int64_t>(kMaxClassChildren)),
+                                 Int(state_->beyond)}));
   }
   if (state_->children.empty()) {
     return html + Para(std::string(Text("page.empty", l))) + "</body></html>\n";
   }
-  html += Para(Format("class.children", l, {Int(static_cast<int64_t>(state_->children.size()))}));
+  html += Para(FormatCounted("class.children", l, state_->children.size(),
+                             {Int(static_cast<int64_t>(state_->children.size()))}));
   std::vector<std::pair<std::string, Summary>> summaries;
   for (const auto& [child, summary] : state_->children) summaries.emplace_back(child, summary.Result());
 

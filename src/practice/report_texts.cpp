@@ -2,6 +2,8 @@
 
 #include <cassert>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "i18n/translate.h"
 #include "practice/record_events.h"
@@ -15,17 +17,18 @@ constexpr ReportText kTexts[] = {
     {"page.title", "練習の記録"},
     {"page.intro", "このページは、この機器の中だけにある記録から作りました。記録はどこにも送られません。"},
     {"page.span", "{1} から {2} までの記録です。"},
+    {"page.day", "{1} の記録です。"},
     {"page.empty", "まだ記録がありません。練習をすると、ここに表示されます。"},
-    {"page.skipped", "記録の {1} 行が途中で切れていたため、読み飛ばしました。ほかの行はすべて読みました。"},
-    {"page.outofrange", "記録の {1} 行は、値が決まった範囲の外にあったため、除きました。"},
-    {"page.wrongclock", "記録の {1} 行は、時計の日付が正しくなかったため（明日より後か、{2}より前）、除きました。"},
+    {"page.skipped", "記録の {1} 行が途中で切れていたため、読み飛ばしました。ほかの行はすべて読みました。", 1},
+    {"page.outofrange", "記録の {1} 行は、値が決まった範囲の外にあったため、除きました。", 1},
+    {"page.wrongclock", "記録の {1} 行は、時計の日付が正しくなかったため（明日より後か、{2}より前）、除きました。", 1},
     {"page.made", "{1}に作りました。最近30日は、今日までの30日です。"},
     {"page.child", "{1}さんの練習です。"},
     {"class.title", "クラスの練習の記録"},
     {"class.intro", "このページは、渡された記録のファイルから作りました。記録はどこにも送られません。"},
-    {"class.repeated", "記録の {1} 行は、先に読んだ記録にもあった同じ練習だったため、1回だけ数えました。"},
-    {"class.beyond", "1ページに載せるのは {1} 人までです。ほかの子どもの記録 {2} 行は除きました。"},
-    {"class.children", "{1} 人の記録です。表のあとに、一人ずつの記録があります。"},
+    {"class.repeated", "記録の {1} 行は、先に読んだ記録にもあった同じ練習だったため、1回だけ数えました。", 1},
+    {"class.beyond", "1ページに載せるのは {1} 人までです。ほかの子どもの記録 {2} 行は除きました。", 2},
+    {"class.children", "{1} 人の記録です。表のあとに、一人ずつの記録があります。", 1},
     {"class.name", "名前"},
     {"class.week", "今日までの7日間（分）"},
     {"class.month", "最近30日（分）"},
@@ -50,7 +53,7 @@ constexpr ReportText kTexts[] = {
     {"date.day", "{1}{2}日"},
     {"date.full", "{3}年{1}{2}日"},
     {"minutes.title", "1日ごとの練習時間（分）"},
-    {"minutes.words", "最近30日のうち {1} 日練習しました。合計 {2} 分、いちばん長い日は {3} 分です。"},
+    {"minutes.words", "最近30日のうち {1} 日練習しました。合計 {2} 分、いちばん長い日は {3} 分です。", 1},
     {"friend.title", "５のほすう（かずで）：1から4の数ごとの結果"},
     {"friend.first", "1回目で正解"},
     {"friend.hint", "ヒントの後で正解"},
@@ -59,7 +62,7 @@ constexpr ReportText kTexts[] = {
     {"friend.none", "「５のほすう（かずで）」はまだ練習していません。"},
     {"race.title", "けいさんきょうそう：正しい答えまでの秒数"},
     {"race.words", "{1} 回競争し、{2} 回勝ち、{3} 回負け、{4} 回途中でやめました。正しい答えまで平均 {5} 秒、最後の10問では {6} 秒でした。"},
-    {"race.days", "点は正しい答えの一つずつで、最後の {1} 問を日ごとに分け、古い日から左に並べています。"},
+    {"race.days", "点は正しい答えの一つずつで、最後の {1} 問を日ごとに分け、古い日から左に並べています。", 1},
     {"race.none", "けいさんきょうそうゲームはまだしていません。"},
     {"race.won", "勝ち"},
     {"race.lost", "負け"},
@@ -111,19 +114,50 @@ std::string LanguageCode(Language language) {
   return code;
 }
 
-std::string_view Text(std::string_view id, Language language) {
+namespace {
+
+const ReportText& Entry(std::string_view id) {
   for (const ReportText& entry : kTexts) {
-    if (id != entry.id) continue;
-    if (language.empty()) return entry.ja;
-    // The catalogue of `language` for this one look-up; the program's language stays.
-    const std::string_view before = i18n::CurrentLanguage();
-    i18n::UseLanguage(language);
-    const std::string_view text = i18n::Translate(kReportContext, entry.ja);
-    i18n::UseLanguage(before);
-    return text;
+    if (id == entry.id) return entry;
   }
   assert(false && "a report text without an entry");
-  return id;
+  std::abort();
+}
+
+// `translate` in `language`: the program's languages where it is the first of them, else its
+// catalogue alone for this one look-up; the program's languages stay.
+template <typename Translate>
+std::string_view In(Language language, const Translate& translate) {
+  if (language.empty()) return translate(false);
+  if (language == i18n::CurrentLanguage()) return translate(true);
+  const std::span<const std::string_view> current = i18n::CurrentLanguages();
+  const std::vector<std::string_view> before(current.begin(), current.end());
+  i18n::UseLanguage(language);
+  const std::string_view text = translate(true);
+  i18n::UseLanguages(before);
+  return text;
+}
+
+std::string Fill(std::string out, std::initializer_list<std::string> args) {
+  int n = 1;
+  for (const std::string& arg : args) {
+    std::string mark(1, '{');
+    mark += std::to_string(n++);
+    mark += '}';
+    const size_t at = out.find(mark);
+    assert(at != std::string::npos && "a figure without its place in the text");
+    if (at != std::string::npos) out.replace(at, mark.size(), arg);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string_view Text(std::string_view id, Language language) {
+  const ReportText& entry = Entry(id);
+  return In(language, [&](bool translated) {
+    return translated ? i18n::Translate(kReportContext, entry.ja) : std::string_view(entry.ja);
+  });
 }
 
 namespace {
@@ -152,17 +186,21 @@ std::string DateLabel(int64_t day, Language language) {
 
 std::string Format(std::string_view id, Language language,
                    std::initializer_list<std::string> args) {
-  std::string out(Text(id, language));
-  int n = 1;
-  for (const std::string& arg : args) {
-    std::string mark(1, '{');
-    mark += std::to_string(n++);
-    mark += '}';
-    const size_t at = out.find(mark);
-    assert(at != std::string::npos && "a figure without its place in the text");
-    if (at != std::string::npos) out.replace(at, mark.size(), arg);
-  }
-  return out;
+  assert(Entry(id).count == 0 && "a counted text formatted without its count");
+  return Fill(std::string(Text(id, language)), args);
+}
+
+std::string FormatCounted(std::string_view id, Language language, uint64_t count,
+                          std::initializer_list<std::string> args) {
+  const ReportText& entry = Entry(id);
+  assert(entry.count > 0 && "a text with no count formatted with one");
+  return Fill(std::string(In(language,
+                             [&](bool translated) {
+                               return translated
+                                          ? i18n::TranslatePlural(kReportContext, entry.ja, count)
+                                          : std::string_view(entry.ja);
+                             })),
+              args);
 }
 
 }  // namespace practice

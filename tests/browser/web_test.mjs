@@ -1255,8 +1255,12 @@ async function languages(browser, url) {
   check(await page.title() === 'Take Away with Tiles', `the English page's title is '${await page.title()}'`);
   const recordWords = await page.evaluate(() => [document.querySelector('#child-tool option').textContent,
     ...['#report-tool', '#class-tool', '#add-child-tool'].map((s) => document.querySelector(s).getAttribute('aria-label'))]);
-  check(recordWords.join('|') === 'no name|Practice record|Make a class report from JSONL files|Add a child',
+  check(recordWords.join('|') === 'no name|Open the practice report|Make a class report from JSONL files|Add a child',
         `the English record controls read ${JSON.stringify(recordWords)}`);
+  // The touch keys: named as today's keyboards name them in English, as the PC-9800 did in Japanese.
+  const keyLabels = async () => (await page.evaluate(() => ['Esc', 'GRPH', 'F1', 'F10', 'Return'].map(
+    (key) => document.querySelector(`#touch-keys [data-key="${key}"] span`).textContent))).join('|');
+  check(await keyLabels() === 'Esc|Alt|F1|F10|Enter', `the English touch keys read ${await keyLabels()}`);
   await choice.selectOption('ja');
   await until(page, 'the Japanese program', () => window.tile9 && tile9.running() &&
                                                  tile9.language() === '' && tile9.seen.frames > 0);
@@ -1264,6 +1268,7 @@ async function languages(browser, url) {
   await compareWithHarness(page, 'switched', [await capture(page, 'menu')], '');
   check(await chosenName() === '日本語', `the language choice reads '${await chosenName()}'`);
   check(await page.title() === 'タイルで　ひきざん', `the Japanese page's title is '${await page.title()}'`);
+  check(await keyLabels() === 'ESC|GRPH|f·1|f·10|リターン', `the Japanese touch keys read ${await keyLabels()}`);
   noProblems(page, 'languages');
   await page.close();
   page = await openPage(context, url);

@@ -1,23 +1,32 @@
 // tile9-pocompile --font FONT_CELLS.txt TEMPLATE.pot OUT.cpp [LANG.po...]
-//                 [--page PAGE_TEXTS.tsv OUT.js]: compiles
-// gettext catalogues into the C++ table of i18n::BuiltInCatalogues (src/i18n/translate.h),
-// after checking every translation against the template: its entry must be there (context and
-// Japanese text), it must fit the room the template's comment gives ("room N cells"; in a
-// caption, whose comment names the access key, "&" takes no room and "&&" one cell; a caption
-// whose Japanese marks a key marks one too, each character counted in the cells the built-in
-// font's glyph takes, as tile9-fontgen's FONT_CELLS.txt lists them), and each of its characters
-// must be printable ASCII or one that font draws. A catalogue using a script that needs
-// shaping or runs right to left is refused whole (font_cells.h). A text with no room in its
-// comment is the web page's, which the browser lays out in its own fonts: neither the room nor
-// the font applies. With --page, OUT.js gets the web page's
-// texts (NAME, a tab, the Japanese text a line, maybe a tab and a note) in Japanese and in each catalogue's language,
-// as tile9PageTexts = {"ja": {NAME: text, ...}, LANG: {...}}.
+//                 [--page PAGE_TEXTS.tsv OUT.js]: compiles gettext catalogues into the C++ table
+// of i18n::BuiltInCatalogues (src/i18n/translate.h). Every file is read by gettext's own library
+// and checked as `msgfmt --check` checks it (po_reader.h), so that each text is what msgfmt makes
+// of it. Then every translation is checked against the template: its entry must be there
+// (context and msgid, counted or not), it must fit the room the program's tables give it
+// (TEMPLATE's stem with ".rooms", written by tile9-texts beside the template; in a caption "&"
+// takes no room and "&&" one cell, and a caption whose Japanese marks a key marks one too), each
+// character counted in the cells the built-in font's glyph takes, as tile9-fontgen's
+// FONT_CELLS.txt lists them, and each of its characters must be printable ASCII or one that font
+// draws. A catalogue using a script that needs shaping or runs right to left is refused whole
+// (font_cells.h). A text with no room is the web page's or another the browser or the desktop
+// lays out in its own fonts: neither the room nor the font applies. A catalogue's Plural-Forms
+// must give one of its forms for every count. With --page, OUT.js gets the web page's texts
+// (NAME, a tab, the Japanese text a line, maybe a tab and a note) in Japanese and in each
+// catalogue's language, as tile9PageTexts = {"ja": {NAME: text, ...}, LANG: {...}}.
 // Fuzzy and untranslated entries are left out, as msgfmt leaves them out. Each fault is
-// reported as FILE:LINE with the text and its width; any fault fails the run (exit code 1).
+// reported on a line of its own, as FILE:LINE with the text and its width; any fault fails the
+// run (exit code 1). Each output file is replaced whole or not at all.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -28,94 +37,10 @@
 #include <vector>
 
 #include "font_cells.h"
+#include "i18n/plural.h"
+#include "pocompile/po_reader.h"
 
 namespace {
-
-struct Entry {
-  std::string context, id, text;
-  std::string comments;  // the extracted comments ("#."), joined
-  bool fuzzy = false;
-  int line = 0;  // of its msgid
-};
-
-std::string Unquote(const std::string& s, bool& ok) {
-  std::string out;
-  const size_t open = s.find('"');
-  const size_t close = s.rfind('"');
-  ok = open != std::string::npos && close > open;
-  if (!ok) return out;
-  for (size_t i = open + 1; i < close; ++i) {
-    if (s[i] != '\\') {
-      out += s[i];
-      continue;
-    }
-    if (++i >= close) {
-      ok = false;
-      return out;
-    }
-    switch (s[i]) {
-      case 'n': out += '\n'; break;
-      case 't': out += '\t'; break;
-      default: out += s[i]; break;
-    }
-  }
-  return out;
-}
-
-// Reads a po or pot file; false (with a message) when it cannot be read or parsed.
-bool ReadPo(const std::string& path, std::vector<Entry>& entries) {
-  std::ifstream in(path);
-  if (!in) {
-    std::cerr << path << ": cannot read\n";
-    return false;
-  }
-  Entry e;
-  std::string* field = nullptr;
-  bool started = false;
-  auto finish = [&] {
-    if (started) entries.push_back(e);
-    e = Entry{};
-    field = nullptr;
-    started = false;
-  };
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    bool ok = true;
-    if (line.rfind("#~", 0) == 0) continue;  // obsolete
-    if (line.rfind("#", 0) == 0 || line.empty()) {
-      if (field == &e.text) finish();
-      if (line.rfind("#.", 0) == 0) e.comments += line.substr(2) + "\n";
-      if (line.rfind("#,", 0) == 0 && line.find("fuzzy") != std::string::npos) e.fuzzy = true;
-      continue;
-    }
-    if (line.rfind("msgctxt ", 0) == 0) {
-      if (field == &e.text) finish();
-      field = &e.context;
-      started = true;
-      *field = Unquote(line.substr(7), ok);
-    } else if (line.rfind("msgid ", 0) == 0) {
-      if (field == &e.text) finish();
-      field = &e.id;
-      started = true;
-      e.line = number;
-      *field = Unquote(line.substr(5), ok);
-    } else if (line.rfind("msgstr ", 0) == 0 && field) {
-      field = &e.text;
-      *field = Unquote(line.substr(6), ok);
-    } else if (line[0] == '"' && field) {
-      *field += Unquote(line, ok);
-    } else {
-      ok = false;
-    }
-    if (!ok) {
-      std::cerr << path << ":" << number << ": cannot read this line: " << line << "\n";
-      return false;
-    }
-  }
-  finish();
-  return true;
-}
 
 std::u32string Decode(const std::string& s) {
   std::u32string out;
@@ -156,13 +81,77 @@ bool MarksAccessKey(const std::u32string& text) {
   return false;
 }
 
-// The room in "room N cells", or -1 when the comment gives none.
-int Room(const std::string& comments) {
-  const size_t at = comments.find("room ");
-  if (at == std::string::npos || !std::isdigit(static_cast<unsigned char>(comments[at + 5]))) {
-    return -1;
+// The room of each text of the template, as the program's tables give it (tile9-texts ROOMS).
+struct Room {
+  int cells;     // -1 for none
+  bool caption;  // a forms caption: "&" marks its access key
+};
+using Key = std::pair<std::string, std::string>;  // context and Japanese text
+
+std::string Unescape(const std::string& field) {
+  std::string out;
+  for (size_t i = 0; i < field.size(); ++i) {
+    if (field[i] != '\\' || i + 1 == field.size()) {
+      out += field[i];
+      continue;
+    }
+    const char c = field[++i];
+    out += c == 't' ? '\t' : c == 'n' ? '\n' : c;
   }
-  return std::atoi(comments.c_str() + at + 5);
+  return out;
+}
+
+bool ReadRooms(const std::string& path, std::map<Key, Room>& rooms) {
+  std::ifstream in(path);
+  if (!in) {
+    std::cerr << path << ": cannot read (scripts/update-po.sh writes it with the template)\n";
+    return false;
+  }
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    for (size_t start = 0;;) {
+      const size_t tab = line.find('\t', start);
+      fields.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    const auto isCount = [](const std::string& f) {
+      return f == "-" || (!f.empty() && f.size() < 6 && std::all_of(f.begin(), f.end(), [](char c) {
+                            return std::isdigit(static_cast<unsigned char>(c));
+                          }));
+    };
+    if (fields.size() != 4 || !isCount(fields[0]) ||
+        (fields[1] != "caption" && fields[1] != "text")) {
+      std::cerr << path << ":" << number << ": not ROOM, caption or text, CONTEXT, TEXT\n";
+      return false;
+    }
+    const Room room{fields[0] == "-" ? -1 : std::stoi(fields[0]), fields[1] == "caption"};
+    rooms[{Unescape(fields[2]), Unescape(fields[3])}] = room;
+  }
+  return true;
+}
+
+// What a catalogue's Plural-Forms gets wrong for the first count, from 0 to 1000 (as msgfmt
+// looks) and beyond in growing steps to the largest, that it gives no form: "" for none.
+std::string PluralFault(const i18n::PluralForms& forms) {
+  const auto check = [&](uint64_t n) -> std::string {
+    const std::optional<uint64_t> form = forms.rule.Evaluate(n);
+    if (!form) return "it divides by zero for n = " + std::to_string(n);
+    if (*form >= static_cast<uint64_t>(forms.count)) {
+      return "it gives form " + std::to_string(*form) + " for n = " + std::to_string(n) +
+             ", past its nplurals=" + std::to_string(forms.count);
+    }
+    return "";
+  };
+  for (uint64_t n = 0; n <= 1000; ++n) {
+    if (std::string fault = check(n); !fault.empty()) return fault;
+  }
+  for (uint64_t n = 1001; n < UINT64_MAX / 4; n = n * 3 + 7) {
+    if (std::string fault = check(n); !fault.empty()) return fault;
+  }
+  return check(UINT64_MAX);
 }
 
 // A JavaScript string literal, ASCII only.
@@ -229,19 +218,53 @@ std::string Literal(const std::string& s) {
   return out + "\"";
 }
 
+// Writes `text` to `path` whole or not at all: into a file beside it, synced, that then takes
+// its name. A full disk or a failed write leaves the old file, or none, never half of the new.
 bool WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream file(path);
-  file << text;
-  if (!file.flush()) {
-    std::cerr << path << ": cannot write\n";
-    return false;
+  const std::string temp = path + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = fd >= 0;
+  for (size_t done = 0; ok && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
   }
-  return true;
+  ok = ok && ::fsync(fd) == 0;
+  const int error = ok ? 0 : errno;
+  if (fd >= 0 && ::close(fd) != 0 && ok) ok = false;
+  ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    std::cerr << path << ": cannot write: " << std::strerror(error ? error : errno) << "\n";
+    ::unlink(temp.c_str());
+  }
+  return ok;
+}
+
+// Prints what reading a file found (a template's warnings are of its header, which a template
+// leaves unfilled); true when it found no error.
+bool ReadChecked(const std::string& path, pocompile::PoFile& file, bool isTemplate = false) {
+  std::vector<std::string> errors, warnings;
+  const bool ok = pocompile::ReadPo(path, file, errors, warnings);
+  for (const std::string& w : isTemplate ? std::vector<std::string>() : warnings) {
+    std::cerr << "warning: " << w << "\n";
+  }
+  for (const std::string& e : errors) std::cerr << e << "\n";
+  return ok;
+}
+
+// A message's text in the generated table: its forms, a '\0' between each two.
+std::string Joined(const std::vector<std::string>& forms) {
+  std::string out;
+  for (size_t i = 0; i < forms.size(); ++i) out += (i ? std::string(1, '\0') : "") + forms[i];
+  return out;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file grown past its size limit fails its write, as a full disk does, rather than killing.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string pageTextsPath, pageJsPath, fontPath;
   if (args.size() >= 2 && args[0] == "--font") {
@@ -266,14 +289,29 @@ int main(int argc, char** argv) {
     std::cerr << error << "\n";
     return 1;
   }
-  std::vector<Entry> templ;
-  if (!ReadPo(args[0], templ)) return 1;
-  std::map<std::pair<std::string, std::string>, const Entry*> places;
+  pocompile::PoFile templ;
+  if (!ReadChecked(args[0], templ, true)) return 1;
+  const std::string roomsPath = std::filesystem::path(args[0]).replace_extension(".rooms").string();
+  std::map<Key, Room> rooms;
+  if (!ReadRooms(roomsPath, rooms)) return 1;
+  std::map<Key, const pocompile::PoEntry*> places;
   std::set<char32_t> fontChars;
-  for (const Entry& t : templ) {
-    if (t.id.empty()) continue;  // the header
+  for (const pocompile::PoEntry& t : templ.entries) {
     places[{t.context, t.id}] = &t;
     for (char32_t c : Decode(t.id)) fontChars.insert(c);
+  }
+  // A rooms file behind its template (a merge brought new texts) must not stop the build that
+  // makes the program's tables anew (scripts/update-po.sh): those texts go unchecked, said in
+  // one line, and the tests' check that both files are current fails until they are made again.
+  std::vector<std::string> roomless;
+  for (const auto& [key, entry] : places) {
+    if (!rooms.count(key)) roomless.push_back("[" + key.first + "] \"" + key.second + "\"");
+  }
+  if (!roomless.empty()) {
+    std::cerr << "warning: " << roomsPath << " has no room for " << roomless.size()
+              << (roomless.size() == 1 ? " text" : " texts") << " of the template, " << roomless.front()
+              << (roomless.size() > 1 ? " ..." : "")
+              << ", whose room goes unchecked: scripts/update-po.sh makes the two again\n";
   }
 
   int faults = 0;
@@ -291,14 +329,35 @@ int main(int argc, char** argv) {
     pageJs << "  },\n";
   };
   pageTable("ja", [](const std::string& japanese) { return &japanese; });
+  std::vector<pocompile::PoFile> files(args.size());
   for (size_t i = 2; i < args.size(); ++i) {
     const std::string path = args[i];
-    std::vector<Entry> entries;
-    if (!ReadPo(path, entries)) return 1;
+    pocompile::PoFile& file = files[i];
+    if (!ReadChecked(path, file)) {
+      ++faults;
+      continue;
+    }
+    // gettext's rule where a catalogue names none: one form for 1, another for the rest.
+    std::string pluralError;
+    const std::string pluralValue =
+        file.pluralForms.empty() ? "nplurals=2; plural=n != 1;" : file.pluralForms;
+    const std::optional<i18n::PluralForms> plural = i18n::ParsePluralForms(pluralValue, pluralError);
+    if (!plural) {
+      std::cerr << path << ": Plural-Forms: " << pluralError << "\n";
+      ++faults;
+      continue;
+    }
+    if (const std::string fault = PluralFault(*plural); !fault.empty()) {
+      std::cerr << path << ": Plural-Forms: plural=" << plural->expression << ": " << fault << "\n";
+      ++faults;
+      continue;
+    }
     std::string refusal;
-    for (const Entry& e : entries) {
-      if (e.id.empty() || e.text.empty() || e.fuzzy) continue;
-      refusal = font_cells::ShapedScript(Decode(e.text));
+    for (const pocompile::PoEntry& e : file.entries) {
+      if (e.fuzzy) continue;
+      for (const std::string& form : e.forms) {
+        if (refusal.empty()) refusal = font_cells::ShapedScript(Decode(form));
+      }
       if (refusal.empty()) continue;
       std::cerr << path << ":" << e.line << ": " << refusal
                 << ", which the screens' fixed cells cannot show: the program cannot take this "
@@ -307,67 +366,87 @@ int main(int argc, char** argv) {
       break;
     }
     if (!refusal.empty()) continue;
-    std::vector<const Entry*> kept;
-    for (const Entry& e : entries) {
-      if (e.id.empty() || e.text.empty() || e.fuzzy) continue;
+    std::vector<const pocompile::PoEntry*> kept;
+    for (const pocompile::PoEntry& e : file.entries) {
+      const bool untranslated = std::any_of(e.forms.begin(), e.forms.end(),
+                                            [](const std::string& f) { return f.empty(); });
+      if (untranslated || e.fuzzy) continue;
       const std::string where = path + ":" + std::to_string(e.line) + ": [" + e.context + "] \"" +
-                                e.id + "\" -> \"" + e.text + "\"";
+                                e.id + "\" -> \"" + Joined(e.forms).c_str() + "\"";
       const auto place = places.find({e.context, e.id});
       if (place == places.end()) {
         std::cerr << where << ": not in the template (scripts/update-po.sh merges it)\n";
         ++faults;
         continue;
       }
-      const std::string& comments = place->second->comments;
-      const int room = Room(comments);
-      const std::u32string text = Decode(e.text);
-      for (char32_t c : room < 0 ? std::u32string() : text) {
-        if ((c >= 0x20 && c < 0x7F) || fontChars.count(c) || font.Has(c)) continue;
-        std::cerr << where << ": character U+" << std::hex << static_cast<unsigned>(c)
-                  << std::dec << " is not in the built-in font's set for translations\n";
+      const bool counted = !place->second->idPlural.empty();
+      if (counted != !e.idPlural.empty()) {
+        std::cerr << where << ": the template's text is " << (counted ? "" : "not ")
+                  << "counted (scripts/update-po.sh merges it)\n";
         ++faults;
-        break;
+        continue;
       }
-      const bool caption = comments.find("access key") != std::string::npos;
-      const int width = Columns(font, text, caption);
-      if (room >= 0 && width > room) {
-        std::cerr << where << ": takes " << width << " cells, room " << room << "\n";
+      if (counted && e.forms.size() != static_cast<size_t>(plural->count)) {
+        std::cerr << where << ": has " << e.forms.size() << " forms, Plural-Forms says "
+                  << plural->count << "\n";
         ++faults;
+        continue;
       }
-      if (caption && MarksAccessKey(Decode(e.id)) && !MarksAccessKey(text)) {
-        std::cerr << where << ": marks no access key (\"&\" before its key)\n";
-        ++faults;
+      const auto roomFound = rooms.find({e.context, e.id});
+      const Room room = roomFound == rooms.end() ? Room{-1, false} : roomFound->second;
+      for (const std::string& form : e.forms) {
+        const std::string at = path + ":" + std::to_string(e.line) + ": [" + e.context + "] \"" +
+                               e.id + "\" -> \"" + form + "\"";
+        const std::u32string text = Decode(form);
+        for (char32_t c : room.cells < 0 ? std::u32string() : text) {
+          if ((c >= 0x20 && c < 0x7F) || fontChars.count(c) || font.Has(c)) continue;
+          std::cerr << at << ": character U+" << std::hex << static_cast<unsigned>(c)
+                    << std::dec << " is not in the built-in font's set for translations\n";
+          ++faults;
+          break;
+        }
+        const int width = Columns(font, text, room.caption);
+        if (room.cells >= 0 && width > room.cells) {
+          std::cerr << at << ": takes " << width << " cells, room " << room.cells << "\n";
+          ++faults;
+        }
+        if (room.caption && MarksAccessKey(Decode(e.id)) && !MarksAccessKey(text)) {
+          std::cerr << at << ": marks no access key (\"&\" before its key)\n";
+          ++faults;
+        }
       }
       kept.push_back(&e);
     }
     pageTable(std::filesystem::path(path).stem().string(), [&](const std::string& japanese) {
-      for (const Entry* e : kept) {
-        if (e->context == kPageContext && e->id == japanese) return &e->text;
+      for (const pocompile::PoEntry* e : kept) {
+        if (e->context == kPageContext && e->id == japanese) return &e->forms[0];
       }
       return static_cast<const std::string*>(nullptr);
     });
-    std::sort(kept.begin(), kept.end(), [](const Entry* a, const Entry* b) {
+    std::sort(kept.begin(), kept.end(), [](const auto* a, const auto* b) {
       return std::pair(a->context, a->id) < std::pair(b->context, b->id);
     });
     if (kept.empty()) continue;
     tables << "constexpr Message kMessages" << count << "[] = {\n";
-    for (const Entry* e : kept) {
-      tables << "    {" << Literal(e->context) << ", " << Literal(e->id) << ", "
-             << Literal(e->text) << "},\n";
+    for (const pocompile::PoEntry* e : kept) {
+      tables << "    {" << Literal(e->context) << "sv, " << Literal(e->id) << "sv, "
+             << Literal(Joined(e->forms)) << "sv},\n";
     }
     tables << "};\n";
-    list << "    {" << Literal(std::filesystem::path(path).stem().string()) << ", kMessages"
-         << count << "},\n";
+    list << "    {" << Literal(std::filesystem::path(path).stem().string()) << "sv, kMessages"
+         << count << ", " << Literal(plural->expression) << "sv, " << plural->count << "},\n";
     ++count;
   }
   if (faults) {
-    std::cerr << "tile9-pocompile: " << faults << " translation(s) to fix\n";
+    std::cerr << "tile9-pocompile: " << faults << (faults == 1 ? " fault" : " faults")
+              << " to mend\n";
     return 1;
   }
 
   std::ostringstream out;
   out << "// Generated by tile9-pocompile from the po files; do not edit.\n"
          "#include \"i18n/translate.h\"\n\nnamespace i18n {\n\nnamespace {\n\n"
+         "using namespace std::string_view_literals;\n\n"
       << tables.str();
   if (count) out << "constexpr Catalogue kCatalogues[] = {\n" << list.str() << "};\n";
   out << "\n}  // namespace\n\nstd::span<const Catalogue> BuiltInCatalogues() { return "

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     if (::fcntl(fd, F_GETFD) == -1) ::open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
   }
   // The program's language follows the locale variables, as the window's does.
-  i18n::UseLanguage(i18n::ChooseLanguageFromEnvironment());
+  i18n::UseLanguages(i18n::ChooseLanguagesFromEnvironment());
   std::string scriptPath;
   replay::Options options;
   replay::MonkeyOptions monkey;

@@ -1,13 +1,15 @@
-// tile9-texts PAGE_TEXTS.tsv: writes the template of the program's texts, the web page's and
-// the practice report's, the terminal's and those of the desktop entry and the AppStream file
-// (data/, found where the program's source was built from) as po/tile9.pot to standard output.
+// tile9-texts PAGE_TEXTS.tsv [ROOMS]: writes the template of the program's texts, the web
+// page's and the practice report's, the terminal's and those of the desktop entry and the
+// AppStream file (data/, found where the program's source was built from) as po/tile9.pot to
+// standard output, and with ROOMS the room of each (po/tile9.rooms) to that file.
+#include <fstream>
 #include <iostream>
 
 #include "texts/program_texts.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: tile9-texts src/frontends/web/page_texts.tsv > po/tile9.pot\n";
+  if (argc != 2 && argc != 3) {
+    std::cerr << "usage: tile9-texts src/frontends/web/page_texts.tsv [po/tile9.rooms] > po/tile9.pot\n";
     return 2;
   }
   std::vector<texts::ProgramText> all = texts::ProgramTexts();
@@ -29,6 +31,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   all.insert(all.end(), desktop.begin(), desktop.end());
+  if (argc == 3) {
+    std::ofstream rooms(argv[2]);
+    if (!(rooms << texts::Rooms(all)) || !rooms.flush()) {
+      std::cerr << "tile9-texts: " << argv[2] << ": cannot write\n";
+      return 1;
+    }
+  }
   std::cout << texts::Template(all);
   return std::cout.flush() ? 0 : 1;
 }

@@ -184,6 +184,7 @@ constexpr std::pair<std::string_view, std::string_view> kReportNotes[] = {
     {"speed.title", "names the game as the main menu's button 7"},
     {"fall.none", "names the game as the main menu's button 7"},
     {"page.span", "the first and the last day of the record, when they differ"},
+    {"page.day", "the one day of a record kept on a single day"},
     {"date.day", "a day in the pictures: {1} the month's name (month.1 ...), {2} the day of the month"},
     {"date.full", "a day in full: {1} the month's name, {2} the day of the month, {3} the year"},
 };
@@ -250,13 +251,14 @@ class List {
 
   // The texts, each place led by its screen's name and followed by its note.
   std::vector<ProgramText> Take() {
-    for (ProgramText& t : texts_) t.place = ScreenName(t.context) + ", " + t.place;
+    for (ProgramText& t : texts_) t.place.insert(0, ScreenName(t.context) + ", ");
     for (const Note& n : kNotes) {
       const auto t = std::find_if(texts_.begin(), texts_.end(), [&](const ProgramText& t) {
         return n.context == t.context && n.id == t.id;
       });
       NoteBelongs(t != texts_.end(), n.context, n.id);
-      t->place += "\n" + std::string(n.note);
+      t->place += '\n';
+      t->place += n.note;
     }
     return std::move(texts_);
   }
@@ -374,16 +376,9 @@ std::vector<ProgramText> ProgramTexts() {
         if (other.row == line.row && other.column > line.column) end = std::min(end, other.column);
       }
       std::string place = List::At(line.row, line.column);
-      // The prompt's line feed on the last row scrolls the top row away; unless a pause comes
-      // after the line, nobody sees it.
-      const bool scrolled = page.promptRow == pc98::TextPlane::kRows && line.row == 1;
-      const bool pauseAfter =
-          page.pauseBeforePrompt ||
-          std::any_of(&line + 1, page.lines.data() + page.lines.size(),
-                      [](const ExplanationLine& l) { return l.pauseFirst; });
-      if (scrolled) {
-        place += pauseAfter ? "; scrolled away by the prompt after a pause"
-                            : "; never seen: the prompt on the last row scrolls it away at once";
+      // The prompt's line feed on the last row scrolls the top row away as the page is drawn.
+      if (page.promptRow == pc98::TextPlane::kRows && line.row == 1) {
+        place += "; never seen: the prompt on the last row scrolls it away at once";
       }
       list.Add(context, line.text, place, end - line.column);
     }
@@ -426,10 +421,14 @@ std::vector<ProgramText> ReportTexts() {
                         text.id +
                         "; {1}, {2} ... stand for its figures and must stay; the browser lays "
                         "it out, in any characters";
-    for (const auto& [id, note] : kReportNotes) {
-      if (id == text.id) place += "\n" + std::string(note);
+    if (text.count) {
+      place += "; its forms follow the number in {" + std::to_string(text.count) + "}";
     }
-    texts.push_back({std::string(practice::kReportContext), text.ja, std::move(place), -1, false});
+    for (const auto& [id, note] : kReportNotes) {
+      if (id == text.id) (place += '\n') += note;
+    }
+    texts.push_back({std::string(practice::kReportContext), text.ja, std::move(place), -1, false,
+                     text.count > 0});
   }
   for (const auto& [id, note] : kReportNotes) {
     NoteBelongs(std::any_of(practice::ReportTexts().begin(), practice::ReportTexts().end(),
@@ -448,7 +447,7 @@ std::vector<ProgramText> CommandLineTexts() {
                          (std::string_view(text.id).find("{1}") != std::string_view::npos
                               ? "; {1}, {2} ... stand for what is put in and must stay"
                               : ""),
-                     -1, false});
+                     -1, false, text.counted});
   }
   return texts;
 }
@@ -575,7 +574,34 @@ std::string Template(const std::vector<ProgramText>& texts) {
     // The desktop entry's and the AppStream file's texts have none: msgfmt --desktop and --xml
     // look them up without one.
     if (!t.context.empty()) out += "msgctxt " + Quoted(t.context) + "\n";
-    out += "msgid " + Quoted(t.id) + "\nmsgstr \"\"\n";
+    out += "msgid " + Quoted(t.id) + "\n";
+    if (t.counted) {
+      out += "msgid_plural " + Quoted(t.id) + "\nmsgstr[0] \"\"\nmsgstr[1] \"\"\n";
+    } else {
+      out += "msgstr \"\"\n";
+    }
+  }
+  return out;
+}
+
+std::string Rooms(const std::vector<ProgramText>& texts) {
+  const auto field = [](const std::string& s) {
+    std::string out;
+    for (char c : s) {
+      if (c == '\\') out += "\\\\";
+      else if (c == '\t') out += "\\t";
+      else if (c == '\n') out += "\\n";
+      else out += c;
+    }
+    return out;
+  };
+  std::string out =
+      "# The room of each text of po/tile9.pot in screen cells (\"-\" for none), whether it is a\n"
+      "# caption, its context and its msgid, for tile9-pocompile's check.\n"
+      "# Made by tile9-texts from the program's text tables (scripts/update-po.sh); do not edit.\n";
+  for (const ProgramText& t : texts) {
+    out += (t.room >= 0 ? std::to_string(t.room) : "-") + "\t" + (t.caption ? "caption" : "text") +
+           "\t" + field(t.context) + "\t" + field(t.id) + "\n";
   }
   return out;
 }

@@ -13,6 +13,7 @@ struct ProgramText {
   std::string place;  // where it stands, for the translator
   int room;           // in screen cells; -1 for none
   bool caption;       // a forms caption: "&" marks its access key and takes no room
+  bool counted = false;  // a text with a count in it, translated in the catalogue's plural forms
 };
 
 // In the order the program's screens come; a text that stands in two places is listed once,
@@ -39,7 +40,14 @@ std::vector<ProgramText> CommandLineTexts();
 std::vector<ProgramText> DesktopTexts(const std::string& desktopPath,
                                       const std::string& metainfoPath, std::string& error);
 
-// The template in gettext's po form.
+// The template in gettext's po form. A counted text has the Japanese, which has one form, as
+// its msgid_plural too.
 std::string Template(const std::vector<ProgramText>& texts);
+
+// The room of each text for tile9-pocompile, the file beside the template (po/tile9.rooms): a
+// line a text, its room in cells ("-" for none), a tab, "caption" or "text", a tab, its context,
+// a tab, its msgid (the Japanese text, or the English of the desktop files), with a backslash, a tab and a newline in those written "\\", "\t" and "\n";
+// "#" lines are comments.
+std::string Rooms(const std::vector<ProgramText>& texts);
 
 }  // namespace texts

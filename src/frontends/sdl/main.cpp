@@ -161,8 +161,8 @@ int Run(int scale, const std::string& recordPath, const std::string& child) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The terminal's lines, the window and the record's pages speak the locale's language.
-  i18n::UseLanguage(i18n::ChooseLanguageFromEnvironment());
+  // The terminal's lines, the window and the record's pages speak the locale's languages.
+  i18n::UseLanguages(i18n::ChooseLanguagesFromEnvironment());
   window::CommandLine line;
   if (const int code = window::AnswerCommandLine(argc, argv, line); code >= 0) return code;
   const std::string recordPath =

@@ -152,7 +152,7 @@ EMSCRIPTEN_KEEPALIVE const char* tile9_log() {
 int main() {
   // The page's languages stand where gettext reads LANGUAGE.
   const std::string languages = webfront::page::Languages();
-  i18n::UseLanguage(i18n::ChooseLanguage([&](const char* variable) -> const char* {
+  i18n::UseLanguages(i18n::ChooseLanguages([&](const char* variable) -> const char* {
     const std::string_view name = variable;
     return name == "LANGUAGE" || name == "LANG" ? languages.c_str() : nullptr;
   }));
