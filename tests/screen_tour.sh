@@ -105,6 +105,7 @@ if [ "${2:-}" = "--print" ]; then
 fi
 if ! diff -u "$EXPECTED" "$WORK/sums" >"$WORK/diff"; then
   grep '^[-+][0-9a-f]' "$WORK/diff" | head -40 >&2
-  fail "the tour's files differ from $EXPECTED (- expected, + written here)"
+  fail "the tour's files differ from $EXPECTED (- expected, + written here): if a change of" \
+    "the English texts or the screens is meant, make the file anew on amd64 with --print"
 fi
 echo "the tour's $count files are the expected ones"
