@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 top=${TILE9_CROSS_DIR:-build-cross}
 arches=(arm64 armhf i386 ppc64el s390x mips64el)
 # What the programs and the tests link against, with everything those depend on.
-libraries=(libc6-dev libstdc++6 libpng-dev libgtest-dev libsdl2-dev libx11-dev)
+libraries=(libc6-dev libstdc++6 libpng-dev libgtest-dev libgettextpo-dev libsdl2-dev libx11-dev)
 
 known() { [[ " ${arches[*]} " == *" $1 "* ]]; }
 usage() { echo "usage: scripts/cross.sh ARCH... | --sysroot ARCH (ARCH: ${arches[*]})" >&2; exit 2; }
@@ -87,9 +87,9 @@ for arch in "$@"; do
     -DTILE9_HARNESS=ON -DTILE9_WINDOW=ON -DBUILD_TESTING=ON -DTILE9_BENCH=OFF >/dev/null
   cmake --build "$build" -j"$(nproc)"
   built=$(date +%s)
-  # Every test but those of the window on a display, of the browsers and of the installed
-  # files (arch-independent, checked natively).
+  # Every test but those of the window on a display, of the browsers, and of the build and its
+  # installed files, which build natively or check what is the same on every architecture.
   ctest --test-dir "$build" --output-on-failure -j"$(nproc)" \
-    -E '^(window_(close|english|full_screen|idle_cpu|no_display|race|record|screens|sound)|web_|install_|package$|serve$)'
+    -E '^(window_(close|english|full_screen|idle_cpu|no_display|race|record|screens|sound)|web_|install_|package$|serve$|reproducible_package$|read_only_source$|include_roots$)'
   echo "cross.sh: $arch built in $((built - start)) s, tested in $(($(date +%s) - built)) s"
 done
