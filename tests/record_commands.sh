@@ -146,9 +146,12 @@ done
 # A record far larger than the memory allowed is read piece by piece; with too little memory
 # to start reading, one line and exit 1, never an abort.
 # AddressSanitizer reserves terabytes of address space and cannot start under ulimit -v, so
-# a sanitizer build leaves this to the ordinary one.
+# a sanitizer build leaves this to the ordinary one; so does a build for another architecture,
+# whose program is a launcher of qemu (scripts/cross.sh): qemu's own memory would count.
 if grep -qa __asan_init "$TILE9_BIN"; then
   echo "record_commands: memory limits not tried under AddressSanitizer"
+elif [ "$(head -c2 "$TILE9_BIN")" = "#!" ]; then
+  echo "record_commands: memory limits not tried under an emulator"
 else
   line='{"t":"2027-01-02T10:00:00.000+00:00","e":"bar","session":"aa","child":"Mia","len":4,"col":7,"hit":false,"speed":5}'
   yes "$line" | head -n 260000 >"$WORK/huge.jsonl"
