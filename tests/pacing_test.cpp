@@ -58,10 +58,15 @@ class FakeRealTime final : public pc98::Host, public frontends::RealTimeHost {
     wakes.push_back(real);
     return woken;
   }
+  // As the window's host does, the sound device is paused at a look once it is due.
   bool Unseen() override {
     for (const auto& [from, to] : unseen) {
       if (real >= from && real < to) {
         if (machine != nullptr) virtualWhileUnseen.push_back(machine->Now());
+        if (real >= soundPauseAt) {
+          soundPaused = real;
+          soundPauseAt = kUnlimited;
+        }
         return true;
       }
     }
@@ -331,6 +336,20 @@ TEST(Pacing, VirtualTimeStandsStillWhileNoOneSeesTheProgram) {
                       [&](int64_t at) { return at > from && at <= from + kUnseenFor; }));
     EXPECT_LE(unseenSleeps, static_cast<size_t>(kUnseenFor / frontends::kUnseenWaitNanos) + 3);
   }
+}
+
+// A sound device that must pause while no one sees the window pauses on time, not at the
+// next of the unseen wait's looks.
+TEST(Pacing, TheSoundDevicePausesOnTimeWhileNoOneSeesTheProgram) {
+  Paced p(kWindowLike);
+  FakeRealTime& host = p.host;
+  const int64_t start = host.real;
+  const int64_t from = start + 1000 * kMs + 3 * kMs;
+  host.unseen = {{from, from + 10'000 * kMs}};
+  host.soundPauseAt = from + 1300 * kMs;
+  p.m.CountSteps(3 * Machine::kStepsPerSecond);
+  EXPECT_GE(host.soundPaused, from + 1300 * kMs);
+  EXPECT_LT(host.soundPaused, from + 1300 * kMs + frontends::kSyncNanos);
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ class RealTimeHost {
   virtual int64_t QuietSleepLimit() { return kUnlimited; }
   // True while no one can see the program (the page hidden, the window minimized): virtual
   // time stands still until it is false again. The host ends a wait (WaitForInput) when it
-  // changes, and may learn of it in TakeInput.
+  // changes, and may learn of it in TakeInput. While unseen the host is asked again by the
+  // time QuietSleepLimit says, so that it can pause its sound device then.
   virtual bool Unseen() { return false; }
 };
 

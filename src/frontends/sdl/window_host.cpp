@@ -45,6 +45,11 @@ bool WindowHost::TakeInput(pc98::Machine& machine) {
 
 int64_t WindowHost::QuietSleepLimit() { return sound_.NanosUntilPause(); }
 
+bool WindowHost::Unseen() {
+  if (unseen_) sound_.Idle();  // no sync runs while unseen to pause it
+  return unseen_;
+}
+
 void WindowHost::Beep(pc98::Machine& machine) {
   sound_.Play(machine.Now(), pc98::kBeepWave);
 }

@@ -37,8 +37,8 @@ class WindowHost final : public pc98::Host, private frontends::RealTimeHost {
   bool TakeInput(pc98::Machine& machine) override;
   bool Show(pc98::Machine& machine) override;
   int64_t QuietSleepLimit() override;
-  // While the window is minimized or hidden.
-  bool Unseen() override { return unseen_; }
+  // While the window is minimized or hidden; the sound device pauses meanwhile once quiet.
+  bool Unseen() override;
   // Handles one SDL event; true when it gave the program a key or a click.
   bool Handle(pc98::Machine& machine, const SDL_Event& event);
 
