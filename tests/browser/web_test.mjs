@@ -1224,6 +1224,27 @@ async function pageLimits(browser, url) {
   console.log('tile9.js missing, WebAssembly refused, plain HTTP, no full screen: each says what is true');
 }
 
+// What installing takes: the manifest's id, its icons (192, 512 and a maskable one, whose
+// corners are opaque: launchers cut their own shape) and screenshots, each of the size it says.
+async function installable(url) {
+  for (const name of ['manifest.webmanifest', 'manifest-en.webmanifest']) {
+    const manifest = await (await fetch(new URL(name, url))).json();
+    check(manifest.id === './', `${name}: the id is ${manifest.id}`);
+    const sizes = manifest.icons.map((icon) => `${icon.sizes}${icon.purpose ? ' ' + icon.purpose : ''}`);
+    check(['192x192', '512x512', '512x512 maskable'].every((size) => sizes.includes(size)),
+          `${name}: icons ${sizes.join(', ')}`);
+    check(manifest.screenshots.length >= 1, `${name}: no screenshots`);
+    for (const image of [...manifest.icons, ...manifest.screenshots]) {
+      const png = decodePng(Buffer.from(await (await fetch(new URL(image.src, url))).arrayBuffer()));
+      check(`${png.width}x${png.height}` === image.sizes, `${name}: ${image.src} is ${png.width}x${png.height}, not ${image.sizes}`);
+      if (image.purpose === 'maskable') {
+        check(png.rgba[3] === 255 && png.rgba[png.rgba.length - 1] === 255, `${name}: ${image.src} has see-through corners`);
+      }
+    }
+  }
+  console.log('the manifests: an id, 192, 512 and maskable icons, screenshots, each of its size');
+}
+
 // The first visit's help on small phones: it opens at its top (its heading and first lines in
 // view), the box inside the screen with its padding and border, its button focused.
 async function smallPhoneHelp(browser, url) {
@@ -1462,6 +1483,7 @@ try {
     await smallPhoneHelp(browser, url);
     await smallLaptop(browser, url);
     await pageLimits(browser, url);
+    await installable(url);
     await ratios(browser, url);
     await tablet(browser, url);
     await startLanguages(browser, url);
