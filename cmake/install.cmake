@@ -38,7 +38,7 @@ endforeach()
 # (src/drawing/app_icon.cpp) for the window (its own icon) and, at every hicolor size, for the
 # desktop.
 add_executable(tile9-icongen tools/icongen/icongen.cpp)
-target_link_libraries(tile9-icongen PRIVATE tile9core tile9png)
+target_link_libraries(tile9-icongen PRIVATE tile9core tile9host tile9png)
 set_target_properties(tile9-icongen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 set(TILE9_ICON_DIR ${CMAKE_BINARY_DIR}/icons/hicolor)
 set(TILE9_ICON_STAMP ${CMAKE_BINARY_DIR}/icons/icons.stamp)
@@ -189,4 +189,29 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Every time stamp in the package is the changelog's date, as Debian's builders take
+# SOURCE_DATE_EPOCH from the changelog, unless cpack's environment sets SOURCE_DATE_EPOCH:
+# two builds of the same sources give the same package, wherever and whenever they are made.
+if(NOT TILE9_RELEASE_DATE MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+  message(FATAL_ERROR "TILE9_RELEASE_DATE '${TILE9_RELEASE_DATE}' is not YYYY-MM-DD")
+endif()
+# Days since 1970-01-01 of the proleptic Gregorian date (the year counted from March).
+math(EXPR year "${CMAKE_MATCH_1}")
+math(EXPR month "${CMAKE_MATCH_2}")
+math(EXPR day "${CMAKE_MATCH_3}")
+if(month LESS_EQUAL 2)
+  math(EXPR year "${year} - 1")
+  math(EXPR month "${month} + 9")
+else()
+  math(EXPR month "${month} - 3")
+endif()
+math(EXPR TILE9_RELEASE_EPOCH "(${year} * 365 + ${year} / 4 - ${year} / 100 + ${year} / 400
+  + (153 * ${month} + 2) / 5 + ${day} - 1 - 719468) * 86400")
+set(TILE9_CPACK_CONFIG ${CMAKE_BINARY_DIR}/CPackProjectConfig.cmake)
+file(CONFIGURE OUTPUT ${TILE9_CPACK_CONFIG} CONTENT [[
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} @TILE9_RELEASE_EPOCH@)
+endif()
+]] @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${TILE9_CPACK_CONFIG})
 include(CPack)

@@ -5,7 +5,8 @@
 #
 # Always the base group: what building and running the window needs (and making its Debian
 # package). --tests adds what the tests and benchmarks need, --web what building the web page
-# needs.
+# needs. With TILE9_NO_INSTALL=1 (as every test runs the scripts) it installs nothing: a
+# missing package is one line naming the group that brings it, and exit 1.
 set -euo pipefail
 
 # Compiler, build tools, SDL2, libpng (the icons), the fonts built into the program and
@@ -18,13 +19,14 @@ base=(
   gettext libgettextpo-dev
 )
 # The test and benchmark libraries, the time zones the record's local times are tested in, the
-# window tests' X server and tools, the install and package checkers, the three browsers of the
-# web page's test, and clang's libFuzzer for fuzzing.
+# window tests' X server and tools, the install and package checkers (diffoscope compares two
+# builds of the package), the three browsers of the web page's test, and clang's libFuzzer for
+# fuzzing.
 tests=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   tzdata
   xvfb xdotool x11-utils imagemagick
-  desktop-file-utils appstream man-db lintian
+  desktop-file-utils appstream man-db lintian diffoscope-minimal
   chromium
   clang libclang-rt-14-dev
   firefox-esr
@@ -36,12 +38,14 @@ web=(
 )
 
 packages=("${base[@]}")
+groups=""
 for arg in "$@"; do
   case "$arg" in
     --tests) packages+=("${tests[@]}") ;;
     --web) packages+=("${web[@]}") ;;
     *) echo "usage: scripts/install-deps.sh [--tests] [--web]" >&2; exit 2 ;;
   esac
+  groups+=" $arg"
 done
 
 missing=()
@@ -50,6 +54,10 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
+fi
+if [ -n "${TILE9_NO_INSTALL:-}" ]; then
+  echo "missing Debian packages ${missing[*]}: scripts/install-deps.sh$groups installs them" >&2
+  exit 1
 fi
 
 sudo_cmd=()

@@ -4,6 +4,8 @@
 # package's path. Usage: scripts/package.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# cpack gives the package's folders and members the modes the umask gives: Debian's, always.
+umask 022
 build="${1:-build-package}"
 bash scripts/install-deps.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \

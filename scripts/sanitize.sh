@@ -6,21 +6,24 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --tests --web
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILE9_SANITIZE=ON \
-  -DTILE9_BENCH=OFF >/dev/null
-cmake --build build-asan -j"$(nproc)"
-
-# Stop at the first report; leaks are checked at every exit, less the system libraries' own.
+# Stop at the first report; leaks are checked at every exit (the build's own tools
+# run sanitized too), less the system libraries' own.
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILE9_SANITIZE=ON \
+  -DTILE9_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$(nproc)"
+bash scripts/install-browser-test.sh build-asan
+
 # The window tests run on SDL's software renderer: Mesa's GL driver is unloaded when SDL quits,
 # after which LeakSanitizer counts what it keeps as leaked and cannot name the library to
 # suppress it.
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 
+# Less the two that build the program again, unsanitized, from copies of the sources.
 start=$SECONDS
-ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -E '^(read_only_source|reproducible_package)$'
 echo "sanitized tests: $((SECONDS - start)) s"
 
 start=$SECONDS

@@ -9,7 +9,8 @@ set -uo pipefail
 BUILD=$(cd "$1" && pwd)
 SRC=$(cd "$(dirname "$0")/.." && pwd)
 for tool in msgfmt msgcmp; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
+  command -v "$tool" >/dev/null 2>&1 ||
+    { echo "FAIL: $tool is not installed: scripts/install-deps.sh brings it" >&2; exit 1; }
 done
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tile9-po.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT

@@ -5,7 +5,7 @@ set -uo pipefail
 source "$(dirname "$0")/window_lib.bash" "$1"
 need Xvfb xdotool c++
 c++ -O1 -o "$WORK/wm_close" "$TESTS/window_tools/wm_close.cpp" -lX11 2>"$WORK/cc.log" ||
-  { cat "$WORK/cc.log"; echo "skipped: cannot build the X11 close helper (libx11-dev)"; exit 77; }
+  { cat "$WORK/cc.log"; fail "cannot build the X11 close helper: scripts/install-deps.sh brings libx11-dev"; }
 
 start_xvfb
 # Each case: keys to press (none: the menu), seconds to let them act, then the close box.

@@ -30,10 +30,19 @@ fail() {
   exit 1
 }
 
-# Exits 77 (skipped) when a tool or the window program is missing.
+# Fails with one line naming the scripts/install-deps.sh group that brings a missing tool;
+# exits 77 (skipped) when the build has no window program.
 need() {
+  local group
   for tool in "$@"; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
+    command -v "$tool" >/dev/null 2>&1 && continue
+    case "$tool" in
+      c++|cmake|cpack|dpkg-*|msgfmt|msgcmp) group="" ;;
+      node|npm|em++|emcmake) group=" --web" ;;
+      *) group=" --tests" ;;
+    esac
+    echo "FAIL: $tool is not installed: scripts/install-deps.sh$group brings it" >&2
+    exit 1
   done
   [ -x "$TILE9_BIN" ] || { echo "skipped: $TILE9_BIN was not built (TILE9_WINDOW=OFF)"; exit 77; }
 }
