@@ -25,11 +25,15 @@ for po in "$TESTS"/../po/*.po; do languages+=("$(basename "$po" .po)"); done
 for language in "${languages[@]}"; do
   title=タイルで　ひきざん
   if [ "$language" != ja ]; then
-    # The catalogue's title of the window ("" while it has none), as the po file has it.
-    translated=$(awk -v id="msgid \"$title\"" '
-      $0 == "msgctxt \"window\"" { context = 1; next }
-      context && $0 == id { getline; sub(/^msgstr "/, ""); sub(/"$/, ""); print; exit }
-      { context = 0 }' "$TESTS/../po/$language.po")
+    # The catalogue's title of the window, as the po file has it, or English's while it has
+    # none: the terminal falls back to English.
+    for po in "$language" en; do
+      translated=$(awk -v id="msgid \"$title\"" '
+        $0 == "msgctxt \"window\"" { context = 1; next }
+        context && $0 == id { getline; sub(/^msgstr "/, ""); sub(/"$/, ""); print; exit }
+        { context = 0 }' "$TESTS/../po/$po.po")
+      [ -z "$translated" ] || break
+    done
     title=${translated:-$title}
   fi
   for args in --help -h; do
@@ -76,6 +80,33 @@ for case in "${refusals[@]/#/ja|}" "${refusals[@]/#/en|}"; do
   kana=$(LC_ALL=C.UTF-8 grep -cP '[\x{3041}-\x{30FF}]' "$WORK/err")
   [ "$kana" -eq "$([ "$language" = ja ] && echo 1 || echo 0)" ] ||
     fail "LC_ALL=$language.UTF-8 tile9 $args: not in its language: $(cat "$WORK/err")"
+done
+
+# The terminal's language: English where the locale gives Japanese only by default (none, C,
+# POSIX, a language without a catalogue), since a C terminal and a packager's tools (help2man)
+# cannot show Japanese; Japanese where the locale or LANGUAGE names it. The help, a refusal and
+# the forget prompt alike; what a catalogue lacks is English too, unless LANGUAGE names Japanese
+# after it. Each case: the locale variables, then the language expected.
+terminals=("|en" "LC_ALL=C|en" "LANG=C.UTF-8|en" "LANG=POSIX|en" "LC_ALL=C LANGUAGE=ja|en" "LANG=zz_ZZ.UTF-8|en"
+  "LANG=zz_ZZ.UTF-8 LANGUAGE=zz|en" "LANG=ja_JP.UTF-8|ja" "LC_MESSAGES=ja_JP.UTF-8|ja"
+  "LANG=en_US.UTF-8 LANGUAGE=ja|ja" "LANG=zz_ZZ.UTF-8 LANGUAGE=zz:ja:en|ja"
+  "LANG=ja_JP.UTF-8 LANGUAGE=en|en")
+for case in "${terminals[@]}"; do
+  variables=${case%|*}
+  expected=${case##*|}
+  for args in --help --bogus "--record $WORK/none.jsonl --forget"; do
+    what="${variables:-no locale} tile9 $args"
+    # shellcheck disable=SC2086
+    env -u DISPLAY -u WAYLAND_DISPLAY -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE $variables \
+      timeout 60 "$TILE9_BIN" $args </dev/null >"$WORK/out" 2>"$WORK/err"
+    kana=$(cat "$WORK/out" "$WORK/err" | LC_ALL=C.UTF-8 grep -cP '[\x{3041}-\x{30FF}]')
+    [ -s "$WORK/out" ] || [ -s "$WORK/err" ] || fail "$what: said nothing"
+    if [ "$expected" = ja ]; then
+      [ "$kana" -gt 0 ] || fail "$what: not in Japanese: $(cat "$WORK/out" "$WORK/err")"
+    else
+      [ "$kana" -eq 0 ] || fail "$what: Japanese on the terminal: $(cat "$WORK/out" "$WORK/err")"
+    fi
+  done
 done
 
 # An argument is quoted safely: control bytes escaped, at most 80 characters of it.

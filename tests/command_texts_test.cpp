@@ -66,6 +66,50 @@ std::multiset<std::string> Marks(std::string_view text) {
   return marks;
 }
 
+// The terminal's languages: English after the locale's, where Japanese is not named; a text
+// the catalogue lacks then comes in English, not in Japanese.
+TEST(CommandTexts, TheTerminalFallsBackToEnglishUnlessJapaneseIsNamed) {
+  static const i18n::Message kGerman[] = {{window::kCommandLineContext, window::kNoMemory, "de"}};
+  static const i18n::Message kEnglish[] = {  // sorted by their Japanese
+      {window::kCommandLineContext, window::kNoBrowser, "en {1}"},
+      {window::kCommandLineContext, window::kNoMemory, "en"}};
+  static const i18n::Catalogue kCatalogues[] = {{"de", kGerman}, {"en", kEnglish}};
+  static const i18n::Catalogue kGermanOnly[] = {{"de", kGerman}};
+  using V = std::vector<std::string_view>;
+  struct Case {
+    const char *lc_all, *lang, *language;
+    V want;
+  } cases[] = {
+      {nullptr, nullptr, nullptr, {"en"}},
+      {"C", nullptr, "ja", {"en"}},  // LANGUAGE is not read in the C locale
+      {nullptr, "POSIX", nullptr, {"en"}},
+      {nullptr, "zz_ZZ.UTF-8", nullptr, {"en"}},
+      {nullptr, "de_DE.UTF-8", nullptr, {"de", "en"}},
+      {nullptr, "de_DE.UTF-8", "en:de", {"en", "de"}},
+      {nullptr, "ja_JP.UTF-8", nullptr, {}},
+      {nullptr, "de_DE.UTF-8", "ja", {}},
+      {nullptr, "de_DE.UTF-8", "de:ja:en", {"de"}},
+      {"ja_JP.UTF-8", "de_DE.UTF-8", nullptr, {}},
+  };
+  i18n::UseCatalogues(kCatalogues);
+  for (const Case& c : cases) {
+    const auto env = [&](const char* name) -> const char* {
+      const std::string n = name;
+      return n == "LC_ALL" ? c.lc_all : n == "LANG" ? c.lang : n == "LANGUAGE" ? c.language : nullptr;
+    };
+    EXPECT_EQ(window::TerminalLanguages(env), c.want)
+        << (c.lc_all ? c.lc_all : "-") << " " << (c.lang ? c.lang : "-") << " "
+        << (c.language ? c.language : "-");
+  }
+  i18n::UseLanguages(std::vector<std::string_view>{"de", "en"});
+  EXPECT_EQ(window::Said(window::kNoMemory), "de");
+  EXPECT_EQ(window::Said(window::kNoBrowser, {"p.html"}), "en p.html");
+  // Without an English catalogue the terminal has nothing to fall back to but Japanese.
+  i18n::UseCatalogues(kGermanOnly);
+  EXPECT_EQ(window::TerminalLanguages([](const char*) -> const char* { return nullptr; }), V{});
+  i18n::UseCatalogues(i18n::BuiltInCatalogues());
+}
+
 TEST(CommandTexts, EveryCatalogueKeepsEveryMark) {
   for (const i18n::Catalogue& catalogue : i18n::BuiltInCatalogues()) {
     i18n::UseLanguage(catalogue.language);

@@ -9,7 +9,7 @@
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
 SRC=$(cd "$(dirname "$0")/.." && pwd)
-for tool in msgfmt msgen msgfilter desktop-file-validate appstreamcli; do
+for tool in msgfmt msgen msgfilter msgattrib msgexec desktop-file-validate appstreamcli; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tile9-desktop.XXXXXX")
@@ -74,20 +74,32 @@ grep -q "msgfmt --desktop cannot merge the catalogues into tile9.desktop" "$WORK
 cmp -s "$WORK/kept.desktop" "$WORK/tile9.desktop" || fail "a failed merge changed the earlier file"
 
 # The build's files: each built-in catalogue but English names, sums up and describes the
-# program in its language.
+# program in its language with each of those texts it translates (a new catalogue may have
+# only some yet), the desktop entry under the key of the text's English.
 valid "$BUILD/data/tile9.desktop" "$BUILD/data/tile9.metainfo.xml"
-english=$(grep -cE '^ *<(p|li)>' "$metainfo_in")
 for po in "$SRC"/po/*.po; do
   language=$(basename "$po" .po)
   [ "$language" = en ] && continue
-  for key in Name GenericName Comment Keywords; do
-    grep -q "^$key\[$language\]=." "$BUILD/data/tile9.desktop" || fail "the desktop entry has no $key in $language"
-  done
-  for element in name summary; do
-    grep -q "<$element xml:lang=\"$language\">" "$BUILD/data/tile9.metainfo.xml" ||
-      fail "the metainfo has no $element in $language"
-  done
-  got=$(grep -cE "<(p|li) xml:lang=\"$language\">" "$BUILD/data/tile9.metainfo.xml")
-  [ "$got" -eq "$english" ] || fail "the metainfo's description has $got of $english texts in $language"
+  # Each translated text without a context: its English, a tab, its translation, as gettext
+  # reads them (escapes undone).
+  msgattrib --translated --no-fuzzy "$po" | msgexec -i - sh -c \
+    '[ -n "${MSGEXEC_MSGCTXT+set}" ] || [ -z "$MSGEXEC_MSGID" ] ||
+       { printf "%s\t" "$MSGEXEC_MSGID"; cat; printf "\n"; }' >"$WORK/translated" ||
+    fail "msgexec cannot read $po"
+  while IFS=$'\t' read -r english text; do
+    key=$(awk -v english="$english" '/^(Name|GenericName|Comment|Keywords)=/ &&
+      substr($0, index($0, "=") + 1) == english { print substr($0, 1, index($0, "=") - 1); exit }' "$desktop_in")
+    [ -z "$key" ] || grep -qxF -- "$key[$language]=$text" "$BUILD/data/tile9.desktop" ||
+      fail "the desktop entry has not $key[$language]=$text"
+    xml=$(printf '%s' "$text" | sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g')
+    english_xml=$(printf '%s' "$english" | sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g')
+    if tr -s ' \n' ' ' <"$metainfo_in" | grep -qF -- "> $english_xml </" ||
+      grep -qF -- ">$english_xml</" "$metainfo_in"; then
+      grep -qF -- " xml:lang=\"$language\">$xml</" "$BUILD/data/tile9.metainfo.xml" ||
+        fail "the metainfo has not the $language text '$text'"
+    elif [ -z "$key" ]; then
+      fail "'$english' of po/$language.po is in neither file"
+    fi
+  done <"$WORK/translated"
 done
 echo "ok"

@@ -15,9 +15,12 @@
 
 #include "explain/explanation_pages.h"
 #include "i18n/translate.h"
+#include "platform/forms.h"
+#include "platform/machine.h"
 #include "platform/text.h"
 #include "replay_support.h"
 #include "screen_text.h"
+#include "shell/menus.h"
 #include "texts/program_texts.h"
 
 namespace {
@@ -411,6 +414,34 @@ TEST(Language, ATextIsFoundUnderItsOwnContextOnly) {
     }
   }
   i18n::UseLanguage("");
+}
+
+// The template's room of each form text is what the form shows: a caption of exactly that many
+// cells stands whole, also where a control reaches past the form's inner edge.
+TEST(FormRooms, ATextThatFillsItsRoomShowsWhole) {
+  const std::vector<texts::ProgramText> all = texts::ProgramTexts();
+  for (const pc98::FormLayout* form :
+       {&tile9::MainFormLayout(), &tile9::ComplementMenuLayout(), &tile9::SpeedFormLayout()}) {
+    for (const pc98::ControlLayout& c : form->controls) {
+      const auto text = std::find_if(all.begin(), all.end(), [&](const texts::ProgramText& t) {
+        return t.context == form->name && t.id == c.caption;
+      });
+      if (text == all.end()) continue;  // no words in it
+      SCOPED_TRACE(std::string(form->name) + " " + std::string(c.name));
+      ASSERT_GT(text->room, 0);
+      pc98::Machine machine;
+      pc98::MachineScope scope(machine);
+      machine.Forms().Load(*form);
+      const std::string filling(static_cast<size_t>(text->room), 'M');
+      machine.Forms().SetText(form->name, c.name, filling);
+      machine.Forms().Show(form->name);
+      bool whole = false;
+      for (int row = 1; row <= pc98::TextPlane::kRows; ++row) {
+        whole = whole || machine.FormsScreen().RowText(row).find(filling) != std::string::npos;
+      }
+      EXPECT_TRUE(whole) << text->room << " cells do not show whole";
+    }
+  }
 }
 
 }  // namespace

@@ -215,12 +215,17 @@ const i18n::Message kPortuguese[] = {
 const i18n::Message kBrazilian[] = {
     {"c", "two", "dois (BR)"},
 };
+const i18n::Message kSerbianLatin[] = {
+    {"c", "one", "jedan"},
+};
 const i18n::Catalogue kCatalogues[] = {
     {"fr", kFrench, "n > 1", 2},
     {"en", kEnglish, "(n != 1)", 2},
     {"pl", kPolish, "n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2", 3},
     {"pt", kPortuguese, "n > 1", 2},
     {"pt_BR", kBrazilian, "n > 1", 2},
+    {"sr@latin", kSerbianLatin,
+     "n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2", 3},
 };
 
 class Fallback : public ::testing::Test {
@@ -244,7 +249,15 @@ TEST_F(Fallback, TheLanguagesAreTheCataloguesFoundUpToJapanese) {
   EXPECT_EQ(Choose("ja_JP:fr", "fr_FR.UTF-8"), V{});
   EXPECT_EQ(Choose("pt_BR:en:pt", "pt_BR.UTF-8"), (V{"pt_BR", "pt", "en"}));
   EXPECT_EQ(Choose(nullptr, "pt_BR.UTF-8@euro"), (V{"pt_BR", "pt"}));
+  // A modifier names a catalogue of its own (another script), tried before the name without it.
+  EXPECT_EQ(Choose("sr_RS@latin:en", "fr_FR.UTF-8"), (V{"sr@latin", "en"}));
+  EXPECT_EQ(Choose(nullptr, "sr_RS.UTF-8@latin"), V{"sr@latin"});
+  EXPECT_EQ(Choose("sr_RS:en", "fr_FR.UTF-8"), V{"en"});
   EXPECT_EQ(Choose("fr:en", "C"), V{});
+  // "C" and "POSIX" in the list end it as "ja" does; "C.UTF-8" there is a name like others.
+  EXPECT_EQ(Choose("fr:C:en", "fr_FR.UTF-8"), (V{"fr"}));
+  EXPECT_EQ(Choose("POSIX:en", "fr_FR.UTF-8"), V{});
+  EXPECT_EQ(Choose("C.UTF-8:en", "fr_FR.UTF-8"), (V{"en"}));
   EXPECT_EQ(i18n::ChooseLanguage([](const char* name) -> const char* {
               return std::string(name) == "LANGUAGE" ? "de:fr:en" : "fr_FR.UTF-8";
             }),

@@ -26,8 +26,10 @@ entries() {  # the translations of the three texts: $1 the drill's, $2 and $3 th
   printf '\nmsgctxt "menu"\nmsgid "&1 たす"\nmsgstr "&1 Add"\n'
   printf '\nmsgctxt "report"\nmsgid "{1}\\t行"\nmsgid_plural "{1}\\t行"\nmsgstr[0] %s\nmsgstr[1] %s\n' "$2" "$3"
 }
-{ echo "$header"; entries '""' '""' '""'; } >"$WORK/t.pot"
-printf '# rooms\n10\ttext\tdrill\tおわり\n6\tcaption\tmenu\t&1 たす\n-\ttext\treport\t{1}\\t行\n' >"$WORK/t.rooms"
+# The web page's text, which the browser lays out in its own fonts: its ↻ is no character of
+# the built-in font.
+{ echo "$header"; entries '""' '""' '""'; printf '\nmsgctxt "web page"\nmsgid "↻ まわす"\nmsgstr ""\n'; } >"$WORK/t.pot"
+printf '# rooms\n10\ttext\tdrill\tおわり\n6\tcaption\tmenu\t&1 たす\n-\ttext\treport\t{1}\\t行\n-\ttext\tweb page\t↻ まわす\n' >"$WORK/t.rooms"
 forms='"Plural-Forms: nplurals=2; plural=(n > 1);\n"'
 good() { echo "$header"; echo "$forms"; entries '"Stop"' '"{1} \x41\101\r" "li" "ne"' '"{1} lines"'; }
 
@@ -39,6 +41,20 @@ for want in '{"drill"sv, "おわり"sv, "Stop"sv}' '"{1}\011行"sv, "{1} AA\015l
   grep -qF -- "$want" "$WORK/out.cpp" || { cat "$WORK/out.cpp" >&2; fail "no $want in the table"; }
 done
 cp "$WORK/out.cpp" "$WORK/before.cpp"
+# The same catalogue in another charset means the same texts, a long one (past the converter's
+# buffer) too; one whose bytes are not of the charset its header names is refused, naming the
+# entry.
+long=$(printf 'lines %.0s' {1..1000})
+good | sed "s/{1} lines/{1} $long/" >"$WORK/fr.po"
+$POCOMPILE "$WORK/t.pot" "$WORK/utf8.cpp" "$WORK/fr.po" 2>"$WORK/err" || { cat "$WORK/err" >&2; fail "a long text refused"; }
+good | sed "s/{1} lines/{1} $long/; s/charset=UTF-8/charset=EUC-JP/" | iconv -f UTF-8 -t EUC-JP >"$WORK/fr.po"
+$POCOMPILE "$WORK/t.pot" "$WORK/euc.cpp" "$WORK/fr.po" 2>"$WORK/err" ||
+  { cat "$WORK/err" >&2; fail "a catalogue in EUC-JP refused"; }
+cmp -s "$WORK/euc.cpp" "$WORK/utf8.cpp" || { diff "$WORK/euc.cpp" "$WORK/utf8.cpp" >&2; fail "a catalogue in EUC-JP compiled otherwise"; }
+good | sed 's/charset=UTF-8/charset=ISO-2022-JP/' >"$WORK/fr.po"
+$POCOMPILE "$WORK/t.pot" "$WORK/out.cpp" "$WORK/fr.po" 2>"$WORK/err" && fail "UTF-8 bytes taken as ISO-2022-JP"
+grep -qF 'fr.po:14: not ISO-2022-JP text, as its header says' "$WORK/err" || { cat "$WORK/err" >&2; fail "UTF-8 bytes as ISO-2022-JP: not said"; }
+cmp -s "$WORK/out.cpp" "$WORK/before.cpp" || fail "a refused charset changed the table"
 
 # A catalogue with one fault: a sed edit of the good one | what its one line says.
 faults=(
@@ -47,6 +63,7 @@ faults=(
   's/^msgctxt "drill"$/msgctxt "drill"\nmsgstr "x"/|syntax error'
   's/^msgstr\[0\] "{1} \\x41/msgstr[0] "{1} \\z/|invalid control sequence'
   's/^msgstr "Stop"/msgstr "St\\x07p"/|character U+7 is not in the built-in font'
+  's/^msgstr "Stop"/msgstr "↻ Stop"/|character U+21bb is not in the built-in font'
   's/plural=(n > 1);/plural=n \/ 1001;/|Plural-Forms: plural=n / 1001: it gives form 3 for n = 3010, past its nplurals=2'
   's/plural=(n > 1);/plural=n + ;/|plural'
   's/nplurals=2/nplurals=3/|nplurals'

@@ -333,14 +333,14 @@ TEST(PracticeSummary, TheRacesDotsAreSpreadAndGroupedByDay) {
     }
     return found;
   };
-  const std::string two = practice::DotChart({{"1 Jan", {1, 2}}, {"2 Jan", {3}}}, {}, "race");
+  const std::string two = practice::DotChart({{"1 Jan", {1, 2}}, {"2 Jan", {3}}}, {}, "race", ".");
   EXPECT_EQ(xs(two, "circle", "cx"), (std::vector<std::string>{"45", "190", "480"})) << two;
   EXPECT_NE(two.find("<line x1=\"335\""), std::string::npos) << two;
   EXPECT_NE(two.find("<text x=\"117.5\" y=\"186\" text-anchor=\"middle\" font-size=\"11\">1 Jan</text>"),
             std::string::npos) << two;
   EXPECT_NE(two.find("<text x=\"480\" y=\"186\" text-anchor=\"middle\" font-size=\"11\">2 Jan</text>"),
             std::string::npos) << two;
-  const std::string one = practice::DotChart({{"1 Jan", {4}}}, {}, "race");
+  const std::string one = practice::DotChart({{"1 Jan", {4}}}, {}, "race", ".");
   EXPECT_EQ(xs(one, "circle", "cx"), (std::vector<std::string>{"335"})) << one;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window in English: with an English locale (not installed on the machine, as gettext
 # programs allow) its title and its menu are English, pixel for pixel the English harness's;
-# with a Japanese one, the Japanese.
+# with a Japanese one, the Japanese, and so with the C locale, where the terminal's lines are
+# English.
 set -uo pipefail
 source "$(dirname "$0")/window_lib.bash" "$1"
 need Xvfb xdotool import compare convert
@@ -11,6 +12,7 @@ start_xvfb
 cases=(
   "en_US.UTF-8|Take Away with Tiles"
   "ja_JP.UTF-8|タイルで　ひきざん"
+  "C|タイルで　ひきざん"
 )
 for case in "${cases[@]}"; do
   lang=${case%%|*}

@@ -28,10 +28,13 @@ check() {  # expected message, then env arguments
 }
 
 check "no display" XDG_RUNTIME_DIR="$WORK"
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$WORK" timeout 60 "$BUILD/tile9" 2>"$WORK/err"
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=ja_JP.UTF-8 \
+  XDG_RUNTIME_DIR="$WORK" timeout 60 "$BUILD/tile9" 2>"$WORK/err"
 grep -qxF "tile9: ウィンドウを開けません: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" "$WORK/err" ||
   { cat "$WORK/err"; fail "the Japanese line without a display"; }
 check "no display"
+# In the C locale the screens would be Japanese, the terminal's line is English.
+check "no display" LANGUAGE= LANG=C
 check "the display does not answer (DISPLAY=:$dead)" DISPLAY=":$dead"
 check "no display" SDL_VIDEODRIVER=
 check "the display does not answer (DISPLAY=:$dead)" DISPLAY=":$dead" SDL_VIDEODRIVER=

@@ -28,16 +28,23 @@ const Catalogue* FindCatalogue(std::string_view language) {
   return nullptr;
 }
 
-// The catalogues for one locale name ("pt_BR.UTF-8@euro"): the whole name's ("pt_BR"), then
-// its language's ("pt"), as far as they are built in.
+// The catalogues for one locale name ("sr_RS.UTF-8@latin"), in gettext's order: with its
+// modifier the whole name's ("sr_RS@latin") and its language's ("sr@latin"), then without it
+// the whole name's ("sr_RS") and its language's ("sr"), as far as they are built in.
 std::vector<const Catalogue*> CataloguesFor(std::string_view name) {
   std::vector<const Catalogue*> found;
+  const size_t at = name.find('@');
+  const std::string modifier(at == std::string_view::npos ? "" : name.substr(at));
   name = name.substr(0, name.find_first_of(".@"));
   if (name.empty()) return found;
-  if (const Catalogue* c = FindCatalogue(name)) found.push_back(c);
-  const size_t underscore = name.find('_');
-  if (underscore == std::string_view::npos) return found;
-  if (const Catalogue* c = FindCatalogue(name.substr(0, underscore))) found.push_back(c);
+  const std::string_view language = name.substr(0, name.find('_'));
+  std::vector<std::string> names;
+  if (!modifier.empty()) names = {std::string(name) + modifier, std::string(language) + modifier};
+  names.insert(names.end(), {std::string(name), std::string(language)});
+  for (const std::string& n : names) {
+    const Catalogue* c = FindCatalogue(n);
+    if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+  }
   return found;
 }
 
@@ -75,11 +82,16 @@ void UseCatalogues(std::span<const Catalogue> given) {
   UseLanguages({});
 }
 
-std::vector<std::string_view> ChooseLanguages(const std::function<const char*(const char*)>& env) {
+namespace {
+
+// ChooseLanguages, and in `japanese` whether a Japanese name ended the list.
+std::vector<std::string_view> Chosen(const std::function<const char*(const char*)>& env,
+                                     bool& japanese) {
   auto value = [&](const char* variable) -> std::string_view {
     const char* v = env(variable);
     return v ? v : "";
   };
+  japanese = false;
   std::string_view locale;
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     locale = value(variable);
@@ -92,8 +104,13 @@ std::vector<std::string_view> ChooseLanguages(const std::function<const char*(co
   for (size_t start = 0; start < names.size();) {
     const size_t end = std::min(names.find(':', start), names.size());
     const std::string_view name = std::string_view(names).substr(start, end - start);
-    // The program's texts are Japanese: past a Japanese name no catalogue is looked at.
-    if (IsJapanese(name)) break;
+    // The program's texts are Japanese: past a Japanese name no catalogue is looked at; nor,
+    // as gettext does, past "C" or "POSIX", which name the program's own texts.
+    if (IsJapanese(name)) {
+      japanese = true;
+      break;
+    }
+    if (name == "C" || name == "POSIX") break;
     for (const Catalogue* c : CataloguesFor(name)) {
       if (std::find(languages.begin(), languages.end(), c->language) == languages.end()) {
         languages.push_back(c->language);
@@ -102,6 +119,19 @@ std::vector<std::string_view> ChooseLanguages(const std::function<const char*(co
     start = end + 1;
   }
   return languages;
+}
+
+}  // namespace
+
+std::vector<std::string_view> ChooseLanguages(const std::function<const char*(const char*)>& env) {
+  bool japanese = false;
+  return Chosen(env, japanese);
+}
+
+bool NamesJapanese(const std::function<const char*(const char*)>& env) {
+  bool japanese = false;
+  Chosen(env, japanese);
+  return japanese;
 }
 
 std::string_view ChooseLanguage(const std::function<const char*(const char*)>& env) {

@@ -40,11 +40,15 @@ void UseCatalogues(std::span<const Catalogue> catalogues);
 // The languages gettext programs would choose from the locale variables, read through `env`
 // (which returns nullptr for an unset variable): the locale is the first set, non-empty one of
 // LC_ALL, LC_MESSAGES and LANG; unless it is "C" or "POSIX", a set LANGUAGE (a colon-separated
-// list) is taken instead of it. Each name is tried whole without its codeset and modifier
-// ("en_US"), then as its language alone ("en"). The result lists the built-in catalogues found
-// so, in order and each once, up to a name of Japanese ("ja"), the program's own language, which
-// ends it; empty for Japanese alone.
+// list) is taken instead of it. Each name is tried without its codeset, whole ("sr_RS@latin")
+// and as its language alone ("sr@latin"), then so without its modifier ("sr_RS", "sr"). The result lists the built-in catalogues found
+// so, in order and each once, up to a name of Japanese ("ja"), the program's own language, or
+// "C" or "POSIX", either of which ends it; empty for Japanese alone.
 std::vector<std::string_view> ChooseLanguages(const std::function<const char*(const char*)>& env);
+// Whether a name of Japanese ("ja", "ja_JP.UTF-8" in the locale or LANGUAGE) ends them, so
+// that Japanese is chosen by name for what their catalogues lack, not by default (no locale,
+// "C", "POSIX", or no catalogue for the names).
+bool NamesJapanese(const std::function<const char*(const char*)>& env);
 // The first of them, or "" for Japanese.
 std::string_view ChooseLanguage(const std::function<const char*(const char*)>& env);
 // The same from the process's environment.

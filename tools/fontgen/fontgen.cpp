@@ -25,6 +25,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -348,16 +349,30 @@ std::string CellsTable(const std::map<uint32_t, Glyph>& glyphs) {
   return os.str();
 }
 
+// Writes `text` beside `path`, to take its name once every output is whole (Commit): a full
+// disk leaves the files of before, never half a file.
 void Write(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
+  const std::string temp = path + ".tmp";
+  std::ofstream out(temp, std::ios::binary);
   out << text;
   out.close();
-  if (!out) throw Failure{"cannot write " + path};
+  if (!out) {
+    std::remove(temp.c_str());
+    throw Failure{"cannot write " + path};
+  }
+}
+
+void Commit(const std::string& path) {
+  if (std::rename((path + ".tmp").c_str(), path.c_str()) != 0) {
+    throw Failure{"cannot write " + path + ": " + std::strerror(errno)};
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file grown past its size limit fails its write, as a full disk does, rather than killing.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc != 7) {
     std::cerr << "usage: tile9-fontgen KANJI.bdf ROMAN.bdf FALLBACK.hex UNIFONT.hex OUT.cpp CELLS.txt\n";
     return 1;
@@ -408,7 +423,14 @@ int main(int argc, char** argv) {
     }
 
     Write(outPath, Generate(glyphs, kanjiPath + ", " + romanPath + ", " + hexPath + " and " + unifontPath));
-    Write(cellsPath, CellsTable(glyphs));
+    try {
+      Write(cellsPath, CellsTable(glyphs));
+    } catch (const Failure&) {
+      std::remove((outPath + ".tmp").c_str());
+      throw;
+    }
+    Commit(outPath);
+    Commit(cellsPath);
     std::cout << "tile9-fontgen: " << glyphs.size() << " glyphs, " << counts.jis << " from JIS fonts, "
               << counts.fallback << " from " << hexPath;
     if (counts.missing) std::cout << " (" << counts.missing << " characters of the set have none)";

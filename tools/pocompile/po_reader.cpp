@@ -1,12 +1,19 @@
 #include "pocompile/po_reader.h"
 
 #include <gettext-po.h>
+#include <iconv.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+
+// libgettextpo keeps part of what it reads past po_file_free (a few bytes an entry): under
+// LeakSanitizer (TILE9_SANITIZE) that would fail the build's run of tile9-pocompile and the
+// tests that read catalogues. The library's own allocations only.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libgettextpo.so\n"; }
 
 namespace pocompile {
 
@@ -79,6 +86,43 @@ std::vector<int> MsgidLines(const std::string& path) {
   return lines;
 }
 
+// The charset the file's header names when its strings must be converted to the program's
+// UTF-8 ("EUC-JP"); "" for UTF-8, or for none (gettext's placeholder "CHARSET" included), where
+// msgfmt takes the bytes as they are.
+std::string Charset(po_file_t po) {
+  const char* header = po_file_domain_header(po, nullptr);
+  char* type = header ? po_header_field(header, "Content-Type") : nullptr;
+  std::string charset;
+  if (const char* at = type ? std::strstr(type, "charset=") : nullptr) {
+    charset.assign(at + 8, std::strcspn(at + 8, " \t;"));
+  }
+  std::free(type);
+  std::string upper;
+  for (char c : charset) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper == "UTF-8" || upper == "UTF8" || upper == "CHARSET" ? "" : charset;
+}
+
+// `text` converted to UTF-8 by `cd`; false where it is not text of the charset.
+bool ToUtf8(iconv_t cd, std::string& text) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  std::string out;
+  char* in = text.data();
+  size_t inLeft = text.size();
+  for (bool flushed = false; !flushed;) {
+    char buffer[4096];
+    char* o = buffer;
+    size_t outLeft = sizeof buffer;
+    // The whole input, then the end of a stateful charset's shift sequence.
+    const size_t done = inLeft ? iconv(cd, &in, &inLeft, &o, &outLeft)
+                               : iconv(cd, nullptr, nullptr, &o, &outLeft);
+    if (done == static_cast<size_t>(-1) && errno != E2BIG) return false;
+    out.append(buffer, o);
+    flushed = done != static_cast<size_t>(-1) && inLeft == 0 && o == buffer;
+  }
+  text = std::move(out);
+  return true;
+}
+
 // Reads the entries of a file that libgettextpo has read and checked.
 void Collect(po_file_t po, const std::string& path, PoFile& file, std::vector<std::string>& errors) {
   const char* const* domains = po_file_domains(po);
@@ -119,6 +163,23 @@ void Collect(po_file_t po, const std::string& path, PoFile& file, std::vector<st
     }
     file.entries.push_back(std::move(all[i]));
   }
+  // The program's texts are UTF-8: a catalogue in another charset means its characters.
+  const std::string charset = Charset(po);
+  if (charset.empty()) return;
+  const iconv_t cd = iconv_open("UTF-8", charset.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    errors.push_back(path + ": charset " + charset + " of its header is none that this system converts");
+    return;
+  }
+  for (PoEntry& e : file.entries) {
+    bool ok = ToUtf8(cd, e.context) && ToUtf8(cd, e.id) && ToUtf8(cd, e.idPlural);
+    for (std::string& form : e.forms) ok = ok && ToUtf8(cd, form);
+    if (!ok) {
+      errors.push_back(path + ":" + std::to_string(e.line) + ": not " + charset +
+                       " text, as its header says");
+    }
+  }
+  iconv_close(cd);
 }
 
 }  // namespace

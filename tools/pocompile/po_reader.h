@@ -21,9 +21,9 @@ struct PoFile {
   std::string pluralForms;       // the header's Plural-Forms value, "" for none
 };
 
-// Reads `path` into `file`; false, with each of gettext's errors as one line of `errors`
-// ("FILE:LINE:COLUMN: what"), when it cannot be read or msgfmt would refuse it. Its warnings go
-// to `warnings` either way.
+// Reads `path` into `file`, its strings in UTF-8 whatever charset its header names; false,
+// with each of gettext's errors as one line of `errors` ("FILE:LINE:COLUMN: what"), when it
+// cannot be read or msgfmt would refuse it. Its warnings go to `warnings` either way.
 bool ReadPo(const std::string& path, PoFile& file, std::vector<std::string>& errors,
             std::vector<std::string>& warnings);
 

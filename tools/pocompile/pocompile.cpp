@@ -31,7 +31,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -295,11 +294,7 @@ int main(int argc, char** argv) {
   std::map<Key, Room> rooms;
   if (!ReadRooms(roomsPath, rooms)) return 1;
   std::map<Key, const pocompile::PoEntry*> places;
-  std::set<char32_t> fontChars;
-  for (const pocompile::PoEntry& t : templ.entries) {
-    places[{t.context, t.id}] = &t;
-    for (char32_t c : Decode(t.id)) fontChars.insert(c);
-  }
+  for (const pocompile::PoEntry& t : templ.entries) places[{t.context, t.id}] = &t;
   // A rooms file behind its template (a merge brought new texts) must not stop the build that
   // makes the program's tables anew (scripts/update-po.sh): those texts go unchecked, said in
   // one line, and the tests' check that both files are current fails until they are made again.
@@ -399,7 +394,7 @@ int main(int argc, char** argv) {
                                e.id + "\" -> \"" + form + "\"";
         const std::u32string text = Decode(form);
         for (char32_t c : room.cells < 0 ? std::u32string() : text) {
-          if ((c >= 0x20 && c < 0x7F) || fontChars.count(c) || font.Has(c)) continue;
+          if (font.Has(c)) continue;
           std::cerr << at << ": character U+" << std::hex << static_cast<unsigned>(c)
                     << std::dec << " is not in the built-in font's set for translations\n";
           ++faults;

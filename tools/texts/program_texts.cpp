@@ -183,6 +183,10 @@ constexpr std::pair<std::string_view, std::string_view> kReportNotes[] = {
     {"fall.title", "names the game as the main menu's button 7"},
     {"speed.title", "names the game as the main menu's button 7"},
     {"fall.none", "names the game as the main menu's button 7"},
+    {"number.point", "the decimal mark of the report's figures (\"0.5 min\", \"2.5 s\"): \".\" in English, \",\" where 0,5 is written; the CSV keeps \".\""},
+    {"race.noright", "the race's line while no answer has been right yet: race.words without its times"},
+    {"forget.keys", "the terminal's forget prompt (tile9 --forget): the letters for yes and no, N the default; its yes-letter must be forget.yes"},
+    {"forget.yes", "the one letter that answers yes at the forget prompt, as forget.keys shows it (y is always taken too)"},
     {"page.span", "the first and the last day of the record, when they differ"},
     {"page.day", "the one day of a record kept on a single day"},
     {"date.day", "a day in the pictures: {1} the month's name (month.1 ...), {2} the day of the month"},
@@ -229,7 +233,8 @@ class List {
     for (const pc98::ControlLayout& c : form.controls) {
       const bool boxed = c.height >= 3;
       std::string kind = "label";
-      int room = c.width;
+      // The form's rim clips a control that reaches past its inner width.
+      int room = std::min(c.width, form.width - 2 - c.col);
       if (c.kind == pc98::ControlKind::kButton) {
         kind = "button";
         room -= boxed ? 2 : 0;

@@ -6,7 +6,9 @@
 // keeps every line within 80 columns (a Japanese character takes two).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -144,6 +146,24 @@ inline std::string Fill(std::string_view text, std::span<const std::string_view>
     }
   }
   return out;
+}
+
+// The languages of the terminal's lines for the locale variables read through `env`: the
+// screens' languages and, after them, English, so that the terminal is never Japanese only by
+// default (no locale, "C", "POSIX", no catalogue for what it names, or a text the catalogue
+// lacks): a terminal in the C locale cannot show Japanese and a packager's tools (help2man,
+// build logs) run there. Japanese where the locale or LANGUAGE names it.
+inline std::vector<std::string_view> TerminalLanguages(
+    const std::function<const char*(const char*)>& env) {
+  std::vector<std::string_view> languages = i18n::ChooseLanguages(env);
+  if (i18n::NamesJapanese(env)) return languages;
+  // English as far as it is built in: what a locale of "en" chooses.
+  for (std::string_view english : i18n::ChooseLanguages([](const char*) { return "en"; })) {
+    if (std::find(languages.begin(), languages.end(), english) == languages.end()) {
+      languages.push_back(english);
+    }
+  }
+  return languages;
 }
 
 // A text of the table above in the current language, with `args` put in.

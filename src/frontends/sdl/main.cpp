@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "frontends/sdl/command_line.h"
 #include "frontends/sdl/command_texts.h"
@@ -27,6 +29,12 @@
 #include "shell/program.h"
 
 namespace {
+
+// The languages of the terminal's lines (window::TerminalLanguages), chosen once at the start.
+std::vector<std::string_view>& TerminalLanguages() {
+  static std::vector<std::string_view> languages;
+  return languages;
+}
 
 
 // The fixed scale of TILE9_SCALE, or 0 for the desktop's.
@@ -112,7 +120,11 @@ int NoWindow(bool found_display, const std::string& sdl_error) {
     why = std::string("the display does not answer (") + (x11 ? "DISPLAY=" : "WAYLAND_DISPLAY=") +
           (x11 ? x11 : wayland) + ")";
   }
+  const std::vector<std::string_view> screens(i18n::CurrentLanguages().begin(),
+                                              i18n::CurrentLanguages().end());
+  i18n::UseLanguages(TerminalLanguages());
   std::fprintf(stderr, "tile9: %s\n", window::Said(window::kNoWindow, {why}).c_str());
+  i18n::UseLanguages(screens);
   return 1;
 }
 
@@ -161,8 +173,12 @@ int Run(int scale, const std::string& recordPath, const std::string& child) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The terminal's lines, the window and the record's pages speak the locale's languages.
-  i18n::UseLanguages(i18n::ChooseLanguagesFromEnvironment());
+  // The window and the record's pages speak the locale's languages; the terminal's lines too,
+  // but English for a locale that gives Japanese only by default.
+  const auto environment = [](const char* variable) { return std::getenv(variable); };
+  const std::vector<std::string_view> screens = i18n::ChooseLanguages(environment);
+  TerminalLanguages() = window::TerminalLanguages(environment);
+  i18n::UseLanguages(TerminalLanguages());
   window::CommandLine line;
   if (const int code = window::AnswerCommandLine(argc, argv, line); code >= 0) return code;
   const std::string recordPath =
@@ -187,6 +203,7 @@ int main(int argc, char** argv) {
     // The record's own folder is private, also where an earlier version made it 0755.
     chmod(recordPath.substr(0, recordPath.rfind('/')).c_str(), 0700);
   }
+  i18n::UseLanguages(screens);
   SDL_SetMainReady();
   const int scale = TestScale();
   // A click that brings the window to the front also counts as a click on the program.
