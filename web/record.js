@@ -318,21 +318,17 @@ window.tile9Practice = (function () {
     say,
   };
 
-  // --- The controls' words.
+  // --- The controls' words: a button's label is its name, its title says more; the child
+  // choice and the "＋" are named.
   for (const [selector, what, name] of [
     ['#report-tool', 'text', 'report-tool'],
     ['#report-tool', 'title', 'report-tool-title'],
-    ['#report-tool', 'aria-label', 'report-tool-title'],
     ['#export-tool', 'title', 'export-tool-title'],
-    ['#export-tool', 'aria-label', 'export-tool-title'],
     ['#jsonl-tool', 'title', 'export-jsonl-tool-title'],
-    ['#jsonl-tool', 'aria-label', 'export-jsonl-tool-title'],
     ['#class-tool', 'text', 'class-tool'],
     ['#class-tool', 'title', 'class-tool-title'],
-    ['#class-tool', 'aria-label', 'class-tool-title'],
     ['#forget-tool', 'text', 'forget-tool'],
     ['#forget-tool', 'title', 'forget-tool-title'],
-    ['#forget-tool', 'aria-label', 'forget-tool-title'],
     ['#child-tool', 'title', 'child-tool-title'],
     ['#child-tool', 'aria-label', 'child-tool-title'],
     ['#add-child-tool', 'text', 'add-child-tool'],

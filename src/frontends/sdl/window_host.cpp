@@ -82,11 +82,13 @@ bool WindowHost::Handle(pc98::Machine& machine, const SDL_Event& event) {
       return true;
     }
     case SDL_KEYDOWN:
-      // The window's own keys; the program never sees them.
+      // The window's own keys, which no PC-9800 key is; the program never sees them.
       if (event.key.keysym.sym == SDLK_F11 || event.key.keysym.sym == SDLK_F12) {
         if (event.key.repeat != 0) return false;
         if (event.key.keysym.sym == SDLK_F11) {
           screen_.ToggleFullScreen();
+        } else if ((event.key.keysym.mod & KMOD_SHIFT) != 0) {
+          screen_.ToggleExactPixels();
         } else {
           screen_.ToggleAspect();
         }

@@ -61,6 +61,8 @@ EM_JS(void, tile9_place_picture, (int x, int y, int w, int h, double ratio), {
 });
 EM_JS(void, tile9_relayout, (), { Module.tile9Page.layout(); });
 EM_JS(void, tile9_toggle_full_screen, (), { Module.tile9Page.toggleFullScreen(); });
+EM_JS(void, tile9_toggle_exact_pixels, (), { Module.tile9Page.toggleExactPixels(); });
+EM_JS(int, tile9_exact_pixels_chosen, (), { return Module.tile9Page.exactPixels() ? 1 : 0; });
 EM_JS(void, tile9_show_grph_held, (int held), { Module.tile9Page.showGrphHeld(!!held); });
 EM_JS(void, tile9_program_ended, (), { Module.tile9Page.programEnded(); });
 
@@ -125,6 +127,8 @@ void PlacePicture(int x, int y, int w, int h, double ratio) {
 }
 void Relayout() { tile9_relayout(); }
 void ToggleFullScreen() { tile9_toggle_full_screen(); }
+void ToggleExactPixels() { tile9_toggle_exact_pixels(); }
+bool ExactPixelsChosen() { return tile9_exact_pixels_chosen() != 0; }
 void ShowGrphHeld(bool held) { tile9_show_grph_held(held ? 1 : 0); }
 void ProgramEnded() { tile9_program_ended(); }
 int OpenAudio() { return tile9_open_audio(); }

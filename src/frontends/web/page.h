@@ -37,6 +37,11 @@ void PlacePicture(int x, int y, int w, int h, double ratio);
 void Relayout();
 
 void ToggleFullScreen();
+// Exact pixels or the largest picture: the page's button does the same, and the page
+// remembers the choice (it calls tile9_set_exact_pixels).
+void ToggleExactPixels();
+// The page's remembered choice of exact pixels.
+bool ExactPixelsChosen();
 // Shows whether the touch keys' GRPH is held for the next key.
 void ShowGrphHeld(bool held);
 // The program has ended: the page says so and offers to start again.
