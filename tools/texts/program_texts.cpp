@@ -437,7 +437,7 @@ std::vector<ProgramText> ReportTexts() {
   }
   for (const auto& [id, note] : kReportNotes) {
     NoteBelongs(std::any_of(practice::ReportTexts().begin(), practice::ReportTexts().end(),
-                            [id](const practice::ReportText& t) { return id == t.id; }),
+                            [name = id](const practice::ReportText& t) { return name == t.id; }),
                 practice::kReportContext, id);
   }
   return texts;
