@@ -1,9 +1,11 @@
 # Puts the web page together: cmake -DPAGE=<web/> -DICONS=<hicolor icon folder>
-# -DPROGRAM=<folder with tile9.js and tile9.wasm> -DTEXTS=<page-texts.js> -DSITE=<the site's
-# folder> -P WebSite.cmake. Copies the program, the page's files, its texts in every language
-# and the icons it names (icon-N.png, from the icon of N x N) into SITE, writes the manifest in
-# each language (manifest.webmanifest in Japanese, manifest-LANG.webmanifest; page.js names the
-# page's) and the message for a browser without scripts in every language, and writes the service
+# -DWEB_ICONS=<tile9-icongen --web's folder> -DSHOTS=<docs/> -DPROGRAM=<folder with tile9.js
+# and tile9.wasm> -DTEXTS=<page-texts.js> -DSITE=<the site's folder> -P WebSite.cmake. Copies
+# the program, the page's files, its texts in every language, the icons it names (icon-N.png,
+# from the icon of N x N, and the installed app's icons) and the manifest's screenshots (the
+# README's harness pictures, screenshot-NAME.png in Japanese, screenshot-NAME-en.png in English
+# for every other language) into SITE, writes the manifest in each language
+# (manifest.webmanifest in Japanese, manifest-LANG.webmanifest; page.js names the page's) and the message for a browser without scripts in every language, and writes the service
 # worker with the list of every file to keep for offline use, each with its SHA-256, and a
 # cache name made from their contents, so that each new build replaces what a browser kept of
 # the last one.
@@ -58,6 +60,12 @@ set(icon_files "")
 foreach(size 32 256)
   list(APPEND icon_files icon-${size}.png)
 endforeach()
+set(web_icon_files icon-192.png icon-512.png icon-maskable-512.png)
+list(APPEND icon_files ${web_icon_files})
+set(shots menu drill-question)
+foreach(shot ${shots})
+  list(APPEND icon_files screenshot-${shot}.png screenshot-${shot}-en.png)
+endforeach()
 set(site_files tile9.js tile9.wasm page-texts.js index.html ${manifest_files} ${page_files}
                ${icon_files})
 list(SORT site_files)
@@ -105,6 +113,9 @@ foreach(language ${languages})
     page_text(value ${language} ${text})
     string(JSON json SET "${json}" ${key} "${value}")
   endforeach()
+  if(NOT language STREQUAL "ja")
+    string(REGEX REPLACE "(screenshot-[a-z-]+)\\.png" "\\1-en.png" json "${json}")
+  endif()
   string(REPLACE "_" "-" tag ${language})
   string(JSON json SET "${json}" lang "\"${tag}\"")
   list(FIND languages ${language} i)
@@ -138,6 +149,13 @@ file(COPY_FILE ${PROGRAM}/index.html.new ${SITE}/index.html ONLY_IF_DIFFERENT)
 file(REMOVE ${PROGRAM}/index.html.new)
 foreach(size 32 256)
   file(COPY_FILE ${ICONS}/${size}x${size}/apps/tile9.png ${SITE}/icon-${size}.png ONLY_IF_DIFFERENT)
+endforeach()
+foreach(name ${web_icon_files})
+  file(COPY_FILE ${WEB_ICONS}/${name} ${SITE}/${name} ONLY_IF_DIFFERENT)
+endforeach()
+foreach(shot ${shots})
+  file(COPY_FILE ${SHOTS}/${shot}.png ${SITE}/screenshot-${shot}.png ONLY_IF_DIFFERENT)
+  file(COPY_FILE ${SHOTS}/${shot}-en.png ${SITE}/screenshot-${shot}-en.png ONLY_IF_DIFFERENT)
 endforeach()
 set(hashes "")
 set(TILE9_SITE_FILES "")

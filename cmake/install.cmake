@@ -42,10 +42,12 @@ target_link_libraries(tile9-icongen PRIVATE tile9core tile9host tile9png)
 set_target_properties(tile9-icongen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 set(TILE9_ICON_DIR ${CMAKE_BINARY_DIR}/icons/hicolor)
 set(TILE9_ICON_STAMP ${CMAKE_BINARY_DIR}/icons/icons.stamp)
+# The web page's installed-app icons (192, 512 and maskable) beside them, in icons/web.
 add_custom_command(
   OUTPUT ${TILE9_ICON_STAMP}
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${TILE9_ICON_DIR}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${TILE9_ICON_DIR} ${CMAKE_BINARY_DIR}/icons/web
   COMMAND tile9-icongen ${TILE9_ICON_DIR}
+  COMMAND tile9-icongen --web ${CMAKE_BINARY_DIR}/icons/web
   COMMAND ${CMAKE_COMMAND} -E touch ${TILE9_ICON_STAMP}
   DEPENDS tile9-icongen
   COMMENT "Drawing the icons")

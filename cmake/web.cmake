@@ -36,13 +36,19 @@ ExternalProject_Add(tile9-web-icons
   BUILD_COMMAND ${CMAKE_COMMAND} --build ${TILE9_WEB_ICONS} --target tile9-icons
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON  # incremental; this lets it see edited sources
-  BUILD_BYPRODUCTS ${TILE9_WEB_ICONS}/icons/hicolor/256x256/apps/tile9.png)
+  BUILD_BYPRODUCTS ${TILE9_WEB_ICONS}/icons/hicolor/256x256/apps/tile9.png
+                   ${TILE9_WEB_ICONS}/icons/web/icon-512.png)
 
 file(GLOB TILE9_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+# The manifest's screenshots: the harness's pictures of the README (docs/).
+set(TILE9_WEB_SHOTS ${CMAKE_SOURCE_DIR}/docs/menu.png ${CMAKE_SOURCE_DIR}/docs/menu-en.png
+    ${CMAKE_SOURCE_DIR}/docs/drill-question.png ${CMAKE_SOURCE_DIR}/docs/drill-question-en.png)
 add_custom_target(tile9-site ALL
   COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_SOURCE_DIR}/web -DICONS=${TILE9_WEB_ICONS}/icons/hicolor
+          -DWEB_ICONS=${TILE9_WEB_ICONS}/icons/web -DSHOTS=${CMAKE_SOURCE_DIR}/docs
           -DPROGRAM=${TILE9_WEB_PROGRAM_DIR} -DTEXTS=${TILE9_PAGE_TEXTS_JS} -DSITE=${TILE9_WEB_DIR}
           -P ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
   DEPENDS tile9-web tile9-web-icons ${TILE9_PAGE_FILES} ${TILE9_PAGE_TEXTS_JS}
+          ${TILE9_WEB_SHOTS}
           ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
   COMMENT "Putting the web page together in ${TILE9_WEB_DIR}")

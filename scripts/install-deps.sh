@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages tile9 needs. Safe to run again: asks apt only for what is missing.
 #
-#   scripts/install-deps.sh [--tests] [--web]
+#   scripts/install-deps.sh [--tests] [--web] [--cross ARCH...]
 #
 # Always the base group: what building and running the window needs (and making its Debian
 # package). --tests adds what the tests and benchmarks need, --web what building the web page
-# needs. With TILE9_NO_INSTALL=1 (as every test runs the scripts) it installs nothing: a
-# missing package is one line naming the group that brings it, and exit 1.
+# needs, --cross what building for each Debian architecture ARCH and running its tests needs
+# (scripts/cross.sh). With TILE9_NO_INSTALL=1 (as every test runs the scripts) it installs
+# nothing: a missing package is one line naming the group that brings it, and exit 1.
 set -euo pipefail
 
 # Compiler, build tools, SDL2, libpng (the icons), the fonts built into the program and
@@ -37,13 +38,22 @@ web=(
   emscripten node-acorn
 )
 
+# The cross compilers of each architecture (crossbuild-essential-ARCH, with --cross), qemu to
+# run its programs and mmdebstrap to unpack its libraries.
+cross=(qemu-user-static mmdebstrap)
+
 packages=("${base[@]}")
+in_cross=false
 groups=""
 for arg in "$@"; do
   case "$arg" in
-    --tests) packages+=("${tests[@]}") ;;
-    --web) packages+=("${web[@]}") ;;
-    *) echo "usage: scripts/install-deps.sh [--tests] [--web]" >&2; exit 2 ;;
+    --tests) packages+=("${tests[@]}"); in_cross=false ;;
+    --web) packages+=("${web[@]}"); in_cross=false ;;
+    --cross) packages+=("${cross[@]}"); in_cross=true ;;
+    arm64|armhf|i386|ppc64el|s390x|mips64el)
+      $in_cross || { echo "install-deps.sh: $arg: an architecture goes after --cross" >&2; exit 2; }
+      packages+=("crossbuild-essential-$arg") ;;
+    *) echo "usage: scripts/install-deps.sh [--tests] [--web] [--cross ARCH...]" >&2; exit 2 ;;
   esac
   groups+=" $arg"
 done

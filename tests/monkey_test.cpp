@@ -82,6 +82,18 @@ TEST(Monkey, AStalledProgramLeavesItsRunsScript) {
   EXPECT_NE(ReadFile(out / "failure.txt").find("# FAILED: stopped"), std::string::npos);
 }
 
+TEST(Monkey, ARunFileItCannotMakeStopsItWithOneLine) {
+  // A link at run.txt: never written through, and no run without its script.
+  const std::filesystem::path out = tile9test::ScratchDir() / "monkey";
+  std::filesystem::create_directories(out);
+  std::filesystem::create_symlink(out / "elsewhere", out / "run.txt");
+  tile9test::ReplayRun run =
+      RunReplayBinary("", {"--monkey", "2", "--hours", "1", "--out", out.string()}, false);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.errors.find("cannot write to the output folder"), std::string::npos) << run.errors;
+  EXPECT_FALSE(std::filesystem::exists(out / "elsewhere"));
+}
+
 TEST(Monkey, ACrashLeavesItsRunsScript) {
   const std::filesystem::path out = tile9test::ScratchDir() / "monkey";
   const std::string outArg = out.string();

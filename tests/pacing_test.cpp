@@ -36,18 +36,41 @@ class FakeRealTime final : public pc98::Host, public frontends::RealTimeHost {
   int64_t RealNanos() override { return real; }
   bool WaitForInput(int64_t nanos) override {
     sleeps.push_back(nanos);
-    const int64_t end = real + nanos;
+    int64_t end = real + nanos;
     bool woken = false;
     for (const auto& [at, key] : inputs) {
       if (at <= end && at >= taken) {
-        real = std::max(real, at);
+        end = std::max(real, at);
         woken = true;
         break;
       }
     }
-    if (!woken) real = end;
+    // Being seen or unseen from a moment on ends the wait then, as it does a host's.
+    for (const auto& [from, to] : unseen) {
+      for (const int64_t change : {from, to}) {
+        if (change > real && change < end) {
+          end = change;
+          woken = true;
+        }
+      }
+    }
+    real = end;
     wakes.push_back(real);
     return woken;
+  }
+  // As the window's host does, the sound device is paused at a look once it is due.
+  bool Unseen() override {
+    for (const auto& [from, to] : unseen) {
+      if (real >= from && real < to) {
+        if (machine != nullptr) virtualWhileUnseen.push_back(machine->Now());
+        if (real >= soundPauseAt) {
+          soundPaused = real;
+          soundPauseAt = kUnlimited;
+        }
+        return true;
+      }
+    }
+    return false;
   }
   bool TakeInput(Machine& machine) override {
     bool any = false;
@@ -77,6 +100,9 @@ class FakeRealTime final : public pc98::Host, public frontends::RealTimeHost {
   std::vector<int64_t> shown;
   int64_t soundPauseAt = kUnlimited;  // real time; kUnlimited: no sound playing
   int64_t soundPaused = -1;           // real time the sound device was paused
+  std::vector<std::pair<int64_t, int64_t>> unseen;  // real times [from, to) no one sees it
+  const Machine* machine = nullptr;
+  std::vector<int64_t> virtualWhileUnseen;  // the machine's time at each look while unseen
 };
 
 constexpr frontends::PacerSettings kWindowLike = {.refreshNanos = 16 * kMs};
@@ -85,6 +111,7 @@ constexpr frontends::PacerSettings kWindowLike = {.refreshNanos = 16 * kMs};
 // once it shows its menu.
 struct Paced {
   explicit Paced(frontends::PacerSettings settings) : host(settings), m(&host), scope(m) {
+    host.machine = &m;
     m.SetNextSync(0);
     m.Idle();
   }
@@ -259,6 +286,70 @@ TEST(Pacing, ALaggingProgramYieldsToTheHostOncePerYieldPeriod) {
     }
     EXPECT_LT(host.real - host.wakes.back(), yield + kCost) << "no moment for too long at the end";
   }
+}
+
+// While no one sees the program (a hidden page, a minimized window) its virtual time stands
+// still, slept through, and goes on where it stopped: a program that counts (the falling bar)
+// and one waiting for a key alike, in the window's pacing and the page's.
+TEST(Pacing, VirtualTimeStandsStillWhileNoOneSeesTheProgram) {
+  struct Case {
+    const char* name;
+    frontends::PacerSettings settings;
+    bool counting;  // counts 3 s of virtual time; else waits for a key at 12 s of real time
+  };
+  const Case kCases[] = {
+      {"counting, window", kWindowLike, true},
+      {"counting, page",
+       {.refreshNanos = 16 * kMs, .quietNanos = 500 * kMs, .yieldNanos = 16 * kMs},
+       true},
+      {"waiting for a key, window", kWindowLike, false},
+      {"waiting for a key, page",
+       {.refreshNanos = 16 * kMs, .quietNanos = 500 * kMs, .yieldNanos = 16 * kMs},
+       false},
+  };
+  constexpr int64_t kUnseenFor = 10'000 * kMs;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Paced p(c.settings);
+    FakeRealTime& host = p.host;
+    const int64_t start = host.real;
+    const int64_t from = start + 1000 * kMs + 3 * kMs;  // off the sync grid
+    host.unseen = {{from, from + kUnseenFor}};
+    if (c.counting) {
+      p.m.CountSteps(3 * Machine::kStepsPerSecond);
+      EXPECT_NEAR(static_cast<double>(host.real - start), 3000.0 * kMs + kUnseenFor,
+                  2.0 * frontends::kSyncNanos);
+    } else {
+      host.inputs = {{start + 12'000 * kMs, 'k'}};
+      EXPECT_EQ(PollForKey(), 'k');
+      EXPECT_NEAR(static_cast<double>(p.m.Now()), 12'000.0 * kMs - kUnseenFor,
+                  2.0 * frontends::kSyncNanos);
+    }
+    // It stood still where it stopped, a moment after it was hidden.
+    ASSERT_FALSE(host.virtualWhileUnseen.empty());
+    const int64_t stood = host.virtualWhileUnseen.front();
+    for (int64_t at : host.virtualWhileUnseen) EXPECT_EQ(at, stood);
+    EXPECT_NEAR(static_cast<double>(stood), 1000.0 * kMs, 2.0 * frontends::kSyncNanos);
+    // Slept through: a wake-up a second or so, not a spin.
+    const size_t unseenSleeps = static_cast<size_t>(
+        std::count_if(host.wakes.begin(), host.wakes.end(),
+                      [&](int64_t at) { return at > from && at <= from + kUnseenFor; }));
+    EXPECT_LE(unseenSleeps, static_cast<size_t>(kUnseenFor / frontends::kUnseenWaitNanos) + 3);
+  }
+}
+
+// A sound device that must pause while no one sees the window pauses on time, not at the
+// next of the unseen wait's looks.
+TEST(Pacing, TheSoundDevicePausesOnTimeWhileNoOneSeesTheProgram) {
+  Paced p(kWindowLike);
+  FakeRealTime& host = p.host;
+  const int64_t start = host.real;
+  const int64_t from = start + 1000 * kMs + 3 * kMs;
+  host.unseen = {{from, from + 10'000 * kMs}};
+  host.soundPauseAt = from + 1300 * kMs;
+  p.m.CountSteps(3 * Machine::kStepsPerSecond);
+  EXPECT_GE(host.soundPaused, from + 1300 * kMs);
+  EXPECT_LT(host.soundPaused, from + 1300 * kMs + frontends::kSyncNanos);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ namespace {
 
 using frontends::Aspect;
 using frontends::Cell;
+using frontends::Pixels;
 using frontends::Rect;
 
 struct PictureCase {
@@ -15,6 +16,7 @@ struct PictureCase {
   Rect expected;
 };
 
+// Exact pixels chosen: always the whole-number scale.
 TEST(PictureLayout, PictureIsSharpCentredAndLetterboxed) {
   const PictureCase cases[] = {
       {640, 400, Aspect::kSquare, {0, 0, 640, 400}},
@@ -29,7 +31,30 @@ TEST(PictureLayout, PictureIsSharpCentredAndLetterboxed) {
       {640, 400, Aspect::kFourThree, {53, 0, 533, 400}},
   };
   for (const PictureCase& c : cases) {
-    Rect r = frontends::PictureRect(c.out_w, c.out_h, c.aspect);
+    Rect r = frontends::PictureRect(c.out_w, c.out_h, c.aspect, Pixels::kExact);
+    EXPECT_EQ(r, c.expected) << c.out_w << "x" << c.out_h << " got " << r.x << "," << r.y
+                             << " " << r.w << "x" << r.h;
+  }
+}
+
+// Filling: the whole-number scale while it fills at least half of the largest picture's area,
+// else the largest picture that fits.
+TEST(PictureLayout, AWholeScaleFillingLessThanHalfGivesTheLargestPicture) {
+  const PictureCase cases[] = {
+      {1366, 768, Aspect::kSquare, {68, 0, 1229, 768}},       // a school laptop: 1.92x, not 1x
+      {1366, 736, Aspect::kSquare, {94, 0, 1178, 736}},       // the same with a panel
+      {1000, 700, Aspect::kSquare, {0, 37, 1000, 625}},
+      {1279, 800, Aspect::kSquare, {0, 0, 1279, 799}},        // one pixel short of 2x
+      {1850, 1150, Aspect::kSquare, {5, 0, 1840, 1150}},      // 2x would fill 48%
+      {900, 580, Aspect::kSquare, {130, 90, 640, 400}},       // 1x fills 53%: sharp
+      {640, 400, Aspect::kSquare, {0, 0, 640, 400}},
+      {1920, 1080, Aspect::kSquare, {320, 140, 1280, 800}},   // 2x fills 55%: sharp
+      {2560, 1440, Aspect::kSquare, {320, 120, 1920, 1200}},
+      {320, 300, Aspect::kSquare, {0, 50, 320, 200}},
+      {1366, 768, Aspect::kFourThree, {171, 0, 1024, 768}},
+  };
+  for (const PictureCase& c : cases) {
+    Rect r = frontends::PictureRect(c.out_w, c.out_h, c.aspect, Pixels::kFill);
     EXPECT_EQ(r, c.expected) << c.out_w << "x" << c.out_h << " got " << r.x << "," << r.y
                              << " " << r.w << "x" << r.h;
   }
@@ -42,17 +67,19 @@ TEST(PictureLayout, TooSmallAWholeScaleGivesTheLargestPictureThatFits) {
     int out_w, out_h;
     double min_sharp;
     Rect expected;
+    Pixels pixels = Pixels::kFill;
   };
   const Case cases[] = {
       {2532, 750, 3, {666, 0, 1200, 750}},     // landscape phone above its touch keys: 1.875x
       {1170, 1000, 3, {0, 134, 1170, 731}},    // portrait phone, the full width: 1.83x
       {2000, 1200, 3, {40, 0, 1920, 1200}},    // 3x reached: sharp
-      {2532, 1170, 2, {626, 185, 1280, 800}},  // 2x is one CSS pixel a pixel at ratio 2
-      {1000, 700, 1, {180, 150, 640, 400}},    // ratio 1: the whole scale as ever
+      {1400, 900, 2, {60, 50, 1280, 800}},     // 2x is one CSS pixel a pixel at ratio 2
+      {2532, 750, 3, {946, 175, 640, 400}, Pixels::kExact},  // exact pixels chosen: 1x
+      {900, 580, 1, {130, 90, 640, 400}},      // ratio 1: the whole scale as ever
       {1000, 700, 1.5, {0, 37, 1000, 625}},    // ratio 1.5: 1x is under one CSS pixel
   };
   for (const Case& c : cases) {
-    Rect r = frontends::PictureRect(c.out_w, c.out_h, Aspect::kSquare, c.min_sharp);
+    Rect r = frontends::PictureRect(c.out_w, c.out_h, Aspect::kSquare, c.pixels, c.min_sharp);
     EXPECT_EQ(r, c.expected) << c.out_w << "x" << c.out_h << "/" << c.min_sharp << " got " << r.x
                              << "," << r.y << " " << r.w << "x" << r.h;
   }

@@ -80,12 +80,12 @@ TEST(PracticeWrite, EachEventIsWrittenAsTheFormatGivesIt) {
       const tile9::RecordedExercise exercise(format::kRaceGame);
       // The longest exercise the record reads, and a millisecond's part that does not count.
       machine.CountSteps((format::kMaxMs - 2'000) * kStepsPerMs + kStepsPerMs - 1);
-      tile9::RecordRaceAnswer(4, 2, '=', false, 1000);
+      tile9::RecordRaceAnswer(4, 2, '=', false, 1000, true);
       tile9::RecordRaceEnd(format::kWon, 60000);
     }
-    tile9::RecordComplementAnswer(2, '3', true, 1500, true);
-    tile9::RecordComplementShown(1, 1990);
-    tile9::RecordDrillQuestion("NineMinusSeven", 7, 1, 2000);
+    tile9::RecordComplementAnswer(2, '3', true, 1500, true, false);
+    tile9::RecordComplementShown(1, 1990, true);
+    tile9::RecordDrillQuestion("NineMinusSeven", 7, 1, 2000, false);
     tile9::RecordBar(2, -1, false, -2147478);
   }
   tile9::RecordBar(1, 1, true, 5);  // no sink: nothing written
@@ -93,12 +93,12 @@ TEST(PracticeWrite, EachEventIsWrittenAsTheFormatGivesIt) {
   const std::vector<std::pair<int64_t, std::string>> want = {
       {0, R"({"e":"session_start"})"},
       {1'500 * kMillion, R"({"e":"enter","x":"RunRaceGame"})"},
-      {kLater, R"({"e":"race_answer","a":4,"b":2,"key":"=","right":false,"ms":1000})"},
+      {kLater, R"({"e":"race_answer","a":4,"b":2,"key":"=","right":false,"ms":1000,"ahead":true})"},
       {kLater, R"({"e":"race_end","result":"won","ms":60000})"},
       {kLater, R"({"e":"leave","x":"RunRaceGame","ms":2678398000})"},
-      {kLater, R"({"e":"complement_answer","shown":2,"key":"3","right":true,"ms":1500,"hint":true})"},
-      {kLater, R"({"e":"complement_shown","shown":1,"ms":1990})"},
-      {kLater, R"({"e":"drill_question","drill":"NineMinusSeven","a":7,"b":1,"ms":2000})"},
+      {kLater, R"({"e":"complement_answer","shown":2,"key":"3","right":true,"ms":1500,"hint":true,"ahead":false})"},
+      {kLater, R"({"e":"complement_shown","shown":1,"ms":1990,"ahead":true})"},
+      {kLater, R"({"e":"drill_question","drill":"NineMinusSeven","a":7,"b":1,"ms":2000,"ahead":false})"},
       {kLater, R"({"e":"bar","len":2,"col":-1,"hit":false,"speed":-2147478})"},
       {kLater, R"({"e":"session_end","ms":2678399500})"},
   };
@@ -158,7 +158,7 @@ TEST(PracticeWrite, ANameOutsideTheFormatStopsTheProgram) {
   const pc98::MachineScope current(machine);
   const tile9::RecordSinkScope sink([](int64_t, const std::string&) {});
   EXPECT_DEBUG_DEATH(tile9::RecordRaceEnd("draw", 1), "a name the format does not have");
-  EXPECT_DEBUG_DEATH(tile9::RecordDrillQuestion("UpTo10", 1, 1, 1), "a name the format does not have");
+  EXPECT_DEBUG_DEATH(tile9::RecordDrillQuestion("UpTo10", 1, 1, 1, false), "a name the format does not have");
   EXPECT_DEBUG_DEATH(tile9::RecordedExercise("RunRaceGames"), "a name the format does not have");
 }
 
@@ -179,6 +179,16 @@ TEST(PracticeRead, EveryLineIsAnEventOrSetAsideAsUnreadableOrOutOfRange) {
       {Line(R"("e":"race_answer","a":9,"b":0,"key":"!","right":true,"ms":1)"), LineKind::kEvent},
       {Line(R"("e":"race_answer","a":9,"b":0,"key":"~","right":true,"ms":1)"), LineKind::kEvent},
       {Line(R"("e":"complement_shown","shown":4,"ms":2)"), LineKind::kEvent},
+      // The field added since the first version: absent (an older line), or a truth.
+      {Line(R"("e":"complement_shown","shown":4,"ms":2,"ahead":true)"), LineKind::kEvent},
+      {Line(R"("e":"race_answer","a":9,"b":0,"key":"9","right":true,"ms":0,"ahead":false)"),
+       LineKind::kEvent},
+      {Line(R"("e":"drill_question","drill":"UpTo9","a":7,"b":3,"ms":9,"ahead":1)"),
+       LineKind::kOutOfRange},
+      {Line(R"("e":"complement_answer","shown":1,"key":"4","right":true,"ms":5,"hint":false,"ahead":"yes")"),
+       LineKind::kOutOfRange},
+      {Line(R"("e":"race_answer","a":9,"b":0,"key":"9","right":true,"ms":0,"ahead":null)"),
+       LineKind::kOutOfRange},
       {Line(R"("e":"drill_question","drill":"SevenMinusThree","a":7,"b":3,"ms":9)"), LineKind::kEvent},
       {Line(R"("e":"race_end","result":"left","ms":9)"), LineKind::kEvent},
       {std::string(" {\t\"t\" : \"") + kT + "\" ,\"e\":\"session_start\" }\t", LineKind::kEvent},
@@ -585,21 +595,22 @@ std::vector<std::vector<std::string>> Cells(const std::string& csv) {
 
 constexpr char kHeader[] =
     "t,e,x,drill,shown,a,b,key,right,hint,ms,len,col,hit,speed,result,child,session,date,time,"
-    "minutes,exercise";
+    "minutes,exercise,ahead";
 
 // Two children on one device, and a line from before sessions and children.
 constexpr char kTwoChildren[] =
     R"({"t":"2026-12-21T10:00:00.000+09:00","e":"session_start","session":"5e1","child":"Mia"}
 {"t":"2026-12-21T10:00:01.500+09:00","e":"enter","session":"5e1","child":"Mia","x":"RunSubtractionDrill"}
-{"t":"2026-12-21T10:00:05.000+09:00","e":"drill_question","session":"5e1","child":"Mia","drill":"UpTo9","a":7,"b":1,"ms":2000}
+{"t":"2026-12-21T10:00:05.000+09:00","e":"drill_question","session":"5e1","child":"Mia","drill":"UpTo9","a":7,"b":1,"ms":2000,"ahead":false}
 {"t":"2026-12-21T10:00:38.500+09:00","e":"leave","session":"5e1","child":"Mia","x":"RunSubtractionDrill","ms":37000}
 {"t":"2026-12-21T16:30:00.000+09:00","e":"complement_answer","session":"77","child":"Leo","shown":2,"key":"3","right":true,"ms":1500,"hint":true}
 {"t":"2026-12-21T16:31:00.000+09:00","e":"bar","session":"77","child":"Leo","len":2,"col":-1,"hit":false,"speed":-3}
-{"t":"2026-12-21T16:32:00.000+09:00","e":"race_answer","session":"77","child":"Leo","a":4,"b":2,"key":"=","right":false,"ms":1000}
+{"t":"2026-12-21T16:32:00.000+09:00","e":"race_answer","session":"77","child":"Leo","a":4,"b":2,"key":"=","right":false,"ms":1000,"ahead":true}
 {"t":"2026-12-21T16:33:00.000+09:00","e":"session_end","session":"77","child":"Leo","ms":180000}
 {"t":"2026-11-02T09:00:05.000+01:00","e":"complement_shown","shown":1,"ms":1990}
 )";
 
+// The fields added since come last: empty on a line from before them (the complement's here).
 TEST(PracticeExport, TheColumnsOfOldComeFirstThenTheChildTheSessionTheDateAndTheExercise) {
   EXPECT_EQ(practice::CsvWriter::Header(), std::string(kHeader) + "\r\n");
   const std::string csv = practice::RecordCsv(kTwoChildren, practice::kEnglish);
@@ -607,28 +618,29 @@ TEST(PracticeExport, TheColumnsOfOldComeFirstThenTheChildTheSessionTheDateAndThe
   ASSERT_EQ(rows.size(), 10u) << csv;
   const std::vector<std::string> want[] = {
       {"2026-12-21T10:00:00.000+09:00", "session_start", "", "", "", "", "", "", "", "", "", "",
-       "", "", "", "", "Mia", "5e1", "2026-12-21", "10:00:00", "", ""},
+       "", "", "", "", "Mia", "5e1", "2026-12-21", "10:00:00", "", "", ""},
       {"2026-12-21T10:00:05.000+09:00", "drill_question", "", "UpTo9", "", "7", "1", "", "", "",
        "2000", "", "", "", "", "", "Mia", "5e1", "2026-12-21", "10:00:05", "",
-       "Take away to 9"},
+       "Take away to 9", "false"},
       {"2026-12-21T10:00:38.500+09:00", "leave", "RunSubtractionDrill", "", "", "", "", "", "",
        "", "37000", "", "", "", "", "", "Mia", "5e1", "2026-12-21", "10:00:38", "0.62",
-       "Subtraction drill"},
+       "Subtraction drill", ""},
       {"2026-12-21T16:30:00.000+09:00", "complement_answer", "", "", "2", "", "", "3", "true",
        "true", "1500", "", "", "", "", "", "Leo", "77", "2026-12-21", "16:30:00", "",
-       "Friends of 5 (123)"},
+       "Friends of 5 (123)", ""},
       // A plain negative number stays a number.
       {"2026-12-21T16:31:00.000+09:00", "bar", "", "", "", "", "", "", "", "", "", "2", "-1",
-       "false", "-3", "", "Leo", "77", "2026-12-21", "16:31:00", "", "Find a friend"},
+       "false", "-3", "", "Leo", "77", "2026-12-21", "16:31:00", "", "Find a friend", ""},
       // A key that a spreadsheet would take for a formula is led by an apostrophe.
       {"2026-12-21T16:32:00.000+09:00", "race_answer", "", "", "", "4", "2", "'=", "false", "",
-       "1000", "", "", "", "", "", "Leo", "77", "2026-12-21", "16:32:00", "", "Number race game"},
+       "1000", "", "", "", "", "", "Leo", "77", "2026-12-21", "16:32:00", "", "Number race game",
+       "true"},
       // A session's end has its length in ms: the minutes are the exercises' alone.
       {"2026-12-21T16:33:00.000+09:00", "session_end", "", "", "", "", "", "", "", "", "180000",
-       "", "", "", "", "", "Leo", "77", "2026-12-21", "16:33:00", "", ""},
+       "", "", "", "", "", "Leo", "77", "2026-12-21", "16:33:00", "", "", ""},
       {"2026-11-02T09:00:05.000+01:00", "complement_shown", "", "", "1", "", "", "", "", "",
        "1990", "", "", "", "", "", "", "", "2026-11-02", "09:00:05", "",
-       "Friends of 5 (with tiles)"},
+       "Friends of 5 (with tiles)", ""},
   };
   EXPECT_EQ(rows[1], want[0]);
   EXPECT_EQ(rows[3], want[1]);
@@ -643,9 +655,9 @@ TEST(PracticeExport, TheColumnsOfOldComeFirstThenTheChildTheSessionTheDateAndThe
 
   // The exercise in the report's language.
   const auto japanese = Cells(practice::RecordCsv(kTwoChildren, practice::kJapanese));
-  EXPECT_EQ(japanese[3].back(), "９までのひきざん");
-  EXPECT_EQ(japanese[5].back(), "５のほすう（かずで）");
-  EXPECT_EQ(japanese[9].back(), "５のほすう（タイルで）");
+  EXPECT_EQ(japanese[3][21], "９までのひきざん");
+  EXPECT_EQ(japanese[5][21], "５のほすう（かずで）");
+  EXPECT_EQ(japanese[9][21], "５のほすう（タイルで）");
 }
 
 TEST(PracticeExport, OneChildsRowsOnly) {

@@ -1,7 +1,8 @@
 // The practice record of a played session: the harness with --record, driven in a closed
 // loop through every exercise that asks something, writes exactly the events played (right
 // and wrong answers, hints, the race's end, the bar's landing, the drill's question) with
-// their wall times and durations; without --record nothing is written.
+// their wall times and durations; keys typed ahead of their question are marked; without
+// --record nothing is written.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -114,7 +115,7 @@ TEST(PracticeRecord, ASessionThroughEveryExerciseIsRecordedAsPlayed) {
   double at = p.Key(Digit(friendOf));
   played.push_back({"complement_answer",
                     "shown=" + Digit(5 - friendOf) + " key=" + Digit(friendOf) +
-                        " right=true hint=false",
+                        " right=true hint=false ahead=false",
                     at});
   p.Wait(12);
   friendOf = p.Var("SlideCount");
@@ -122,13 +123,13 @@ TEST(PracticeRecord, ASessionThroughEveryExerciseIsRecordedAsPlayed) {
   at = p.Key(Digit(wrong));
   played.push_back({"complement_answer",
                     "shown=" + Digit(5 - friendOf) + " key=" + Digit(wrong) +
-                        " right=false hint=false",
+                        " right=false hint=false ahead=false",
                     at});
   p.Wait(4);
   at = p.Key(Digit(friendOf));
   played.push_back({"complement_answer",
                     "shown=" + Digit(5 - friendOf) + " key=" + Digit(friendOf) +
-                        " right=true hint=true",
+                        " right=true hint=true ahead=false",
                     at});
   p.Wait(12);
   p.Key("Esc");
@@ -140,7 +141,7 @@ TEST(PracticeRecord, ASessionThroughEveryExerciseIsRecordedAsPlayed) {
   played.push_back({"enter", "x=ComplementWithTiles"});
   p.Wait(3);
   at = p.Key("Return");
-  played.push_back({"complement_shown", "shown=" + Digit(5 - p.Var("SlideCount")), at});
+  played.push_back({"complement_shown", "shown=" + Digit(5 - p.Var("SlideCount")) + " ahead=false", at});
   p.Wait(12);
   p.Key("Esc");
   played.push_back({"leave", "x=ComplementWithTiles"});
@@ -157,10 +158,10 @@ TEST(PracticeRecord, ASessionThroughEveryExerciseIsRecordedAsPlayed) {
   const int a = p.Var("ChildMinuend"), b = p.Var("ChildSubtrahend");
   const std::string problem = "a=" + Digit(a) + " b=" + Digit(b);
   at = p.Key(Digit((a - b + 1) % 10));
-  played.push_back({"race_answer", problem + " key=" + Digit((a - b + 1) % 10) + " right=false", at});
+  played.push_back({"race_answer", problem + " key=" + Digit((a - b + 1) % 10) + " right=false ahead=false", at});
   p.Wait(1);
   at = p.Key(Digit(a - b));
-  played.push_back({"race_answer", problem + " key=" + Digit(a - b) + " right=true", at});
+  played.push_back({"race_answer", problem + " key=" + Digit(a - b) + " right=true ahead=false", at});
   p.Wait(5);
   const double escAt = p.Key("Esc");
   played.push_back({"race_end", "result=left", escAt});
@@ -191,7 +192,7 @@ TEST(PracticeRecord, ASessionThroughEveryExerciseIsRecordedAsPlayed) {
   const std::string question =
       "drill=UpTo9 a=" + Digit(p.Var("Minuend")) + " b=" + Digit(p.Var("Subtrahend"));
   at = p.Key("Return");
-  played.push_back({"drill_question", question, at});
+  played.push_back({"drill_question", question + " ahead=false", at});
   p.Wait(12);
   p.Key("Esc");
   played.push_back({"leave", "x=RunSubtractionDrill"});
@@ -225,6 +226,47 @@ TEST(PracticeRecord, ASessionThroughEveryExerciseIsRecordedAsPlayed) {
                 (ClockSeconds(record.events[i].t) - ClockSeconds(record.events[enter].t)) * 1000, 2)
         << "leave at event " << i;
   }
+}
+
+// Keys typed ahead of a question (mashed during the praise and the pause before it) answer it
+// at once, as they always did; the record marks those answers, not the ones typed after the
+// question appeared, in a drill and in the complement exercise with numbers.
+TEST(PracticeRecord, AnswersTypedAheadOfTheirQuestionAreMarked) {
+  namespace format = tile9::record_format;
+  const std::string path = (ScratchDir() / "record.jsonl").string();
+  Player p(path);
+  p.Wait(1);
+  p.Send("grph 6");  // a drill
+  p.Wait(3);
+  p.Key("Return");  // seen: the slide, the praise, the pause, the next question
+  p.Wait(0.2);
+  p.Key("Return");  // typed ahead: answers the second question the moment it is up
+  p.Key("Return");  // and the third
+  p.Wait(40);
+  p.Key("Return");  // the fourth, seen
+  p.Wait(12);
+  p.Key("Esc");
+  p.Wait(1);
+  p.Send("grph 1");  // the complement with numbers
+  p.Wait(0.5);
+  p.Send("grph 2");
+  p.Wait(0.5);
+  p.Key("9");  // before the first digit appears: a wrong answer typed ahead
+  p.Wait(8);
+  p.Key(Digit(p.Var("SlideCount")));  // after the hint
+  p.Wait(1);
+  p.Key("Esc");
+  p.Wait(1);
+  ASSERT_EQ(p.Finish(), 0);
+
+  const practice::Record record = practice::ReadEvents(ReadFile(path));
+  std::string marks;
+  for (const practice::Event& e : record.events) {
+    if (!e.Is(format::kDrillQuestion) && !e.Is(format::kComplementAnswer)) continue;
+    marks += e.Truth(format::kAhead) ? "A" : "-";
+    if (e.Truth(format::kAhead)) EXPECT_LT(e.Whole(format::kMs), 50) << "typed ahead: at once";
+  }
+  EXPECT_EQ(marks, "-AA-A-");
 }
 
 TEST(PracticeRecord, AKilledRunKeepsEveryEventBeforeTheKill) {

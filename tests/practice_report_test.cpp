@@ -154,6 +154,56 @@ TEST(PracticeReport, ARecordOfOneDayNamesThatDayOnce) {
   }
 }
 
+// Each language's decimal mark in the words, the class's table and the pictures' scales
+// ("11,5" in German), and a race without a right answer said in words, with no time for it.
+TEST(PracticeReport, EachLanguageWritesItsDecimalMarkAndARaceWithoutTimesInWords) {
+  constexpr char kNoRight[] = R"({"t":"2026-11-04T09:00:00.000+01:00","e":"session_start"}
+{"t":"2026-11-04T09:00:05.000+01:00","e":"enter","x":"RunRaceGame"}
+{"t":"2026-11-04T09:00:10.000+01:00","e":"race_answer","a":6,"b":1,"key":"4","right":false,"ms":3000}
+{"t":"2026-11-04T09:01:00.000+01:00","e":"race_end","result":"lost","ms":50000}
+)";
+  struct Case {
+    practice::Language language;
+    const char* point;
+    const char* noRight;  // the race's words without a right answer
+  } cases[] = {
+      {kJapanese, ".", "1 回競争し、0 回勝ち、1 回負け、0 回途中でやめました。正しい答えはまだありません。"},
+      {kEnglish, ".", "Races: 1; won 0, lost 1, left early 0. No right answer yet."},
+      {"de", ",", "Rennen: 1; gewonnen 0, verloren 1, abgebrochen 0. Noch keine richtige Antwort."},
+      {"fr", ",", "Pas encore de bonne réponse."},
+      {"es", ",", "Todavía ninguna respuesta correcta."},
+      {"pt_BR", ",", "Ainda nenhuma resposta certa."},
+      {"zh_CN", ".", "还没有答对的题。"},
+      {"ko", ".", "아직 맞힌 답이 없습니다."},
+  };
+  for (const Case& c : cases) {
+    const std::string code = practice::LanguageCode(c.language);
+    const std::string other = std::string(c.point) == "." ? "," : ".";
+    const std::string html = practice::ReportPage(kFixture, c.language, kFixtureToday);
+    const std::string text = PageText(html);
+    const std::string classText = PageText(
+        practice::ClassReportPage({{"Mia", kFixture}}, c.language, kFixtureToday));
+    // 11.5 minutes in all, 2.5 s a right answer; the minutes' scale tops at 7, the dots' at 3.
+    for (const std::string& figure : {"11" + std::string(c.point) + "5",
+                                      "2" + std::string(c.point) + "5"}) {
+      EXPECT_NE(text.find(figure), std::string::npos) << code << ": no " << figure << " in\n" << text;
+      EXPECT_NE(classText.find("11" + std::string(c.point) + "5"), std::string::npos)
+          << code << ": " << classText;
+    }
+    EXPECT_EQ(text.find("11" + other + "5"), std::string::npos) << code << ": " << text;
+    EXPECT_EQ(text.find("2" + other + "5"), std::string::npos) << code << ": " << text;
+    // A scale's figure other than whole: the dots up to 2.5 s.
+    const std::string dots = practice::ReportPage(
+        std::regex_replace(std::string(kFixture), std::regex("\"ms\":3000\\}"), "\"ms\":2500}"),
+        c.language, kFixtureToday);
+    EXPECT_NE(dots.find(">2" + std::string(c.point) + "5</text>"), std::string::npos)
+        << code << ": the dots' scale in\n" << dots;
+    const std::string none = PageText(practice::ReportPage(kNoRight, c.language, kFixtureToday));
+    EXPECT_NE(none.find(c.noRight), std::string::npos) << code << ": " << none;
+    EXPECT_FALSE(std::regex_search(none, std::regex("\\s-\\s"))) << code << ": " << none;
+  }
+}
+
 TEST(PracticeReport, ACutRecordReportsItsWholeLinesAndTheSkippedOne) {
   std::string text = kFixture;
   text.resize(text.rfind("{\"t\":\"2026-11-04T18:10:00") + 40);  // cut in the middle of a line

@@ -276,6 +276,23 @@ TEST(PracticeSummary, TheRaceShowsItsLatestAnswersByDay) {
   EXPECT_EQ(Count(twoChart, "stroke-dasharray"), 1u) << twoChart;
 }
 
+// A right answer typed ahead of its problem took no time to find: it is left out of the
+// answer times; one of a line from before the mark counts as it did.
+TEST(PracticeSummary, AnswersTypedAheadAreLeftOutOfTheAnswerTimes) {
+  const std::string record =
+      Line(kDay, "10:00:00", "", "", R"("e":"race_answer","a":7,"b":2,"key":"5","right":true,"ms":3000,"ahead":false)") +
+      Line(kDay, "10:00:05", "", "", R"("e":"race_answer","a":7,"b":2,"key":"5","right":true,"ms":0,"ahead":true)") +
+      Line(kDay, "10:00:09", "", "", R"("e":"race_answer","a":7,"b":2,"key":"5","right":true,"ms":1000)");
+  practice::Summariser summariser(kToday);
+  for (const practice::Event& e : practice::ReadEvents(record).events) summariser.Add(e);
+  const practice::Summary sum = summariser.Result();
+  ASSERT_EQ(sum.raceAnswers.size(), 2u);
+  EXPECT_EQ(sum.raceAnswers[0].seconds, 3.0);
+  EXPECT_EQ(sum.raceAnswers[1].seconds, 1.0);
+  EXPECT_EQ(sum.raceRight, 2);
+  EXPECT_EQ(sum.meanRightSeconds, 2.0);
+}
+
 // The falling-tile game: each day dated under its bar, the last speed of each day by its time.
 TEST(PracticeSummary, TheFallingSpeedIsShownADay) {
   auto bar = [](const char* day, const char* time, bool hit, int speed) {
@@ -333,14 +350,14 @@ TEST(PracticeSummary, TheRacesDotsAreSpreadAndGroupedByDay) {
     }
     return found;
   };
-  const std::string two = practice::DotChart({{"1 Jan", {1, 2}}, {"2 Jan", {3}}}, {}, "race");
+  const std::string two = practice::DotChart({{"1 Jan", {1, 2}}, {"2 Jan", {3}}}, {}, "race", ".");
   EXPECT_EQ(xs(two, "circle", "cx"), (std::vector<std::string>{"45", "190", "480"})) << two;
   EXPECT_NE(two.find("<line x1=\"335\""), std::string::npos) << two;
   EXPECT_NE(two.find("<text x=\"117.5\" y=\"186\" text-anchor=\"middle\" font-size=\"11\">1 Jan</text>"),
             std::string::npos) << two;
   EXPECT_NE(two.find("<text x=\"480\" y=\"186\" text-anchor=\"middle\" font-size=\"11\">2 Jan</text>"),
             std::string::npos) << two;
-  const std::string one = practice::DotChart({{"1 Jan", {4}}}, {}, "race");
+  const std::string one = practice::DotChart({{"1 Jan", {4}}}, {}, "race", ".");
   EXPECT_EQ(xs(one, "circle", "cx"), (std::vector<std::string>{"335"})) << one;
 }
 

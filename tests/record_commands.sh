@@ -146,9 +146,12 @@ done
 # A record far larger than the memory allowed is read piece by piece; with too little memory
 # to start reading, one line and exit 1, never an abort.
 # AddressSanitizer reserves terabytes of address space and cannot start under ulimit -v, so
-# a sanitizer build leaves this to the ordinary one.
+# a sanitizer build leaves this to the ordinary one; so does a build for another architecture,
+# whose program is a launcher of qemu (scripts/cross.sh): qemu's own memory would count.
 if grep -qa __asan_init "$TILE9_BIN"; then
   echo "record_commands: memory limits not tried under AddressSanitizer"
+elif [ "$(head -c2 "$TILE9_BIN")" = "#!" ]; then
+  echo "record_commands: memory limits not tried under an emulator"
 else
   line='{"t":"2027-01-02T10:00:00.000+00:00","e":"bar","session":"aa","child":"Mia","len":4,"col":7,"hit":false,"speed":5}'
   yes "$line" | head -n 260000 >"$WORK/huge.jsonl"
@@ -194,6 +197,19 @@ echo y | "$TILE9_BIN" --record "$WORK/r.jsonl" --forget >"$WORK/out" 2>"$WORK/er
   fail "forget: $(cat "$WORK/out" "$WORK/err")"
 [ -z "$(find "$WORK" / -maxdepth 1 -name 'tile9-report-*.html' 2>/dev/null)" ] ||
   fail "a report page outside the cache's folder"
+# The forget prompt in each language: its letters, its own yes-letter in either case and y
+# remove the record, any other answer keeps it.
+for entry in "es|[s/N]|s|removed" "fr|[o/N]|O|removed" "de|[j/N]|j|removed" "pt_BR|[s/N]|S|removed" \
+  "fr|[o/N]|y|removed" "ko|[y/N]|y|removed" "zh_CN|[y/N]|s|kept" "es|[s/N]|n|kept" "de|[j/N]|s|kept"; do
+  IFS='|' read -r lang keys answer outcome <<<"$entry"
+  cp "$WORK/r.kept" "$WORK/f.jsonl"
+  echo "$answer" | LANGUAGE=$lang "$TILE9_BIN" --record "$WORK/f.jsonl" --forget >"$WORK/out" 2>"$WORK/err"
+  status=$?
+  if [ -e "$WORK/f.jsonl" ]; then now=kept; else now=removed; fi
+  [ $status -eq 0 ] && [ "$now" = "$outcome" ] && grep -qF "$keys" "$WORK/out" ||
+    fail "forget in $lang answered '$answer': $now, expected $outcome, $keys: $(cat "$WORK/out" "$WORK/err")"
+done
+rm -f "$WORK/f.jsonl"
 
 # The harness: its events name --child's child; a link as its record is a bad run (exit 2).
 printf 'grph 1\nwait 1\ngrph 2\nwait 2\nkey Esc\nwait 1\n' >"$WORK/script"

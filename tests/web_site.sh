@@ -11,7 +11,8 @@ trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A stand-in program and icons (the script copies them as they are) and a copy of the page.
-mkdir -p "$WORK/program" "$WORK/icons/32x32/apps" "$WORK/icons/256x256/apps"
+mkdir -p "$WORK/program" "$WORK/icons/32x32/apps" "$WORK/icons/256x256/apps" "$WORK/web-icons" \
+  "$WORK/shots"
 echo "program" >"$WORK/program/tile9.js"
 echo "wasm" >"$WORK/program/tile9.wasm"
 # The page's texts as tile9-pocompile writes them; Brazilian Portuguese lacks its short name
@@ -34,15 +35,18 @@ var tile9PageTexts = {
 EOF
 echo "icon 32" >"$WORK/icons/32x32/apps/tile9.png"
 echo "icon 256" >"$WORK/icons/256x256/apps/tile9.png"
+for name in icon-192 icon-512 icon-maskable-512; do echo "$name" >"$WORK/web-icons/$name.png"; done
+for name in menu menu-en drill-question drill-question-en; do echo "$name" >"$WORK/shots/$name.png"; done
 cp -r "$SOURCE/web" "$WORK/page"
 build() {  # site folder
-  cmake -DPAGE="$WORK/page" -DICONS="$WORK/icons" -DPROGRAM="$WORK/program" \
+  cmake -DPAGE="$WORK/page" -DICONS="$WORK/icons" -DWEB_ICONS="$WORK/web-icons" -DSHOTS="$WORK/shots" \
+    -DPROGRAM="$WORK/program" \
     -DTEXTS="$WORK/program/page-texts.js" -DSITE="$1" \
     -P "$SOURCE/cmake/WebSite.cmake" >"$WORK/build.log" 2>&1
 }
 # Every file under a folder with its contents' hash, the build's record left out.
 listing() { (cd "$1" && find . -type f ! -name .tile9-site -exec sha256sum {} + | sort -k2); }
-page_names() { (cd "$WORK/page" && ls) ; echo tile9.js; echo tile9.wasm; echo page-texts.js; echo icon-32.png; echo icon-256.png; echo manifest-pt_BR.webmanifest; }
+page_names() { (cd "$WORK/page" && ls) ; echo tile9.js; echo tile9.wasm; echo page-texts.js; echo icon-32.png; echo icon-256.png; echo icon-192.png; echo icon-512.png; echo icon-maskable-512.png; echo screenshot-menu.png; echo screenshot-drill-question-en.png; echo manifest-pt_BR.webmanifest; }
 
 # The teacher's folder: files at the top, in a subfolder, hidden, and one named like a page
 # file in a subfolder.
@@ -74,6 +78,11 @@ field() { grep -o "\"$2\" : \".*\"" "$site/$1" | sed 's/^[^:]*: //'; }
   [ "$(field manifest-pt_BR.webmanifest description)" = '"Somar & tirar"' ] &&
   [ "$(field manifest-pt_BR.webmanifest display)" = '"fullscreen"' ] ||
   fail "the Brazilian manifest: $(cat "$site/manifest-pt_BR.webmanifest")"
+# The screenshots: the Japanese program's in Japanese, the English program's in every other.
+grep -q '"screenshot-drill-question.png"' "$site/manifest.webmanifest" &&
+  grep -q '"screenshot-drill-question-en.png"' "$site/manifest-pt_BR.webmanifest" &&
+  ! grep -q '"screenshot-menu.png"' "$site/manifest-pt_BR.webmanifest" ||
+  fail "the manifests' screenshots: $(grep -h screenshot "$site"/manifest*.webmanifest)"
 grep -qF '<noscript><p class="no-script" lang="ja">JavaScript で</p><p class="no-script" lang="pt-BR">Ligue o &lt;JavaScript&gt; &amp; recarregue</p></noscript>' "$site/index.html" ||
   fail "the message without scripts: $(grep -o '<noscript>.*</noscript>' "$site/index.html")"
 grep -q "'manifest-pt_BR.webmanifest'," "$site/sw.js" || fail "the service worker does not keep the Brazilian manifest"

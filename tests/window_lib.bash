@@ -69,6 +69,7 @@ start_tile9() {
   local scale=$1
   shift
   env SDL_AUDIODRIVER=dummy TILE9_SCALE="$scale" XDG_RUNTIME_DIR="$WORK" XDG_DATA_HOME="$WORK/data" \
+    XDG_CONFIG_HOME="$WORK/config" \
     "$@" "$TILE9_BIN" \
     >"$WORK/tile9.out" 2>"$WORK/tile9.err" &
   TILE9_PID=$!

@@ -68,20 +68,32 @@ xdotool key --delay 40 alt+x KP_1 2 BackSpace
 wait_for_picture typed
 click_cell $BACK 1
 wait_for_picture back
-# Resized to 1000x700: the picture stays sharp at 1x in the middle, and a click still lands on
-# the cell under the pointer.
+# Resized to 900x580: 1x fills more than half of it, so the picture stays sharp at 1x in the
+# middle, and a click still lands on the cell under the pointer.
 boxed() {
-  convert "$WORK/replay/$1.png" -background black -gravity center -extent 1000x700 \
+  convert "$WORK/replay/$1.png" -background black -gravity center -extent "${3:-900x580}" \
     "$WORK/$2.want.png"
 }
 boxed back boxed
 boxed settings boxed_settings
-timeout 60 xdotool windowsize --sync "$WID" 1000 700 || fail "cannot resize the window"
+timeout 60 xdotool windowsize --sync "$WID" 900 580 || fail "cannot resize the window"
 wait_for_picture boxed
 # shellcheck disable=SC2086
-xdotool mousemove --window "$WID" $((180 + $(cell_x $SETTINGS 1))) \
-  $((150 + $(cell_y $SETTINGS 1))) click 1
+xdotool mousemove --window "$WID" $((130 + $(cell_x $SETTINGS 1))) \
+  $((90 + $(cell_y $SETTINGS 1))) click 1
 wait_for_picture boxed_settings
+# 1366x768, a small laptop's screen: 1x would fill a quarter of it, so the picture is the
+# largest that fits, nearest-neighbour (1229x768); Shift+F12 gives exact pixels, 1x, and the
+# choice outlives the window.
+convert "$WORK/replay/settings.png" -filter point -resize 1229x768! -background black \
+  -extent 1366x768-68+0 "$WORK/filled.want.png"
+boxed settings exact 1366x768
+timeout 60 xdotool windowmove --sync "$WID" 0 0 || fail "cannot move the window"
+timeout 60 xdotool windowsize --sync "$WID" 1366 768 || fail "cannot resize the window"
+wait_for_picture filled
+xdotool key shift+F12
+wait_for_picture exact
+[ -e "$WORK/config/tile9/exact-pixels" ] || fail "the choice of exact pixels was not kept"
 kill "$TILE9_PID"
 wait_tile9_end
 [ "$TILE9_STATUS" -eq 0 ] || fail "tile9 ended with $TILE9_STATUS on SIGTERM"
@@ -137,4 +149,16 @@ for (( ; ; )); do
 done
 xdotool key Escape
 wait_for_picture after
+# The kept choice of exact pixels came back with the window: 1x in 1366x768. Shift+F12 again
+# forgets it.
+boxed after after_exact 1366x768
+timeout 60 xdotool windowmove --sync "$WID" 0 0 || fail "cannot move the window"
+timeout 60 xdotool windowsize --sync "$WID" 1366 768 || fail "cannot resize the window"
+wait_for_picture after_exact
+xdotool key shift+F12
+deadline=$((SECONDS + 60))
+while [ -e "$WORK/config/tile9/exact-pixels" ]; do
+  [ $SECONDS -lt $deadline ] || fail "a second Shift+F12 did not forget the choice of exact pixels"
+  sleep 0.2
+done
 echo "window screens match the harness at 1x and 2x"

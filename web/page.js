@@ -53,22 +53,22 @@
   }
 
   // Which of the page's texts (src/frontends/web/page_texts.tsv) go where: each button's label
-  // (its own words, or lines under its key's name), its name for screen readers, its title.
+  // (its own words, or lines under its key's name), which is its name for screen readers too,
+  // except for a key whose label is a sign (`name`), and its title.
   const TOOL_TEXTS = {
     help: {label: 'help-tool', title: 'help-tool-does'},
-    keys: {label: 'keys-tool', name: 'keys-tool-title', title: 'keys-tool-does'},
-    aspect: {label: 'aspect-tool', name: 'aspect-tool-name', title: 'aspect-tool-does'},
-    full: {label: 'full-tool', name: 'full-tool-title', title: 'full-tool-does'},
+    keys: {label: 'keys-tool', title: 'keys-tool-does'},
+    aspect: {label: 'aspect-tool', title: 'aspect-tool-does'},
+    full: {label: 'full-tool', title: 'full-tool-does'},
+    exact: {label: 'exact-tool', title: 'exact-tool-does'},
   };
   const KEY_TEXTS = {
     Left: {name: 'key-left'},
     Right: {name: 'key-right'},
     Esc: {label: 'key-esc', title: 'key-esc-does'},
     GRPH: {label: 'key-grph', title: 'key-grph-does'},
-    F1: {label: 'key-f1', lines: ['key-speed', 'key-slower-line'], name: 'key-slower',
-         title: 'key-slower-does'},
-    F6: {label: 'key-f6', lines: ['key-speed', 'key-faster-line'], name: 'key-faster',
-         title: 'key-faster-does'},
+    F1: {label: 'key-f1', lines: ['key-speed', 'key-slower-line'], title: 'key-slower-does'},
+    F6: {label: 'key-f6', lines: ['key-speed', 'key-faster-line'], title: 'key-faster-does'},
     F4: {label: 'key-f4', lines: ['key-fall', 'key-much-slower-line'], title: 'key-much-slower-does'},
     F5: {label: 'key-f5', lines: ['key-fall', 'key-fall-slower-line'], title: 'key-fall-slower-does'},
     F10: {label: 'key-f10', lines: ['key-fall', 'key-fall-faster-line'],
@@ -97,12 +97,13 @@
 
   let program = null;
   const seen = {
-    firstFrameAt: 0, frames: 0, sounds: [], loadProblems: [], updateWaiting: false,
+    firstFrameAt: 0, frames: 0, sounds: [], loadProblems: [], updateWaiting: false, audioClosedAt: -1,
     audioState: () => (pageControls.audio ? pageControls.audio.state : 'none'),
+    audioContexts: () => pageControls.audioContexts,
     audioTime: () => (pageControls.audio ? pageControls.audio.currentTime : 0),
   };
   const kKeptSounds = 256;
-  const kAudioSleepAfter = 1;  // seconds of silence before the audio context sleeps
+  const kAudioCloseAfter = 5;  // seconds of silence before the audio context closes
 
   // The module's exports are called directly: the program sleeps between two of its steps
   // whenever the page runs, and ccall would take that for a call of its own gone asynchronous.
@@ -169,6 +170,10 @@
                              `scale(${w / (canvas.width * ratio)}, ${h / (canvas.height * ratio)})`;
   }
 
+  // iPhone Safari has no element full screen: there the page fills the window as it always
+  // does, and the full-screen button is not shown.
+  const fullScreenAvailable = () => Boolean(document.fullscreenEnabled || document.webkitFullscreenEnabled);
+
   function toggleFullScreen() {
     const d = document;
     const el = d.documentElement;
@@ -180,6 +185,27 @@
     if (!request) return;
     const done = request.call(el, {navigationUI: 'hide'});
     if (done && done.catch) done.catch(() => {});
+  }
+
+  // Exact pixels (whole-number scales only) or the largest picture where a whole scale would
+  // leave most of the stage empty: the choice is kept on this device.
+  const kExactPixelsKey = 'tile9-exact-pixels';
+  let exactPixels = false;
+  try {
+    exactPixels = localStorage.getItem(kExactPixelsKey) === '1';
+  } catch (error) {
+    exactPixels = false;
+  }
+  function toggleExactPixels() {
+    exactPixels = !exactPixels;
+    try {
+      if (exactPixels) localStorage.setItem(kExactPixelsKey, '1');
+      else localStorage.removeItem(kExactPixelsKey);
+    } catch (error) {
+      // no storage: the choice holds for this visit
+    }
+    document.getElementById('exact-tool').setAttribute('aria-pressed', String(exactPixels));
+    if (program) program._tile9_set_exact_pixels(exactPixels ? 1 : 0);
   }
 
   // What the program asks of the page (src/frontends/web/page.cpp).
@@ -196,59 +222,78 @@
       noteMenu();
     },
     // A sound went to the audio context at its play position `start` (samples): the context
-    // wakes for it if it slept, and sleeps again once nothing more is due.
+    // closes once it has been quiet for a while after it.
     soundPlayed(start, count, rate) {
       seen.sounds.push({start, count, rate, at: this.audio.currentTime});
       if (seen.sounds.length > kKeptSounds) seen.sounds.shift();
       this.soundsEnd = Math.max(this.soundsEnd, (start + count) / rate);
       if (this.audio.state === 'suspended') this.audio.resume().catch(() => {});
-      this.sleepWhenQuiet();
+      this.closeWhenQuiet();
     },
-    // Browsers let sound start only from a key, click or touch: the first of them makes the
-    // audio context and starts it (as does any later one while it has never run, or while the
-    // system interrupted it, as a tablet's may). Once it has run, the program may sound.
+    // Browsers let sound start only after a key, click or touch: the first of them allows it.
+    // An audio context costs the browser's audio threads a share of a core even while
+    // suspended, so there is one only around sounds: a key, click or touch opens one (the
+    // sounds that answer it find it running, and browsers that want a gesture for it get one),
+    // so does a sound when none is open, and it is closed once it has been quiet for
+    // kAudioCloseAfter seconds. A sound never goes to a closing context: the next one opens a
+    // new context.
     audio: null,
-    audioStarted: false,
-    soundsEnd: 0,  // where the last sound due ends, in the context's seconds
-    sleepTimer: 0,
+    audioAllowed: false,
+    audioContexts: 0,  // contexts opened so far: the program's sound track starts afresh with each
+    soundsEnd: 0,      // where the last sound due ends, in the open context's seconds
+    quietFrom: 0,      // when the open context was last asked for, in its seconds
+    closeTimer: 0,
     unlockAudio() {
+      this.audioAllowed = true;
+      const audio = this.openAudio();
+      if (!audio) return;
+      this.quietFrom = audio.currentTime;
+      // A context that a tablet's system interrupted, or one a browser held back until now.
+      if (audio.state !== 'running') audio.resume().catch(() => {});
+      this.closeWhenQuiet();
+    },
+    // The open audio context, opened now if there is none; null while sound is not allowed or
+    // the browser has no Web Audio.
+    openAudio() {
+      if (this.audio) return this.audio;
       const Context = window.AudioContext || window.webkitAudioContext;
-      if (!Context) return;
-      if (!this.audio) {
-        try {
-          this.audio = new Context();
-        } catch (error) {
+      if (!this.audioAllowed || !Context) return null;
+      try {
+        this.audio = new Context();
+      } catch (error) {
+        return null;
+      }
+      this.audioContexts++;
+      this.soundsEnd = 0;
+      this.quietFrom = 0;
+      this.closeWhenQuiet();
+      return this.audio;
+    },
+    closeWhenQuiet() {
+      clearTimeout(this.closeTimer);
+      const audio = this.audio;
+      if (!audio) return;
+      const left = Math.max(this.soundsEnd, this.quietFrom) + kAudioCloseAfter - audio.currentTime;
+      this.closeTimer = setTimeout(() => {
+        if (audio !== this.audio) return;
+        // A context that does not run yet (its time stands) closes after as long in real time.
+        const quiet = audio.state !== 'running' ||
+            audio.currentTime >= Math.max(this.soundsEnd, this.quietFrom) + kAudioCloseAfter - 0.05;
+        if (!quiet) {
+          this.closeWhenQuiet();
           return;
         }
-        this.audio.addEventListener('statechange', () => {
-          if (this.audio.state !== 'running') return;
-          this.audioStarted = true;
-          this.sleepWhenQuiet();
-        });
-      }
-      const state = this.audio.state;
-      if ((!this.audioStarted && state !== 'running') || state === 'interrupted') {
-        this.audio.resume().catch(() => {});
-      }
-    },
-    // A running context costs the browser's audio threads a share of a core even in silence:
-    // it sleeps a second after the last sound due has ended.
-    sleepWhenQuiet() {
-      clearTimeout(this.sleepTimer);
-      const audio = this.audio;
-      const left = this.soundsEnd + kAudioSleepAfter - audio.currentTime;
-      this.sleepTimer = setTimeout(() => {
-        if (audio.state !== 'running') return;
-        if (audio.currentTime >= this.soundsEnd + kAudioSleepAfter - 0.05) {
-          audio.suspend().catch(() => {});
-        } else {
-          this.sleepWhenQuiet();
-        }
+        this.audio = null;
+        seen.audioClosedAt = audio.currentTime;
+        // (an old WebKit's context that cannot close is suspended instead)
+        Promise.resolve().then(() => (audio.close ? audio.close() : audio.suspend())).catch(() => {});
       }, Math.max(left, 0.05) * 1000);
     },
     placePicture,
     layout,
     toggleFullScreen,
+    exactPixels: () => exactPixels,
+    toggleExactPixels,
     showGrphHeld(held) {
       touchKeys.querySelector('[data-key="GRPH"]').classList.toggle('held', held);
     },
@@ -266,7 +311,7 @@
   // keys do.
 
   // A button's label: `label` (its words), `lines` under it, `name` and `title` (texts of
-  // the page's).
+  // the page's). The label's words are its name, as they read: "f·1 スピード ダウン".
   function labelled(button, label, texts) {
     const main = document.createElement('span');
     main.textContent = label;
@@ -277,9 +322,7 @@
       small.textContent = pageText(line);
       button.append(small);
     }
-    // A key with lines is named with its key name: "f·1 スピードダウン".
-    const named = texts.lines ? `${label} ` : '';
-    if (texts.name) button.setAttribute('aria-label', named + pageText(texts.name));
+    if (texts.name) button.setAttribute('aria-label', pageText(texts.name));
     if (texts.title) button.title = pageText(texts.title);
   }
 
@@ -322,10 +365,15 @@
 
   // --- The control bar: one button for each entry; none keeps the focus, so Return and Space
   // stay the program's.
+  let pressedButton = null;  // the button the last press went down on
+  window.addEventListener('pointerdown', (event) => {
+    pressedButton = event.target.closest ? event.target.closest('button') : null;
+  }, {capture: true, passive: true});
   const TOOLS = [
     {id: 'help-tool', texts: TOOL_TEXTS.help, action: () => showHelp()},
     {id: 'keys-tool', texts: TOOL_TEXTS.keys, action: () => showTouchKeys(touchKeys.hidden)},
     {id: 'aspect-tool', texts: TOOL_TEXTS.aspect, action: () => program && program._tile9_toggle_aspect()},
+    {id: 'exact-tool', texts: TOOL_TEXTS.exact, action: toggleExactPixels},
     {id: 'full-tool', texts: TOOL_TEXTS.full, action: toggleFullScreen},
   ];
   for (const {id, texts, action} of TOOLS) {
@@ -336,10 +384,15 @@
     button.addEventListener('click', (event) => {
       event.preventDefault();
       button.blur();
+      // A click whose press began elsewhere is not this button's: the bar can move under a
+      // finger between the two (a record button's hint makes it larger).
+      if (event.detail > 0 && pressedButton !== button) return;
       action();
     });
     tools.append(button);
   }
+  document.getElementById('exact-tool').setAttribute('aria-pressed', String(exactPixels));
+  document.getElementById('full-tool').hidden = !fullScreenAvailable();
 
   // The language choice: every language the page has, each in its own words.
   const languageChoice = document.createElement('select');
@@ -365,7 +418,11 @@
   // it is up, the keys are its own: Return, Space and ESC close it.
   const kHelpSeen = 'tile9-help-seen';
   document.getElementById('help-title').textContent = pageText('help-title');
+  // Without a network only where a service worker keeps the files: not over plain HTTP from
+  // another host.
+  const canKeepFiles = 'serviceWorker' in navigator && window.isSecureContext !== false;
   for (const paragraph of HELP_TEXTS) {
+    if (paragraph === 'help-offline' && !canKeepFiles) continue;
     const p = document.createElement('p');
     p.textContent = pageText(paragraph);
     document.getElementById('help-body').append(p);
@@ -390,9 +447,11 @@
     helpClose.before(label);
     return choice;
   }
+  // The box scrolls on a small screen: it opens at its top, its button focused where it is.
   function showHelp() {
     help.hidden = false;
-    helpClose.focus();
+    document.getElementById('help-text').scrollTop = 0;
+    helpClose.focus({preventScroll: true});
   }
   function closeHelp() {
     help.hidden = true;
@@ -455,18 +514,44 @@
     if (s.mode === 82 && s.exercise === null) location.reload();
   }
 
+  // The one message of a page that cannot run, a line each.
+  function sayCannotRun(lines) {
+    notice.hidden = false;
+    notice.textContent = '';
+    for (const line of lines) {
+      const span = document.createElement('span');
+      span.textContent = pageText(line);
+      notice.append(span);
+    }
+  }
+  // Safari before 16 does not know the page's 'wasm-unsafe-eval' and compiles no WebAssembly
+  // under its policy (only 'unsafe-eval', which would let every script eval, allows it there):
+  // an empty module tells.
+  function compilesWebAssembly() {
+    try {
+      return new WebAssembly.Module(new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0])) !== null;
+    } catch (error) {
+      return false;
+    }
+  }
+
   notice.textContent = pageText('loading');
-  if (typeof createTile9 !== 'function' || typeof WebAssembly !== 'object') {
-    notice.textContent = pageText('no-browser');
+  if (typeof WebAssembly !== 'object' || !compilesWebAssembly()) {
+    sayCannotRun(['no-browser', 'update-browser-hint']);
+    return;
+  }
+  if (typeof createTile9 !== 'function') {  // tile9.js did not load
+    sayCannotRun(['no-load', 'load-failed-hint']);
     return;
   }
   // What the module would print on failing to load goes to the page's one message instead.
   const quiet = (line) => seen.loadProblems.push(String(line));
   // Started once every script of the page has run: the practice record (record.js, after this
-  // file) must be there for the program's first event.
-  const started = document.readyState === 'loading'
-    ? new Promise((done) => document.addEventListener('DOMContentLoaded', done, {once: true}))
-    : Promise.resolve();
+  // file) must be there for the program's first event. The scripts are deferred: they run in
+  // order before DOMContentLoaded.
+  const started = window.tile9Practice
+    ? Promise.resolve()
+    : new Promise((done) => document.addEventListener('DOMContentLoaded', done, {once: true}));
   started.then(() => createTile9({tile9Canvas: canvas, tile9Page: pageControls, print: quiet,
                                   printErr: quiet}))
     .then((instance) => {
@@ -475,13 +560,7 @@
     })
     .catch((error) => {
       seen.loadProblems.push(String(error));
-      notice.hidden = false;
-      notice.textContent = '';
-      for (const line of [pageText('no-load'), pageText('load-failed-hint')]) {
-        const span = document.createElement('span');
-        span.textContent = line;
-        notice.append(span);
-      }
+      sayCannotRun(['no-load', 'load-failed-hint']);
     });
 
   if ('serviceWorker' in navigator) {

@@ -194,14 +194,21 @@ window.tile9Practice = (function () {
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
 
-  // A page made by `make` (a promise of its HTML) in a tab of its own, opened before it is
-  // made so that the browser takes it for the press's; a failure closes the tab again and says
+  // A page made by `make` (a promise of its HTML) in a tab of its own for its kind
+  // (`tabKind`), opened before it is made so that the browser takes it for the press's: the
+  // first ask opens the tab, each later one shows the new page in the same tab while it is
+  // open, so that many presses leave one tab. A failure closes a tab opened for it and says
   // why. While one is being made, further presses do nothing.
   let opening = false;
-  function openPage(make, fileName, failure) {
+  const tabs = {};  // kind -> the tab it showed its page in
+  function openPage(make, fileName, failure, tabKind) {
     if (opening) return Promise.resolve();
     opening = true;
-    const tab = window.open('', '_blank');
+    const kept = tabs[tabKind];
+    const fresh = !kept || kept.closed;
+    const tab = fresh ? window.open('', '_blank') : kept;
+    if (tab) tabs[tabKind] = tab;
+    if (!fresh) tab.focus();
     return Promise.resolve().then(make).then((html) => {
       if (tab && !tab.closed) {
         const url = URL.createObjectURL(new Blob([html], {type: 'text/html'}));
@@ -212,7 +219,7 @@ window.tile9Practice = (function () {
         say(pageText('report-saved'));
       }
     }, (error) => {
-      if (tab) tab.close();
+      if (tab && fresh) tab.close();
       say(failure(error), true);
     }).finally(() => { opening = false; });
   }
@@ -311,21 +318,17 @@ window.tile9Practice = (function () {
     say,
   };
 
-  // --- The controls' words.
+  // --- The controls' words: a button's label is its name, its title says more; the child
+  // choice and the "＋" are named.
   for (const [selector, what, name] of [
     ['#report-tool', 'text', 'report-tool'],
     ['#report-tool', 'title', 'report-tool-title'],
-    ['#report-tool', 'aria-label', 'report-tool-title'],
     ['#export-tool', 'title', 'export-tool-title'],
-    ['#export-tool', 'aria-label', 'export-tool-title'],
     ['#jsonl-tool', 'title', 'export-jsonl-tool-title'],
-    ['#jsonl-tool', 'aria-label', 'export-jsonl-tool-title'],
     ['#class-tool', 'text', 'class-tool'],
     ['#class-tool', 'title', 'class-tool-title'],
-    ['#class-tool', 'aria-label', 'class-tool-title'],
     ['#forget-tool', 'text', 'forget-tool'],
     ['#forget-tool', 'title', 'forget-tool-title'],
-    ['#forget-tool', 'aria-label', 'forget-tool-title'],
     ['#child-tool', 'title', 'child-tool-title'],
     ['#child-tool', 'aria-label', 'child-tool-title'],
     ['#add-child-tool', 'text', 'add-child-tool'],
@@ -442,7 +445,8 @@ window.tile9Practice = (function () {
     `tile9-${stem}${child ? '-' + child.replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_') : ''}.${extension}`;
   const readFailed = (error) => pageText('record-read-failed', {why: why(error)});
 
-  gated('report-tool', () => openPage(() => practice.report(), fileName('report', 'html'), readFailed));
+  gated('report-tool', () => openPage(() => practice.report(), fileName('report', 'html'), readFailed,
+                                      'report'));
   gated('export-tool', () => practice.csv().then(
     (csv) => offer(csv, 'text/csv', fileName('record', 'csv')), (error) => say(readFailed(error), true)));
   gated('jsonl-tool', () => practice.text(child).then(
@@ -471,7 +475,8 @@ window.tile9Practice = (function () {
       if (!chosen.length) return;
       openPage(() => practice.classReport(chosen), 'tile9-class-report.html',
                (error) => (error && error.file ? pageText('file-read-failed', {name: error.name})
-                                               : readFailed(error)));
+                                               : readFailed(error)),
+               'class');
     });
   }
   for (const element of document.querySelectorAll('#record-tools button')) {

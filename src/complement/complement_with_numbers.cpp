@@ -31,7 +31,7 @@ bool AskForTheFriend() {
     const int key = WaitForAnyKey();
     if (key == pc98::kKeyEsc) return false;
     const bool right = KeyValue(key) == SlideCount;
-    RecordComplementAnswer(5 - SlideCount, key, right, asked.Ms(), hinted);
+    RecordComplementAnswer(5 - SlideCount, key, right, asked.Ms(), hinted, asked.KeyTypedAhead());
     if (right) return true;
     pc98::Sound(kWrongToneHz, kWrongToneDuration);
     ShowTileHint();

@@ -17,7 +17,7 @@ bool Demonstrate() {
   DrawQuestionDigit();
   const Stopwatch shown;
   if (!WaitForReturn()) return false;
-  RecordComplementShown(5 - SlideCount, shown.Ms());
+  RecordComplementShown(5 - SlideCount, shown.Ms(), shown.KeyTypedAhead());
   SlideAwayTiles();
   return true;
 }

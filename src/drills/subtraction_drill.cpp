@@ -51,7 +51,8 @@ void RunSubtractionDrill(SubtractionDrillKind kind) {
     DrawSecondDigit(Subtrahend);
     const Stopwatch shown;
     if (!WaitForReturn()) break;
-    RecordDrillQuestion(SubtractionDrillKindName(kind), Minuend, Subtrahend, shown.Ms());
+    RecordDrillQuestion(SubtractionDrillKindName(kind), Minuend, Subtrahend, shown.Ms(),
+                        shown.KeyTypedAhead());
 
     TakeAwayTiles();
     DrawAnswerDigit(Minuend - Subtrahend);

@@ -27,18 +27,31 @@ inline int WholeScaleThatFits(int avail_w, int avail_h) {
   return std::max(1, std::min(avail_w / kPictureWidth, avail_h / kPictureHeight));
 }
 
+// Square pixels at a whole-number scale, or the largest picture that fits.
+enum class Pixels { kFill, kExact };
+
+// Below this share of the largest picture's area, a whole-number scale leaves too much of the
+// screen empty (1x on a 1366x768 laptop: a quarter of it).
+inline constexpr double kLeastWholeShare = 0.5;
+
 // The picture's rectangle, centred with black bars around it, in an output of out_w x out_h.
 // Square pixels: the largest whole-number scale that fits, so every pixel is a sharp square;
-// smaller than 1x only when the output is smaller than the picture. A whole-number scale below
-// `min_sharp` output pixels a pixel would leave the picture too small to read (a phone's
-// screen of three device pixels per CSS pixel): then the largest picture that fits, drawn
-// nearest-neighbour, its rows and columns differing by one output pixel. 4:3: the largest
-// picture of that shape that fits (its rows cannot all be the same height anyway).
-inline Rect PictureRect(int out_w, int out_h, Aspect aspect, double min_sharp = 1) {
+// smaller than 1x only when the output is smaller than the picture. With kFill, that scale
+// gives way to the largest picture that fits, drawn nearest-neighbour, its rows and columns
+// differing by one output pixel, where it would fill less than kLeastWholeShare of it, or
+// where it is below `min_sharp` output pixels a pixel, too small to read (a phone's screen of
+// three device pixels per CSS pixel). kExact keeps the whole-number scale there. 4:3: the
+// largest picture of that shape that fits (its rows cannot all be the same height anyway).
+inline Rect PictureRect(int out_w, int out_h, Aspect aspect, Pixels pixels = Pixels::kFill,
+                        double min_sharp = 1) {
   double height = aspect == Aspect::kSquare ? kPictureHeight : kPictureHeight * kTallPixel;
   double scale = std::min(out_w / double{kPictureWidth}, out_h / height);
-  if (aspect == Aspect::kSquare && scale >= 1 && std::floor(scale) >= min_sharp) {
-    scale = std::floor(scale);
+  if (aspect == Aspect::kSquare && scale >= 1) {
+    const double whole = std::floor(scale);
+    if (pixels == Pixels::kExact ||
+        (whole >= min_sharp && whole * whole >= kLeastWholeShare * scale * scale)) {
+      scale = whole;
+    }
   }
   Rect r;
   r.w = std::max(1, static_cast<int>(std::lround(kPictureWidth * scale)));

@@ -17,6 +17,7 @@ void Pacer::Sync(pc98::Machine& machine) {
     lastYield_ = host_.RealNanos();
   }
   host_.TakeInput(machine);
+  HoldWhileUnseen(machine);
   Present(machine);
   Pace(machine);
   machine.SetNextSync(machine.Now() + kSyncNanos);
@@ -56,6 +57,20 @@ void Pacer::Present(pc98::Machine& machine) {
   if (now - lastPresent_ < settings_.refreshNanos - kMillis) return;
   shownVersion_ = machine.FrameVersion();
   if (host_.Show(machine)) lastPresent_ = now;
+}
+
+void Pacer::HoldWhileUnseen(pc98::Machine& machine) {
+  if (!host_.Unseen()) return;
+  const int64_t stopped = host_.RealNanos();
+  do {
+    // A sound device that must pause meanwhile is paused on time (the host's Unseen does it).
+    host_.WaitForInput(std::max(kMillis, std::min(kUnseenWaitNanos, host_.QuietSleepLimit())));
+    // Input that comes meanwhile reaches the program at the time it stopped.
+    host_.TakeInput(machine);
+  } while (host_.Unseen());
+  const int64_t resumed = host_.RealNanos();
+  offset_ -= resumed - stopped;
+  lastYield_ = resumed;
 }
 
 bool Pacer::FramePending(const pc98::Machine& machine) const {

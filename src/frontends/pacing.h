@@ -5,8 +5,10 @@
 // by the refresh limit; a lag behind real time beyond kMaxLagNanos is given up rather than
 // caught up in a burst. While the program only counts or waits for input (Host::Quiet) it
 // sleeps through the whole quiet stretch, until input comes or anything else is due, and the
-// next sync goes where it woke. The host only translates: it tells the time, sleeps, hands
-// input over and shows pictures.
+// next sync goes where it woke. While no one can see the program (a hidden page, a minimized
+// window) virtual time stands still, and it goes on where it stopped once the program is seen
+// again. The host only translates: it tells the time, sleeps, hands input over and shows
+// pictures.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,9 @@ inline constexpr int64_t kSyncNanos = 10'000'000;
 // How far virtual time may lag behind real time before the lag is given up rather than caught
 // up in a burst.
 inline constexpr int64_t kMaxLagNanos = 50'000'000;
+// While the program is not seen, the host is asked this often whether it is seen again, in
+// case the change did not end its wait.
+inline constexpr int64_t kUnseenWaitNanos = 1'000'000'000;
 // No limit, for the pacer's settings below.
 inline constexpr int64_t kUnlimited = INT64_MAX;
 
@@ -45,6 +50,11 @@ class RealTimeHost {
   // The longest sleep through a quiet stretch from now, in real nanoseconds (a sound device
   // that should pause first); kUnlimited for none.
   virtual int64_t QuietSleepLimit() { return kUnlimited; }
+  // True while no one can see the program (the page hidden, the window minimized): virtual
+  // time stands still until it is false again. The host ends a wait (WaitForInput) when it
+  // changes, and may learn of it in TakeInput. While unseen the host is asked again by the
+  // time QuietSleepLimit says, so that it can pause its sound device then.
+  virtual bool Unseen() { return false; }
 };
 
 struct PacerSettings {
@@ -77,6 +87,9 @@ class Pacer {
  private:
   // Sleeps while virtual time is ahead of real time, waking early for input.
   void Pace(pc98::Machine& machine);
+  // While the host is unseen: sleeps until it is seen again, and moves real time's tie to
+  // virtual time on by the time that passed, so that virtual time goes on where it stopped.
+  void HoldWhileUnseen(pc98::Machine& machine);
   // How far virtual time is ahead of real time `real` (negative: behind), after giving up a
   // lag beyond kMaxLagNanos.
   int64_t Ahead(const pc98::Machine& machine, int64_t real);

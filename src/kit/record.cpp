@@ -91,6 +91,10 @@ RecordSinkScope::~RecordSinkScope() { Sink() = nullptr; }
 
 Stopwatch::Stopwatch() : start_(pc98::VirtualNanos()) {}
 int64_t Stopwatch::Ms() const { return (pc98::VirtualNanos() - start_) / 1000000; }
+bool Stopwatch::KeyTypedAhead() const {
+  const int64_t arrival = pc98::KeyArrivalNanos();
+  return arrival >= 0 && arrival < start_;
+}
 
 RecordedSession::RecordedSession() {
   Emit(format::kSessionStart, [](EventWriter&) {});
@@ -116,39 +120,44 @@ std::string RecordedKey(int key) {
   return std::string(format::kOtherKey);
 }
 
-void RecordComplementAnswer(int shown, int key, bool right, int64_t ms, bool hint) {
+void RecordComplementAnswer(int shown, int key, bool right, int64_t ms, bool hint, bool ahead) {
   Emit(format::kComplementAnswer, [&](EventWriter& out) {
     out.Whole(format::kShown, shown);
     out.Key(format::kKey, RecordedKey(key));
     out.Truth(format::kRight, right);
     out.Whole(format::kMs, ms);
     out.Truth(format::kHint, hint);
+    out.Truth(format::kAhead, ahead);
   });
 }
 
-void RecordComplementShown(int shown, int64_t ms) {
+void RecordComplementShown(int shown, int64_t ms, bool ahead) {
   Emit(format::kComplementShown, [&](EventWriter& out) {
     out.Whole(format::kShown, shown);
     out.Whole(format::kMs, ms);
+    out.Truth(format::kAhead, ahead);
   });
 }
 
-void RecordDrillQuestion(std::string_view kind, int minuend, int subtrahend, int64_t ms) {
+void RecordDrillQuestion(std::string_view kind, int minuend, int subtrahend, int64_t ms,
+                         bool ahead) {
   Emit(format::kDrillQuestion, [&](EventWriter& out) {
     out.Name(format::kDrill, kind);
     out.Whole(format::kMinuend, minuend);
     out.Whole(format::kSubtrahend, subtrahend);
     out.Whole(format::kMs, ms);
+    out.Truth(format::kAhead, ahead);
   });
 }
 
-void RecordRaceAnswer(int minuend, int subtrahend, int key, bool right, int64_t ms) {
+void RecordRaceAnswer(int minuend, int subtrahend, int key, bool right, int64_t ms, bool ahead) {
   Emit(format::kRaceAnswer, [&](EventWriter& out) {
     out.Whole(format::kMinuend, minuend);
     out.Whole(format::kSubtrahend, subtrahend);
     out.Key(format::kKey, RecordedKey(key));
     out.Truth(format::kRight, right);
     out.Whole(format::kMs, ms);
+    out.Truth(format::kAhead, ahead);
   });
 }
 

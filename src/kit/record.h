@@ -28,6 +28,9 @@ class Stopwatch {
  public:
   Stopwatch();
   int64_t Ms() const;
+  // Whether the key read last came into the keyboard buffer before the stopwatch started: an
+  // answer typed ahead of its question.
+  bool KeyTypedAhead() const;
 
  private:
   int64_t start_;
@@ -62,15 +65,18 @@ class RecordedExercise {
 // The key as recorded: its character for a printable ASCII key, "other" for any other.
 std::string RecordedKey(int key);
 
+// In each answer below, `ahead`: its key was typed ahead of the question (Stopwatch::
+// KeyTypedAhead).
 // The complement exercise with numbers: `shown` asked, `key` pressed, `ms` after the digit
 // appeared; `hint` when the tile hint was shown before this key.
-void RecordComplementAnswer(int shown, int key, bool right, int64_t ms, bool hint);
+void RecordComplementAnswer(int shown, int key, bool right, int64_t ms, bool hint, bool ahead);
 // The complement exercise with tiles: `shown` demonstrated, Return pressed after `ms`.
-void RecordComplementShown(int shown, int64_t ms);
+void RecordComplementShown(int shown, int64_t ms, bool ahead);
 // A drill question minuend - subtrahend of drill `kind`, Return pressed after `ms`.
-void RecordDrillQuestion(std::string_view kind, int minuend, int subtrahend, int64_t ms);
+void RecordDrillQuestion(std::string_view kind, int minuend, int subtrahend, int64_t ms,
+                         bool ahead);
 // A key answering the race's problem minuend - subtrahend, `ms` after the problem appeared.
-void RecordRaceAnswer(int minuend, int subtrahend, int key, bool right, int64_t ms);
+void RecordRaceAnswer(int minuend, int subtrahend, int key, bool right, int64_t ms, bool ahead);
 // A race's end: record_format::kWon, kLost or kLeft, `ms` after its start key.
 void RecordRaceEnd(std::string_view result, int64_t ms);
 // A falling bar of `length` landed in `column`; `hit` when that is its friend's; `speed` as

@@ -65,6 +65,9 @@ struct Field {
   FieldKind kind;
   int64_t min = 0, max = 0;                 // kWhole
   std::span<const std::string_view> names;  // kName
+  // Added to its events after their first version: absent from the lines written before it
+  // (a truth absent reads as false), present in every line since.
+  bool added = false;
 };
 
 // Durations: at most 31 days (a window left open over a holiday still reads).
@@ -76,6 +79,9 @@ inline constexpr Field kShown{"shown", FieldKind::kWhole, 1, 4, {}};
 inline constexpr Field kKey{"key", FieldKind::kKey, 0, 0, {}};
 inline constexpr Field kRight{"right", FieldKind::kTruth, 0, 0, {}};
 inline constexpr Field kHint{"hint", FieldKind::kTruth, 0, 0, {}};
+// The answering key came before the question it answers appeared (typed ahead, from the
+// keyboard buffer): its `ms` is no answer time.
+inline constexpr Field kAhead{"ahead", FieldKind::kTruth, 0, 0, {}, true};
 inline constexpr Field kDrill{"drill", FieldKind::kName, 0, 0, kDrills};
 inline constexpr Field kMinuend{"a", FieldKind::kWhole, 0, 9, {}};
 inline constexpr Field kSubtrahend{"b", FieldKind::kWhole, 0, 9, {}};
@@ -89,7 +95,8 @@ inline constexpr Field kSpeed{"speed", FieldKind::kWhole, -2147478, 2147488, {}}
 
 struct EventKind {
   std::string_view name;
-  std::span<const Field* const> fields;  // each present in every line of the event, in order
+  // Each present in every line of the event, in order (an `added` one from its version on).
+  std::span<const Field* const> fields;
 };
 
 namespace detail {
@@ -97,11 +104,12 @@ inline constexpr const Field* kSessionEndFields[] = {&kMs};
 inline constexpr const Field* kEnterFields[] = {&kExercise};
 inline constexpr const Field* kLeaveFields[] = {&kExercise, &kMs};
 inline constexpr const Field* kComplementAnswerFields[] = {&kShown, &kKey, &kRight, &kMs,
-                                                           &kHint};
-inline constexpr const Field* kComplementShownFields[] = {&kShown, &kMs};
-inline constexpr const Field* kDrillQuestionFields[] = {&kDrill, &kMinuend, &kSubtrahend, &kMs};
+                                                           &kHint,  &kAhead};
+inline constexpr const Field* kComplementShownFields[] = {&kShown, &kMs, &kAhead};
+inline constexpr const Field* kDrillQuestionFields[] = {&kDrill, &kMinuend, &kSubtrahend, &kMs,
+                                                        &kAhead};
 inline constexpr const Field* kRaceAnswerFields[] = {&kMinuend, &kSubtrahend, &kKey, &kRight,
-                                                     &kMs};
+                                                     &kMs,      &kAhead};
 inline constexpr const Field* kRaceEndFields[] = {&kResult, &kMs};
 inline constexpr const Field* kBarFields[] = {&kLength, &kColumn, &kHit, &kSpeed};
 }  // namespace detail
@@ -132,6 +140,9 @@ constexpr const EventKind* FindEvent(std::string_view name) {
 inline constexpr std::array<const Field*, 14> kCsvFields = {
     &kExercise, &kDrill, &kShown, &kMinuend, &kSubtrahend, &kKey,   &kRight,
     &kHint,     &kMs,    &kLength, &kColumn, &kHit,        &kSpeed, &kResult};
+// The fields added since, as the last columns of the export, after its own (empty on a line
+// written before its field).
+inline constexpr std::array<const Field*, 1> kCsvAddedFields = {&kAhead};
 
 // A child's name as an adult gives it: 1 to 40 bytes of UTF-8, no control character, not
 // starting or ending with a blank.

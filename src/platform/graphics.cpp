@@ -184,10 +184,14 @@ void GraphicsPlane::Line(double x1, double y1, double x2, double y2, int colour)
   const int64_t dm = std::abs(m1 - m0);
   const int64_t sm = m1 >= m0 ? 1 : -1;
   // At step i the minor offset is floor((2 i dm + da) / (2 da)): the nearest pixel, halves
-  // towards the far end. Start that walk at the first visible step.
-  const __int128 num = static_cast<__int128>(2) * (lo - a0) * dm + da;
-  int64_t m = m0 + sm * static_cast<int64_t>(num / (2 * da));
-  auto e = static_cast<int64_t>(num % (2 * da));
+  // towards the far end. Start that walk at the first visible step. With p = (lo - a0) dm =
+  // q da + r, the numerator is 2 q da + (2 r + da): exact in 64 bits on every machine, since
+  // coordinates are ints and so lo - a0 <= da < 2^32 and dm <= da.
+  const auto p = static_cast<uint64_t>(lo - a0) * static_cast<uint64_t>(dm);
+  const auto d = static_cast<uint64_t>(da);
+  const uint64_t rest = 2 * (p % d) + d;
+  int64_t m = m0 + sm * static_cast<int64_t>(p / d + rest / (2 * d));
+  auto e = static_cast<int64_t>(rest % (2 * d));
   for (int64_t a = lo; a <= hi; ++a) {
     if ((sm > 0 && m > mLimit) || (sm < 0 && m < 0)) break;  // gone off for good
     plot(a, m);
@@ -269,9 +273,12 @@ constexpr uint64_t kLowBits = 0x0101010101010101ULL;
 constexpr uint64_t kHighBits = 0x8080808080808080ULL;
 constexpr uint8_t kVisited = 0x10;
 
+// Eight pixels as one word, the first pixel in the lowest byte whatever the machine's byte
+// order, so that counting zero bits from either end finds the first or the last pixel.
 uint64_t Load8(const uint8_t* p) {
   uint64_t w;
   std::memcpy(&w, p, sizeof w);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
   return w;
 }
 
@@ -362,7 +369,9 @@ void GraphicsPlane::Paint(double x, double y, int fill, int border) {
   }
   if (mark == f) return;
   for (uint8_t* p = px + top * kWidth; p < px + (bottom + 1) * kWidth; p += 8) {
-    const uint64_t w = Load8(p) & 0x0F * kLowBits;
+    uint64_t w;  // the same mask in every byte: byte order does not matter
+    std::memcpy(&w, p, sizeof w);
+    w &= 0x0F * kLowBits;
     std::memcpy(p, &w, sizeof w);
   }
 }

@@ -175,7 +175,7 @@ void Machine::PushKey(KeyEvent key) {
     Log(std::string("key dropped, buffer full: ") + (key.grph ? "GRPH+" : "") +
         (*name != '\0' ? name : std::to_string(key.code).c_str()));
   } else {
-    keys_.push_back({arrivals_++, {false, key, 0, 0}});
+    keys_.push_back({arrivals_++, {false, key, 0, 0}, now_});
   }
 }
 
@@ -186,7 +186,7 @@ void Machine::PushClick(int row, int col) {
     Log("click dropped, buffer full: " + std::to_string(row) + " " + std::to_string(col));
     return;
   }
-  clicks_.push_back({arrivals_++, {true, {}, row, col}});
+  clicks_.push_back({arrivals_++, {true, {}, row, col}, now_});
 }
 
 bool Machine::ReadInput(Input& input) {
@@ -197,6 +197,7 @@ bool Machine::ReadInput(Input& input) {
   }
   if (from == nullptr) return false;
   input = from->front().input;
+  if (!input.click) lastKeyArrival_ = from->front().at;
   from->pop_front();
   return true;
 }
@@ -204,6 +205,7 @@ bool Machine::ReadInput(Input& input) {
 bool Machine::ReadKey(KeyEvent& key) {
   if (keys_.empty()) return false;
   key = keys_.front().input.key;
+  lastKeyArrival_ = keys_.front().at;
   keys_.pop_front();
   return true;
 }

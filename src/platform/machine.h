@@ -146,6 +146,9 @@ class Machine {
   // waiting for a key: the quiet steps pass first, as that many polls finding nothing would.
   bool PollKey(KeyEvent& key);
   bool InputPending() const { return !keys_.empty() || !clicks_.empty(); }
+  // The virtual time at which the key read last (ReadKey, ReadInput, PollKey) came into the
+  // buffer; -1 before any was read.
+  int64_t LastKeyArrival() const { return lastKeyArrival_; }
   size_t BufferedKeys() const { return keys_.size(); }
   // Key traps for f·1-f·10 and the four cursor keys: armed with a procedure, then switched on
   // and off separately. Arming again replaces the procedure and leaves the switch as it was.
@@ -232,10 +235,12 @@ class Machine {
   struct Buffered {
     uint64_t order;
     Input input;
+    int64_t at = 0;  // virtual time it came at
   };
   std::deque<Buffered> keys_;
   std::deque<Buffered> clicks_;
   uint64_t arrivals_ = 0;
+  int64_t lastKeyArrival_ = -1;
   int64_t emptyPollEnd_ = -1;  // when the latest poll that found nothing ended
 
   std::function<void()> timerProcedure_;

@@ -163,6 +163,7 @@ void SetStateReport(const std::string& name, StateProvider provider) {
 void RemoveStateReport(const std::string& name) { M().RemoveStateProvider(name); }
 void SetExercise(std::string name) { M().SetExercise(std::move(name)); }
 int64_t VirtualNanos() { return M().Now(); }
+int64_t KeyArrivalNanos() { return M().LastKeyArrival(); }
 
 void ReleaseKeyTrap(int key) { M().TrapOff(key); }
 

@@ -77,6 +77,9 @@ std::string TimeOfDay();
 // The virtual time in nanoseconds since the machine started (no step): what the practice
 // record measures durations and stamps events with.
 int64_t VirtualNanos();
+// The virtual time at which the key InKey returned last came into the keyboard buffer (no
+// step): earlier than the question it answers when it was typed ahead. -1 before any key.
+int64_t KeyArrivalNanos();
 void Randomize(double seed);
 double Rnd();
 

@@ -300,17 +300,17 @@ std::string TextPlane::Dump() const {
 namespace {
 
 // The eight pixels of a glyph byte as a mask of eight bytes, bit 7 the leftmost (lowest
-// address) pixel.
+// address) pixel: laid out in the machine's byte order, since masks are stored with memcpy.
 constexpr std::array<uint64_t, 256> kByteMasks = [] {
   std::array<uint64_t, 256> masks{};
   for (int bits = 0; bits < 256; ++bits) {
     for (int x = 0; x < 8; ++x) {
-      if (bits & (0x80 >> x)) masks[bits] |= uint64_t{0xFF} << (8 * x);
+      const int byte = std::endian::native == std::endian::little ? x : 7 - x;
+      if (bits & (0x80 >> x)) masks[bits] |= uint64_t{0xFF} << (8 * byte);
     }
   }
   return masks;
 }();
-static_assert(std::endian::native == std::endian::little, "masks are laid out little-endian");
 
 constexpr uint64_t Spread(uint8_t colour) { return uint64_t{colour} * 0x0101010101010101ULL; }
 

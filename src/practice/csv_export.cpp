@@ -43,8 +43,10 @@ std::string Cell(std::string_view text) {
   return quoted + "\"";
 }
 
+// Whether the line has the field: one of its event's, and not an added one that a line from
+// before it lacks.
 bool Has(const Event& event, const format::Field& field) {
-  if (event.kind == nullptr) return false;
+  if (event.kind == nullptr || (field.added && event.Find(field.name) == nullptr)) return false;
   for (const format::Field* f : event.kind->fields) {
     if (f == &field) return true;
   }
@@ -116,6 +118,7 @@ std::string CsvWriter::Header() {
   column(format::kChild);
   column(format::kSession);
   for (const char* name : {kDateColumn, kClockColumn, kMinutesColumn, kExerciseColumn}) column(name);
+  for (const format::Field* field : format::kCsvAddedFields) column(field->name);
   return row + "\r\n";
 }
 
@@ -132,6 +135,10 @@ std::string CsvWriter::Row(const Event& event) const {
   row += "," + Cell(event.child) + "," + Cell(event.session) + "," + Cell(t.substr(0, 10)) + "," +
          Cell(clock) + "," + Minutes(event) + "," +
          Cell(ExerciseName(ExerciseOf(event), language_));
+  for (const format::Field* field : format::kCsvAddedFields) {
+    row += ',';
+    if (Has(event, *field)) row += FieldCell(event, *field);
+  }
   return row + "\r\n";
 }
 

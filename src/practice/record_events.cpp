@@ -345,7 +345,7 @@ bool InRange(const Event& event) {
   if (event.kind == nullptr) return PlainText(event.e, format::kMaxEventBytes);
   for (const format::Field* field : event.kind->fields) {
     const Value* v = event.Find(field->name);
-    if (v == nullptr || !FieldHolds(*field, *v)) return false;
+    if (v == nullptr ? !field->added : !FieldHolds(*field, *v)) return false;
   }
   return true;
 }
@@ -356,11 +356,11 @@ const Value& Checked(const Event& event, const format::Field& field, format::Fie
   if (event.kind != nullptr) {
     for (const format::Field* f : event.kind->fields) belongs = belongs || f == &field;
   }
-  assert(belongs && field.kind == kind && v != nullptr &&
+  assert(belongs && field.kind == kind && (v != nullptr || field.added) &&
          "a field read that its event does not have");
   (void)belongs;
   (void)kind;
-  static const Value kNothing;
+  static const Value kNothing;  // an added field a line from before it has not: false
   return v != nullptr ? *v : kNothing;
 }
 

@@ -38,8 +38,8 @@ struct Event {
   std::vector<std::pair<std::string, Value>> fields;  // the other members, in order
 
   // The checked accessors: the value of a field of this event's kind, which the reader has
-  // found present and in its range. Asking for a field the event does not have is a
-  // programmer's error (asserted).
+  // found present and in its range (an added field absent from a line written before it reads
+  // as false). Asking for a field the event does not have is a programmer's error (asserted).
   int64_t Whole(const format::Field& field) const;
   bool Truth(const format::Field& field) const;
   const std::string& Name(const format::Field& field) const;  // kName and kKey fields
@@ -63,7 +63,7 @@ enum class LineKind {
   // cut line among them).
   kUnreadable,
   // A wall time that is none, a session, child or event's name that is not a text of theirs,
-  // or a known event with a field missing, of the wrong kind or outside its range (a whole
+  // or a known event with a field missing (but for one added since), of the wrong kind or outside its range (a whole
   // number written as anything but its digits: "-0", "1.0", "1e2").
   kOutOfRange,
 };

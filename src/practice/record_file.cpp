@@ -469,7 +469,8 @@ bool RemoveReports(const std::string& folder, int& removed, std::string& error) 
     return false;
   }
   bool ok = true;
-  while (const dirent* entry = readdir(dir)) {
+  // readdir tells its end from a failure by errno only.
+  while (const dirent* entry = (errno = 0, readdir(dir))) {
     // A page, or a page's temporary file that a kill left (".tile9-report-*.html.XXXXXX").
     const std::string_view name = entry->d_name;
     const bool page = name.rfind("tile9-report-", 0) == 0 && name.size() > 5 &&
@@ -482,6 +483,10 @@ bool RemoveReports(const std::string& folder, int& removed, std::string& error) 
       error = "cannot remove the report page " + path + ": " + std::strerror(errno);
       ok = false;
     }
+  }
+  if (errno != 0) {
+    error = "cannot read the folder of report pages " + folder + ": " + std::strerror(errno);
+    ok = false;
   }
   closedir(dir);
   return ok;

@@ -24,6 +24,9 @@ constexpr size_t kFallDaysShown = 30;
 
 std::string Int(int64_t v) { return std::to_string(v); }
 
+// The decimal mark of `l`'s figures: "0.5" or "0,5".
+std::string_view Point(Language l) { return Text("number.point", l); }
+
 int Percent(int64_t part, int64_t whole) {
   return whole > 0 ? static_cast<int>(std::lround(100.0 * static_cast<double>(part) /
                                                   static_cast<double>(whole)))
@@ -49,10 +52,10 @@ std::string Minutes(const Summary& s, Language l, int level) {
   std::vector<Bar> bars;
   for (const auto& [day, minutes] : s.minutesByDay) bars.push_back({DayLabel(day, l), {minutes}});
   const std::string title(Text("minutes.title", l));
-  return Section(level, title, ColumnChart(bars, {kBlue}, title, 7),
+  return Section(level, title, ColumnChart(bars, {kBlue}, title, 7, Point(l)),
                  FormatCounted("minutes.words", l, static_cast<uint64_t>(s.daysPractised),
-                        {Int(s.daysPractised), Figure(s.totalMinutes),
-                         Figure(s.longestDayMinutes)}));
+                        {Int(s.daysPractised), Figure(s.totalMinutes, Point(l)),
+                         Figure(s.longestDayMinutes, Point(l))}));
 }
 
 std::string Friends(const Summary& s, Language l, int level) {
@@ -93,19 +96,21 @@ std::string Race(const Summary& s, Language l, int level) {
   for (const std::string& result : s.raceResults) {
     strip.push_back(result == format::kWon ? kGreen : result == format::kLost ? kRed : kGrey);
   }
-  const std::string none = "-";
-  std::string words = Format(
-      "race.words", l,
-      {Int(s.won + s.lost + s.left), Int(s.won), Int(s.lost), Int(s.left),
-       s.raceRight == 0 ? none : Figure(s.meanRightSeconds),
-       s.raceRight == 0 ? none : Figure(s.meanLastTenSeconds)});
+  const std::string races = Int(s.won + s.lost + s.left);
+  // Without a right answer there is no time to give: the words say so.
+  std::string words =
+      s.raceRight == 0
+          ? Format("race.noright", l, {races, Int(s.won), Int(s.lost), Int(s.left)})
+          : Format("race.words", l,
+                   {races, Int(s.won), Int(s.lost), Int(s.left),
+                    Figure(s.meanRightSeconds, Point(l)), Figure(s.meanLastTenSeconds, Point(l))});
   if (!s.raceAnswers.empty()) {
     words += ' ';
     words += FormatCounted("race.days", l, s.raceAnswers.size(),
                            {Int(static_cast<int64_t>(s.raceAnswers.size()))});
   }
   return Section(level, title,
-                 DotChart(groups, strip, title) +
+                 DotChart(groups, strip, title, Point(l)) +
                      Legend({kGreen, kRed, kGrey}, {std::string(Text("race.won", l)),
                                                      std::string(Text("race.lost", l)),
                                                      std::string(Text("race.left", l))}),
@@ -127,7 +132,7 @@ std::string Fall(const Summary& s, Language l, int level) {
   }
   std::string html = Section(
       level, title,
-      ColumnChart(bars, {kGreen, kGrey}, title, 0) +
+      ColumnChart(bars, {kGreen, kGrey}, title, 0, Point(l)) +
           Legend({kGreen, kGrey},
                  {std::string(Text("fall.hit", l)), std::string(Text("fall.miss", l))}),
       Format("fall.words", l,
@@ -326,8 +331,8 @@ std::string ClassReportBuilder::Page() const {
     }
     const std::string cells[] = {
         child,
-        Figure(s.weekMinutes),
-        Figure(s.totalMinutes),
+        Figure(s.weekMinutes, Point(l)),
+        Figure(s.totalMinutes, Point(l)),
         s.friendPlayed ? Format("class.friends.cell", l, {Int(first), Int(Percent(first, asked))})
                        : none,
         s.won + s.lost + s.left > 0

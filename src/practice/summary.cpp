@@ -84,7 +84,8 @@ void Summariser::Add(const Event& e) {
   } else if (e.Is(format::kDrillQuestion)) {
     ++sum_.questions[CountedIndex(e.Name(format::kDrill))];
   } else if (e.Is(format::kRaceAnswer)) {
-    if (e.Truth(format::kRight)) {
+    // A key typed ahead of its problem took no time to find the answer.
+    if (e.Truth(format::kRight) && !e.Truth(format::kAhead)) {
       const double seconds = static_cast<double>(e.Whole(format::kMs)) / 1000;
       ++sum_.raceRight;
       rightSeconds_ += seconds;

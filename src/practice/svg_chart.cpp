@@ -20,6 +20,14 @@ std::string Num(double v) {
   return s;
 }
 
+// A value that a reader sees, its decimal mark `point`; the attributes keep Num's ".".
+std::string Shown(double v, std::string_view point) {
+  std::string s = Num(v);
+  const size_t at = s.find('.');
+  if (at != std::string::npos) s.replace(at, 1, point);
+  return s;
+}
+
 std::string Open(const std::string& title, int height) {
   return "<svg viewBox=\"0 0 " + std::to_string(kWidth) + " " + std::to_string(height) +
          "\" width=\"100%\" font-family=\"sans-serif\" font-size=\"12\" fill=\"#444\" "
@@ -78,10 +86,12 @@ std::string Escape(const std::string& text) {
   return out;
 }
 
-std::string Figure(double value) { return Num(std::round(value * 10) / 10); }
+std::string Figure(double value, std::string_view point) {
+  return Shown(std::round(value * 10) / 10, point);
+}
 
 std::string ColumnChart(const std::vector<Bar>& bars, const std::vector<std::string>& colours,
-                        const std::string& title, int labelEvery) {
+                        const std::string& title, int labelEvery, std::string_view point) {
   const int height = kPlotTop + kPlotHeight + 30;
   std::string svg = Open(title, height);
   const double top = Scale(bars);
@@ -91,7 +101,7 @@ std::string ColumnChart(const std::vector<Bar>& bars, const std::vector<std::str
   const double base = kPlotTop + kPlotHeight;
   svg += "<line x1=\"" + Num(kLeft) + "\" y1=\"" + Num(base) + "\" x2=\"" + Num(kWidth - 10) +
          "\" y2=\"" + Num(base) + "\" stroke=\"#888\"/>";
-  svg += Label(kLeft - 4, kPlotTop + 10, Num(top), "end");
+  svg += Label(kLeft - 4, kPlotTop + 10, Shown(top, point), "end");
   svg += Label(kLeft - 4, base, "0", "end");
   for (size_t i = 0; i < bars.size(); ++i) {
     double y = base;
@@ -129,7 +139,7 @@ std::string RowChart(const std::vector<Bar>& bars, const std::vector<std::string
 }
 
 std::string DotChart(const std::vector<DotGroup>& groups, const std::vector<std::string>& strip,
-                     const std::string& title) {
+                     const std::string& title, std::string_view point) {
   const int height = kPlotTop + kPlotHeight + 48;
   std::string svg = Open(title, height);
   double top = 1;
@@ -141,7 +151,7 @@ std::string DotChart(const std::vector<DotGroup>& groups, const std::vector<std:
   const double base = kPlotTop + kPlotHeight;
   svg += "<line x1=\"" + Num(kLeft) + "\" y1=\"" + Num(base) + "\" x2=\"" + Num(kWidth - 10) +
          "\" y2=\"" + Num(base) + "\" stroke=\"#888\"/>";
-  svg += Label(kLeft - 4, kPlotTop + 10, Num(top), "end");
+  svg += Label(kLeft - 4, kPlotTop + 10, Shown(top, point), "end");
   svg += Label(kLeft - 4, base, "0", "end");
   const double room = kWidth - kLeft - 20.0;
   // A dot's step, with two steps' room between two groups.

@@ -65,7 +65,7 @@ AnswerOutcome AwaitAnswer() {
     if (key == pc98::kKeyNone) continue;
     if (key == pc98::kKeyEsc) return AnswerOutcome::Left;
     const bool right = KeyValue(key) == ChildMinuend - ChildSubtrahend;
-    RecordRaceAnswer(ChildMinuend, ChildSubtrahend, key, right, asked.Ms());
+    RecordRaceAnswer(ChildMinuend, ChildSubtrahend, key, right, asked.Ms(), asked.KeyTypedAhead());
     if (right) return AnswerOutcome::Right;
     ChildPos = MovedBy(ChildPos, -1);
     pc98::Sound(kWrongToneHz, kWrongToneTicks);

@@ -339,7 +339,7 @@ async function practiceRecord(page, context) {
   const names = events.map((e) => e.e).join(' ');
   check(names === 'session_start enter drill_question leave', `the record holds ${names}`);
   const q = events[2];
-  check(q.drill === 'NineMinusTwo' && q.a > 5 && q.a - q.b >= 5 && q.ms > 0 &&
+  check(q.drill === 'NineMinusTwo' && q.a > 5 && q.a - q.b >= 5 && q.ms > 0 && q.ahead === false &&
         /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d$/.test(q.t),
         `the drill's question is recorded as ${JSON.stringify(q)}`);
   const firstSession = events[0].session;
@@ -368,6 +368,7 @@ async function practiceRecord(page, context) {
   for (const other of context.pages().slice(1)) await other.close();
   check(tabs === 1, `three asks for the report while it was made opened ${tabs} tabs`);
   context.off('page', countTabs);
+  await oneReportTab(page, context);
 
   // A press ends without acting once its pointer leaves the button, or a second finger comes
   // onto the button, however long it was held.
@@ -558,6 +559,87 @@ async function practiceRecord(page, context) {
         `an unfit name kept on the device gives ${JSON.stringify(chosen)} and ${JSON.stringify(start)}`);
 }
 
+// Five held presses on the report button, each once the report before it is shown: one tab,
+// showing the latest report.
+async function oneReportTab(page, context) {
+  let tabs = 0;
+  const countTabs = () => tabs++;
+  context.on('page', countTabs);
+  let shown = '';
+  for (let i = 0; i < 5; i++) {
+    await hold(page, '#report-tool');
+    const deadline = Date.now() + kDeadline;
+    for (;;) {
+      const tab = context.pages()[1];
+      if (tab && tab.url().startsWith('blob:') && tab.url() !== shown) {
+        shown = tab.url();
+        await until(tab, `report ${i + 1} in its tab`, () => document.querySelector('svg, h1') !== null);
+        break;
+      }
+      check(Date.now() < deadline, `report ${i + 1} never shown`);
+      await pause(50);
+    }
+  }
+  context.off('page', countTabs);
+  const open = context.pages().length - 1;
+  for (const other of context.pages().slice(1)) await other.close();
+  check(tabs === 1 && open === 1, `five asks for the report opened ${tabs} tabs, ${open} still open`);
+}
+
+// While the page is hidden the program's clock stands still, and it goes on where it stopped
+// once the page is shown; keys typed ahead of a drill's questions answer them and are marked so
+// in the record. (The page is hidden by its document's own word: headless Chromium shows every
+// page.)
+async function hiddenAndTypedAhead(browser, url) {
+  const context = await browser.newContext({viewport: {width: 1400, height: 900}, deviceScaleFactor: 1,
+                                           locale: 'ja-JP'});
+  await context.addInitScript(() => {
+    window.tile9Hidden = false;
+    Object.defineProperty(Document.prototype, 'hidden', {configurable: true, get: () => window.tile9Hidden});
+    Object.defineProperty(Document.prototype, 'visibilityState', {configurable: true,
+      get: () => (window.tile9Hidden ? 'hidden' : 'visible')});
+  });
+  const page = await openPage(context, url);
+  const show = (hidden) => page.evaluate((h) => {
+    window.tile9Hidden = h;
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  // The 9-2 drill's slide and praise count: hidden in the middle of them, its clock stands.
+  // Return, then Return twice more at once: each of those answers the next question the
+  // moment it is up.
+  await pressGrph(page, 'Digit2');
+  await untilVirtual(page, 'the question', (await record(page)).inputs.at(-1).at, 2.5);
+  for (let i = 0; i < 5; i++) await page.keyboard.press('F6');
+  await untilState(page, 'the shortest interval', (s) => s.SpeedOffset === -5);
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Enter');
+  const answered = (await record(page)).inputs.at(-1).at;
+  await untilVirtual(page, 'the slide under way', answered, 0.3);
+  await show(true);
+  const hiddenAt = (await record(page)).now;
+  await pause(2000);  // two seconds hidden
+  const stood = (await record(page)).now;
+  check(stood - hiddenAt < 0.1 * kNanos, `hidden for 2 s the clock ran ${(stood - hiddenAt) / kNanos} s on`);
+  // Shown again: it goes on from there in step with real time, no jump.
+  const shownAt = Date.now();
+  await show(false);
+  await pause(1000);
+  const ran = ((await record(page)).now - stood) / kNanos;
+  const real = (Date.now() - shownAt) / 1000;
+  check(ran > 0.2 && ran < real + 0.2, `shown again, the clock ran ${ran} s in ${real} s`);
+  await until(page, 'three questions in the record', async () =>
+    (await tile9Practice.text()).split('drill_question').length - 1 === 3);
+  const questions = (await storedEvents(page)).filter((e) => e.e === 'drill_question');
+  check(questions.map((q) => q.ahead).join(' ') === 'false true true' && questions[1].ms < 100,
+        `typed ahead, the drill's questions are recorded as ${JSON.stringify(questions)}`);
+  await page.keyboard.press('Escape');
+  await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
+  noProblems(page, 'hidden and typed ahead');
+  await context.close();
+  console.log(`hidden: the clock stood still for 2 s; typed ahead: ${questions.length} questions marked`);
+}
+
 // A browser whose IndexedDB fails: to open (the program plays; every record button says why it
 // cannot work, and opens no tab; a passing line gives way to that again), and, once open, to
 // write, to read and to forget (each a line in the notice, the report's tab closed again). The
@@ -654,7 +736,7 @@ async function desktop(browser, url) {
   // The menu waits: the page sleeps.
   const share = await idleShare(page, 3);
   figures.push(`CPU idle at the menu ${(share * 100).toFixed(2)}% of one core`);
-  await until(page, 'the sound asleep at the menu', () => tile9.seen.audioState() === 'suspended');
+  await until(page, 'the sound closed at the menu', () => tile9.seen.audioState() === 'none');
   const menuBrowser = await browserShare();
   figures.push(`the browser idle at the menu ${(menuBrowser * 100).toFixed(2)}% of one core`);
 
@@ -686,7 +768,11 @@ async function desktop(browser, url) {
   check(await canvasSize() === '1280x800', `back from 4:3 the picture is ${await canvasSize()}`);
   await page.locator('#keys-tool').click();
   check(await page.locator('#touch-keys').isVisible(), 'the key button shows no touch keys');
-  check(await canvasSize() === '640x400', `with the touch keys the picture is ${await canvasSize()}`);
+  // 1x would fill less than half of what is left: the largest picture that fits.
+  const keysStage = await page.locator('#stage').boundingBox();
+  const withKeys = await page.locator('#screen').boundingBox();
+  check(withKeys.width > 640 && Math.max(withKeys.width / keysStage.width, withKeys.height / keysStage.height) > 0.99,
+        `with the touch keys the picture is ${await canvasSize()} in a stage of ${keysStage.width}x${keysStage.height}`);
   await page.locator('#keys-tool').click();
   check(await canvasSize() === '1280x800', `without the touch keys again: ${await canvasSize()}`);
   // F11: full screen through the Fullscreen API, and back.
@@ -707,7 +793,7 @@ async function desktop(browser, url) {
   // The drill polls the keyboard at its Return prompt: the page sleeps there too.
   const promptShare = await idleShare(page, 3);
   figures.push(`CPU idle at a drill's Return prompt ${(promptShare * 100).toFixed(2)}% of one core`);
-  await until(page, 'the sound asleep at the prompt', () => tile9.seen.audioState() === 'suspended');
+  await until(page, 'the sound closed at the prompt', () => tile9.seen.audioState() === 'none');
   const promptBrowser = await browserShare();
   figures.push(`the browser idle at a drill's Return prompt ${(promptBrowser * 100).toFixed(2)}% of one core`);
   const over = Math.max(menuBrowser, promptBrowser) - emptyShare;
@@ -717,15 +803,15 @@ async function desktop(browser, url) {
   const sounds = await page.evaluate(() => tile9.seen.sounds);
   check(sounds.length === 8 && sounds.every((s) => Math.abs(s.count / s.rate - 0.04) < 0.001),
         `the audio context got ${JSON.stringify(sounds)}, not eight 0.04 s beeps`);
-  // The sleeping audio context woke for the praise: no beep was put before its play position,
-  // and it played them all before it slept again.
+  // The Return key opened an audio context for the praise: no beep was put before its play
+  // position, and it played them all before it closed.
   check(sounds.every((s) => s.start / s.rate >= s.at),
         `a beep went to the audio context after its time: ${JSON.stringify(sounds)}`);
-  await until(page, 'the sound asleep after the praise', () => tile9.seen.audioState() === 'suspended');
-  const playedTo = await page.evaluate(() => tile9.seen.audioTime());
+  await until(page, 'the sound closed after the praise', () => tile9.seen.audioState() === 'none');
+  const playedTo = await page.evaluate(() => tile9.seen.audioClosedAt);
   const end = sounds.at(-1);
   check(playedTo >= (end.start + end.count) / end.rate,
-        `the audio context slept at ${playedTo} s, before the last beep's end`);
+        `the audio context closed at ${playedTo} s, before the last beep's end`);
   await page.keyboard.press('Escape');
   await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
   captures.push(await capture(page, 'menu-again'));
@@ -1091,6 +1177,185 @@ async function ratios(browser, url) {
   console.log('ratios 1 to 3: the picture on whole device pixels, every pixel the canvas\'s');
 }
 
+// A school laptop's 1366x768: 1x would leave three quarters of the screen empty, so the
+// picture is the largest that fits, nearest-neighbour; the exact-pixels button (and
+// Shift+F12) gives the sharp 1x, and the choice holds on the next visit.
+async function smallLaptop(browser, url) {
+  const context = await browser.newContext({viewport: {width: 1366, height: 768}, deviceScaleFactor: 1,
+                                           locale: 'ja-JP'});
+  const page = await openPage(context, url);
+  const fills = async (label) => {
+    const shown = await screenDifferences(page, label);
+    check(shown.differ === 0, `${label}: ${shown.differ} screen pixels are not the canvas's`);
+    const stage = await page.locator('#stage').boundingBox();
+    check(Math.max(shown.w / stage.width, shown.h / stage.height) > 0.99 && shown.h >= 700,
+          `${label}: the picture is ${shown.w}x${shown.h} in a stage of ${stage.width}x${stage.height}`);
+    return shown;
+  };
+  const exact = async (label) => {
+    const shown = await screenDifferences(page, label);
+    check(shown.differ === 0 && shown.w === kWidth && shown.h === kHeight,
+          `${label}: the picture is ${shown.w}x${shown.h}, ${shown.differ} pixels not the canvas's`);
+  };
+  const pressed = () => page.locator('#exact-tool').getAttribute('aria-pressed');
+  const large = await fills('1366x768');
+  check(await pressed() === 'false', 'the exact-pixels button pressed before it was chosen');
+  await page.locator('#exact-tool').click();
+  await exact('1366x768 with exact pixels');
+  check(await pressed() === 'true', 'the exact-pixels button not pressed once chosen');
+  await checkControls(page, '1366x768');
+  await namesMatchLabels(page, '1366x768');
+  await page.reload();
+  await until(page, 'the menu again', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
+  await exact('1366x768 on the next visit');
+  await page.keyboard.press('Shift+F12');
+  await fills('1366x768 after Shift+F12');
+  check(await pressed() === 'false', 'the exact-pixels button still pressed after Shift+F12');
+  noProblems(page, '1366x768');
+  await context.close();
+  console.log(`1366x768: the picture ${large.w}x${large.h}, exact 640x400 one press away and remembered`);
+}
+
+// Every button's name for screen readers holds the words it shows (a sign such as ＋ or ←
+// is named instead).
+async function namesMatchLabels(page, label) {
+  const faults = await page.evaluate(() => {
+    const out = [];
+    const words = (text) => text.replace(/\s+/g, ' ').trim().toLowerCase();
+    for (const el of document.querySelectorAll('button, select')) {
+      const name = el.getAttribute('aria-label');
+      if (name === null || el.tagName === 'SELECT') continue;
+      const shown = words([...el.children].length ? [...el.children].map((c) => c.textContent).join(' ')
+                                                   : el.textContent);
+      if (/\p{L}|\p{N}/u.test(shown) && !words(name).includes(shown)) out.push(`${el.id || el.dataset.key}: '${name}' for '${shown}'`);
+    }
+    return out;
+  });
+  check(faults.length === 0, `${label}: names that do not hold their labels: ${faults.join('; ')}`);
+}
+
+// Where the page cannot run, one message that says why: tile9.js not loaded is the network's
+// fault, not the browser's; a browser that compiles no WebAssembly under the page's policy
+// (Safari before 16 knows no 'wasm-unsafe-eval') is told to update. Plain HTTP from another
+// host keeps no files (no service worker): the help promises no offline use there. A browser
+// without element full screen shows no full-screen button.
+async function pageLimits(browser, url) {
+  const message = async (context, what) => {
+    const page = await context.newPage();
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+    await page.goto(url);
+    await until(page, `the message ${what}`, () => document.getElementById('notice').children.length === 2);
+    const lines = await page.evaluate(() => [...document.getElementById('notice').children].map((s) => s.textContent));
+    check(problems.length === 0 && await page.locator('#notice').isVisible(), `${what}: ${problems.join('; ')}`);
+    return lines.join('|');
+  };
+  const context = await browser.newContext({locale: 'ja-JP'});
+  await context.route('**/tile9.js', (route) => route.fulfill({status: 404, body: 'not found'}));
+  const noScript = await message(context, 'without tile9.js');
+  check(noScript === `${pageTextIn('ja', 'no-load')}|${pageTextIn('ja', 'load-failed-hint')}`,
+        `without tile9.js the page says '${noScript}'`);
+  await context.close();
+
+  const strict = await browser.newContext({locale: 'ja-JP'});
+  await strict.route(`${url}`, async (route) => {
+    const response = await route.fetch();
+    route.fulfill({response, body: (await response.text()).replace(" 'wasm-unsafe-eval'", '')});
+  });
+  const old = await message(strict, 'under a policy without WebAssembly');
+  check(old === `${pageTextIn('ja', 'no-browser')}|${pageTextIn('ja', 'update-browser-hint')}`,
+        `under a policy without WebAssembly the page says '${old}'`);
+  await strict.close();
+
+  const helpParagraphs = async (context, address) => {
+    const page = await context.newPage();
+    await page.goto(address);
+    await until(page, 'the help', () => !document.getElementById('help').hidden);
+    return page;
+  };
+  const plain = await browser.newContext({locale: 'ja-JP'});
+  const host = 'http://tile9.test/';
+  await plain.route(`${host}**`, async (route) =>
+    route.fulfill({response: await route.fetch({url: route.request().url().replace(host, url)})}));
+  const far = await helpParagraphs(plain, host);
+  const farText = await far.locator('#help-body').textContent();
+  check(await far.evaluate(() => !window.isSecureContext) && !farText.includes(pageTextIn('ja', 'help-offline')),
+        `over plain HTTP from another host the help promises offline use: '${farText}'`);
+  await plain.close();
+  const near = await browser.newContext({locale: 'ja-JP'});
+  const nearPage = await helpParagraphs(near, url);
+  check((await nearPage.locator('#help-body').textContent()).includes(pageTextIn('ja', 'help-offline')),
+        'where the files are kept the help does not say so');
+  await near.close();
+
+  const noFull = await browser.newContext({locale: 'ja-JP'});
+  await noFull.addInitScript(() => {
+    delete Element.prototype.requestFullscreen;
+    Object.defineProperty(Document.prototype, 'fullscreenEnabled', {get: () => false});
+    Object.defineProperty(Document.prototype, 'webkitFullscreenEnabled', {get: () => undefined});
+  });
+  const bare = await openPage(noFull, url);
+  check(await bare.locator('#full-tool').count() === 1 && !(await bare.locator('#full-tool').isVisible()),
+        'without element full screen the full-screen button is shown');
+  noProblems(bare, 'without element full screen');
+  await noFull.close();
+  const withFull = await browser.newContext({locale: 'ja-JP'});
+  const full = await openPage(withFull, url);
+  check(await full.locator('#full-tool').isVisible(), 'with element full screen there is no full-screen button');
+  await withFull.close();
+  console.log('tile9.js missing, WebAssembly refused, plain HTTP, no full screen: each says what is true');
+}
+
+// What installing takes: the manifest's id, its icons (192, 512 and a maskable one, whose
+// corners are opaque: launchers cut their own shape) and screenshots, each of the size it says.
+async function installable(url) {
+  for (const name of ['manifest.webmanifest', 'manifest-en.webmanifest']) {
+    const manifest = await (await fetch(new URL(name, url))).json();
+    check(manifest.id === './', `${name}: the id is ${manifest.id}`);
+    const sizes = manifest.icons.map((icon) => `${icon.sizes}${icon.purpose ? ' ' + icon.purpose : ''}`);
+    check(['192x192', '512x512', '512x512 maskable'].every((size) => sizes.includes(size)),
+          `${name}: icons ${sizes.join(', ')}`);
+    check(manifest.screenshots.length >= 1, `${name}: no screenshots`);
+    for (const image of [...manifest.icons, ...manifest.screenshots]) {
+      const png = decodePng(Buffer.from(await (await fetch(new URL(image.src, url))).arrayBuffer()));
+      check(`${png.width}x${png.height}` === image.sizes, `${name}: ${image.src} is ${png.width}x${png.height}, not ${image.sizes}`);
+      if (image.purpose === 'maskable') {
+        check(png.rgba[3] === 255 && png.rgba[png.rgba.length - 1] === 255, `${name}: ${image.src} has see-through corners`);
+      }
+    }
+  }
+  console.log('the manifests: an id, 192, 512 and maskable icons, screenshots, each of its size');
+}
+
+// The first visit's help on small phones: it opens at its top (its heading and first lines in
+// view), the box inside the screen with its padding and border, its button focused.
+async function smallPhoneHelp(browser, url) {
+  for (const viewport of [{width: 360, height: 640}, {width: 667, height: 375}, {width: 640, height: 360},
+                          {width: 844, height: 390}]) {
+    const label = `help at ${viewport.width}x${viewport.height}`;
+    const context = await browser.newContext({viewport, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+                                             locale: 'ja-JP'});
+    const page = await context.newPage();
+    await page.goto(url);
+    await until(page, 'the help', () => !document.getElementById('help').hidden);
+    const seen = await page.evaluate(() => {
+      const box = document.getElementById('help-text');
+      const r = box.getBoundingClientRect();
+      const title = document.getElementById('help-title').getBoundingClientRect();
+      return {top: r.top, bottom: r.bottom, height: innerHeight, scrolled: box.scrollTop,
+              titleTop: title.top, scrolls: box.scrollHeight > box.clientHeight,
+              focused: document.activeElement && document.activeElement.id};
+    });
+    check(seen.top >= 0 && seen.bottom <= seen.height, `${label}: the box is at ${seen.top} to ${seen.bottom}`);
+    check(seen.scrolled === 0 && seen.titleTop >= seen.top, `${label}: opened scrolled ${seen.scrolled} px down`);
+    check(seen.focused === 'help-close', `${label}: the focus is on ${seen.focused}`);
+    await page.keyboard.press('Enter');
+    await until(page, 'the help closed', () => document.getElementById('help').hidden);
+    await context.close();
+  }
+  console.log('the help on small phones: at its top, inside the screen');
+}
+
 // --- Firefox ESR and WebKitGTK (drivers.mjs): the picture and the event log as the
 // harness's, keys, a click or a touch on a menu button, the practice record and its buttons'
 // hold, the offline reload and the end page.
@@ -1112,6 +1377,27 @@ async function openEnginePage(engine, url, viewport) {
   return page;
 }
 
+// Firefox's figures of the whole browser's idle CPU: at the menu once the page's audio context
+// has closed, and with an empty page alone, once the program's page is closed (Firefox's own
+// start is over by then).
+async function firefoxIdle(engine, page) {
+  if (engine.name !== 'firefox') return 0;
+  await until(page, 'the sound closed at the menu', () => tile9.seen.audioState() === 'none');
+  const atMenu = await browserShare();
+  figures.push(`firefox idle at the menu ${(atMenu * 100).toFixed(2)}% of one core`);
+  return atMenu;
+}
+async function firefoxEmpty(engine, atMenu) {
+  if (engine.name !== 'firefox') return;
+  const blank = await engine.newPage({width: 1400, height: 900});
+  await blank.goto('about:blank');
+  const empty = await browserShare();
+  await blank.close();
+  figures.push(`firefox with an empty page ${(empty * 100).toFixed(2)}% of one core`,
+               `firefox idle budget (${kIdleBudget * 100}% of a core above an empty page): ` +
+               (atMenu - empty <= kIdleBudget ? 'met' : `NOT MET, ${((atMenu - empty) * 100).toFixed(2)}% above`));
+}
+
 async function otherEngine(engine, url) {
   const label = engine.name;
   const page = await openEnginePage(engine, url, {width: 1400, height: 900});
@@ -1128,6 +1414,7 @@ async function otherEngine(engine, url) {
   await page.keyboard.press('Escape');
   await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
   captures.push(await capture(page, 'menu-again'));
+  const atMenu = await firefoxIdle(engine, page);
   // A touch where the engine offers one, else a click, on a menu button: the speed form.
   const form = await cellPoint(page, menuCell('設定'));
   await (engine.touch ? page.tapAt(form.x, form.y) : page.clickAt(form.x, form.y));
@@ -1177,6 +1464,7 @@ async function otherEngine(engine, url) {
                                                           window.tile9 && tile9.seen.frames > 0);
   noProblems(page, `${label} offline`);
   await page.close();
+  await firefoxEmpty(engine, atMenu);
   console.log(`${label}: keys, ${engine.touch ? 'a touch' : 'a click'}, the record's hold, offline and the end page`);
 }
 
@@ -1254,7 +1542,7 @@ async function languages(browser, url) {
   check(await chosenName() === 'English', `the language choice reads '${await chosenName()}'`);
   check(await page.title() === 'Take Away with Tiles', `the English page's title is '${await page.title()}'`);
   const recordWords = await page.evaluate(() => [document.querySelector('#child-tool option').textContent,
-    ...['#report-tool', '#class-tool', '#add-child-tool'].map((s) => document.querySelector(s).getAttribute('aria-label'))]);
+    ...['#report-tool', '#class-tool', '#add-child-tool'].map((s) => document.querySelector(s).title)]);
   check(recordWords.join('|') === 'no name|Open the practice report|Make a class report from JSONL files|Add a child',
         `the English record controls read ${JSON.stringify(recordWords)}`);
   // The touch keys: named as today's keyboards name them in English, as the PC-9800 did in Japanese.
@@ -1331,6 +1619,10 @@ let failed = null;
 try {
   if (opts.engine === 'chromium') {
     await phone(browser, url);
+    await smallPhoneHelp(browser, url);
+    await smallLaptop(browser, url);
+    await pageLimits(browser, url);
+    await installable(url);
     await ratios(browser, url);
     await tablet(browser, url);
     await startLanguages(browser, url);
@@ -1339,6 +1631,7 @@ try {
     await withoutTheProgram(browser, url);
     await failingStore(browser, url);
     await update(browser, url);
+    await hiddenAndTypedAhead(browser, url);
     await desktop(browser, url);
   } else {
     await otherEngine(browser, url);

@@ -149,6 +149,24 @@ void OnCrashSignal(int sig) {
 void OnSanitizerDeath() { KeepCrashedRun("stopped with a sanitizer report"); }
 #endif
 
+// The crash signals held back while a run file is made or ended and the crash note changed
+// with it, so that a crash at that moment finds the note and the file in step.
+class CrashSignalsHeld {
+ public:
+  CrashSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaddset(&held, sig);
+    pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  ~CrashSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  CrashSignalsHeld(const CrashSignalsHeld&) = delete;
+  CrashSignalsHeld& operator=(const CrashSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
 void WatchCrashes() {
   struct sigaction action {};
   action.sa_handler = OnCrashSignal;
@@ -198,15 +216,19 @@ class Monkey final : public LineSource {
   // stall watch never sees a run file half opened or half removed.
   bool StartRun() {
     std::lock_guard<std::mutex> hold(lock_);
-    if (run_ != nullptr) std::fclose(run_);
-    try {  // a fresh file, never one written through a link
-      run_ = fdopen(OutputFolder(options_.outDir).CreateOpen("run.txt"), "w");
-    } catch (const OutputError&) {
-      run_ = nullptr;
+    {
+      CrashSignalsHeld held;
+      if (run_ != nullptr) std::fclose(run_);
+      g_crash.runFd = -1;
+      try {  // a fresh file, never one written through a link
+        run_ = fdopen(OutputFolder(options_.outDir).CreateOpen("run.txt"), "w");
+      } catch (const OutputError&) {
+        run_ = nullptr;
+      }
+      if (run_ == nullptr) return false;
+      std::setvbuf(run_, nullptr, _IOLBF, 0);
+      g_crash.runFd = fileno(run_);
     }
-    if (run_ == nullptr) return false;
-    std::setvbuf(run_, nullptr, _IOLBF, 0);
-    g_crash.runFd = fileno(run_);
     ++runs_;
     std::fprintf(run_,
                  "# tile9-replay --monkey %" PRIu64
@@ -226,6 +248,7 @@ class Monkey final : public LineSource {
   // The run ended by the program itself (ComEND) or because the hours are over.
   void EndRun() {
     std::lock_guard<std::mutex> hold(lock_);
+    CrashSignalsHeld held;
     std::fclose(run_);
     run_ = nullptr;
     g_crash.runFd = -1;
@@ -235,10 +258,13 @@ class Monkey final : public LineSource {
   // Keeps the failed run's script with the reason, and a state and a shot of the moment.
   void KeepFailedRun(const Failure& failure) {
     std::fprintf(run_, "# FAILED: %s\nstate failure\nshot failure\n", failure.reason.c_str());
-    std::fclose(run_);
-    run_ = nullptr;
-    g_crash.runFd = -1;
-    std::rename(runPath_.c_str(), failurePath_.c_str());
+    {
+      CrashSignalsHeld held;
+      std::fclose(run_);
+      run_ = nullptr;
+      g_crash.runFd = -1;
+      std::rename(runPath_.c_str(), failurePath_.c_str());
+    }
     if (!failure.state.empty()) {
       const std::string seen = failure.state + "\n";
       try {

@@ -42,7 +42,8 @@ inline constexpr char kHelpOptions[] =
 inline constexpr char kHelpKeys[] =
     "メニュー：マウスでクリック、GRPH（Alt）とボタンの数字か文字、または矢印キー\n"
     "とリターン。練習：リターンで進み、ESC でメニューに戻り、F1 と F6 で問題の\n"
-    "あいだを長く・短くします。F11：全画面。F12：4:3 の画面。説明は man 6 tile9。\n";
+    "あいだを長く・短くします。F11：全画面。F12：4:3 の画面。\n"
+    "Shift+F12：等倍のドット（小さくてもくっきり）。説明は man 6 tile9。\n";
 
 // Refusals of the command line (exit code 2); '{1}' is the argument.
 inline constexpr char kNeedsRecordFile[] = "'{1}' のあとに記録のファイルを書いてください";

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -177,11 +178,16 @@ int ForgetRecord(const std::string& recordPath, const std::string& child) {
   const practice::Language language = i18n::CurrentLanguage();
   const std::string ask = child.empty() ? std::string(practice::Text("forget.ask", language))
                                         : practice::Format("forget.askchild", language, {child});
-  std::printf("%s (%s) [y/N] ", ask.c_str(), recordPath.c_str());
+  std::printf("%s (%s) %s ", ask.c_str(), recordPath.c_str(),
+              std::string(practice::Text("forget.keys", language)).c_str());
   std::fflush(stdout);
   std::string answer;
   std::getline(std::cin, answer);
-  if (answer != "y" && answer != "Y" && answer != "yes") {
+  // The language's yes-letter in either case, and y, Y or yes in every language.
+  std::string yes(practice::Text("forget.yes", language));
+  std::string upper = yes;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (answer != yes && answer != upper && answer != "y" && answer != "Y" && answer != "yes") {
     std::printf("%s\n", std::string(practice::Text("forget.kept", language)).c_str());
     return 0;
   }

@@ -1,7 +1,11 @@
 #include "frontends/sdl/screen_window.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "frontends/sdl/scale_picture.h"
@@ -23,6 +27,35 @@ int DesktopScale() {
   return WholeScaleThatFits(usable.w, usable.h - kFrameAllowance);
 }
 
+// The file whose presence is the choice of exact pixels; "" without XDG_CONFIG_HOME or HOME.
+std::string ExactPixelsFile() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return std::string(config) + "/tile9/exact-pixels";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config/tile9/exact-pixels";
+  return "";
+}
+
+bool ExactPixelsChosen() {
+  const std::string file = ExactPixelsFile();
+  struct stat info;
+  return !file.empty() && stat(file.c_str(), &info) == 0;
+}
+
+// Keeps the choice where it can; where it cannot, it holds until the window closes.
+void KeepExactPixels(bool exact) {
+  const std::string file = ExactPixelsFile();
+  if (file.empty()) return;
+  if (!exact) {
+    std::remove(file.c_str());
+    return;
+  }
+  const std::string folder = file.substr(0, file.rfind('/'));
+  mkdir(folder.substr(0, folder.rfind('/')).c_str(), 0700);
+  mkdir(folder.c_str(), 0700);
+  if (std::FILE* out = std::fopen(file.c_str(), "w"); out != nullptr) std::fclose(out);
+}
+
 }  // namespace
 
 ScreenWindow::~ScreenWindow() {
@@ -33,6 +66,7 @@ ScreenWindow::~ScreenWindow() {
 
 bool ScreenWindow::Open(const char* title, int scale, std::string& error) {
   if (scale <= 0) scale = DesktopScale();
+  if (ExactPixelsChosen()) pixels_ = Pixels::kExact;
   // The window's own framebuffer, not one that SDL would build on an OpenGL texture (which
   // loads the GL driver, Mesa's software one without a GPU: 90 MB and 30 threads). An
   // SDL_FRAMEBUFFER_ACCELERATION set in the environment still wins.
@@ -164,6 +198,12 @@ void ScreenWindow::ToggleAspect() {
   Redraw();
 }
 
+void ScreenWindow::ToggleExactPixels() {
+  pixels_ = pixels_ == Pixels::kExact ? Pixels::kFill : Pixels::kExact;
+  KeepExactPixels(pixels_ == Pixels::kExact);
+  Redraw();
+}
+
 void ScreenWindow::OutputSize(int& w, int& h) const {
   w = h = 0;
   if (!onSurface_) {
@@ -186,7 +226,7 @@ void ScreenWindow::OutputSize(int& w, int& h) const {
 Rect ScreenWindow::Picture() const {
   int w = 0, h = 0;
   OutputSize(w, h);
-  return PictureRect(w, h, aspect_);
+  return PictureRect(w, h, aspect_, pixels_);
 }
 
 bool ScreenWindow::CellAt(int x, int y, Cell& cell) const {

@@ -18,6 +18,7 @@ using frontends::Cell;
 using frontends::kPictureHeight;
 using frontends::kPictureWidth;
 using frontends::PictureRect;
+using frontends::Pixels;
 using frontends::Rect;
 using frontends::WholeScaleThatFits;
 
@@ -47,6 +48,10 @@ class ScreenWindow {
 
   void ToggleFullScreen();
   void ToggleAspect();
+  // Exact pixels (whole-number scales only) or the largest picture where a whole scale would
+  // fill less than half the window (full screen on a 1366x768 laptop). The choice is kept in
+  // $XDG_CONFIG_HOME/tile9/exact-pixels (~/.config), there or not, for the next start.
+  void ToggleExactPixels();
 
   // The text cell under a point in window coordinates (as SDL mouse events give them).
   bool CellAt(int x, int y, Cell& cell) const;
@@ -74,6 +79,7 @@ class ScreenWindow {
   uint32_t surfaceFormat_ = 0;  // the pixel format `colours_` were mapped for
   std::array<uint32_t, 16> colours_{};
   Aspect aspect_ = Aspect::kSquare;
+  Pixels pixels_ = Pixels::kFill;
   bool measured_ = false;  // the server's size of the window is known: serverW_ x serverH_
   int serverW_ = 0, serverH_ = 0;
 };

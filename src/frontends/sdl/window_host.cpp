@@ -45,6 +45,11 @@ bool WindowHost::TakeInput(pc98::Machine& machine) {
 
 int64_t WindowHost::QuietSleepLimit() { return sound_.NanosUntilPause(); }
 
+bool WindowHost::Unseen() {
+  if (unseen_) sound_.Idle();  // no sync runs while unseen to pause it
+  return unseen_;
+}
+
 void WindowHost::Beep(pc98::Machine& machine) {
   sound_.Play(machine.Now(), pc98::kBeepWave);
 }
@@ -58,9 +63,15 @@ bool WindowHost::Handle(pc98::Machine& machine, const SDL_Event& event) {
     case SDL_QUIT:
       throw pc98::ProgramEnd{};
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        screen_.Redraw();
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: screen_.Redraw(); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: unseen_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: unseen_ = false; break;
+        default: break;
       }
       return false;
     case SDL_MOUSEBUTTONDOWN: {
@@ -71,11 +82,13 @@ bool WindowHost::Handle(pc98::Machine& machine, const SDL_Event& event) {
       return true;
     }
     case SDL_KEYDOWN:
-      // The window's own keys; the program never sees them.
+      // The window's own keys, which no PC-9800 key is; the program never sees them.
       if (event.key.keysym.sym == SDLK_F11 || event.key.keysym.sym == SDLK_F12) {
         if (event.key.repeat != 0) return false;
         if (event.key.keysym.sym == SDLK_F11) {
           screen_.ToggleFullScreen();
+        } else if ((event.key.keysym.mod & KMOD_SHIFT) != 0) {
+          screen_.ToggleExactPixels();
         } else {
           screen_.ToggleAspect();
         }

@@ -37,6 +37,8 @@ class WindowHost final : public pc98::Host, private frontends::RealTimeHost {
   bool TakeInput(pc98::Machine& machine) override;
   bool Show(pc98::Machine& machine) override;
   int64_t QuietSleepLimit() override;
+  // While the window is minimized or hidden; the sound device pauses meanwhile once quiet.
+  bool Unseen() override;
   // Handles one SDL event; true when it gave the program a key or a click.
   bool Handle(pc98::Machine& machine, const SDL_Event& event);
 
@@ -45,6 +47,7 @@ class WindowHost final : public pc98::Host, private frontends::RealTimeHost {
   KeyTranslation keys_;
   std::vector<pc98::KeyEvent> translated_;
   frontends::Pacer pacer_;
+  bool unseen_ = false;
 
   std::vector<uint8_t> frame_;  // the machine's picture, composed when its version moved
   std::vector<uint8_t> shown_;  // the picture on the screen

@@ -67,7 +67,8 @@ Translated TranslateKey(const KeyPress& press) {
   if (press.key == "Alt") return {Translated::kNone, {}, true};
   if (press.key == "F11" || press.key == "F12") {
     if (press.repeat) return {Translated::kNone, {}, true};
-    return {press.key == "F11" ? Translated::kFullScreen : Translated::kAspect, {}, true};
+    if (press.key == "F11") return {Translated::kFullScreen, {}, true};
+    return {press.shift ? Translated::kExactPixels : Translated::kAspect, {}, true};
   }
   if (int code = SpecialKey(press.key); code != pc98::kKeyNone) {
     // A held f-key counts once: each of f·1 to f·10 is a setting or a command, not typing.

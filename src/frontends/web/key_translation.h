@@ -24,10 +24,11 @@ struct KeyPress {
   bool ctrl = false;
   bool meta = false;
   bool repeat = false;  // held down: the program's keys repeat, the page's own keys do not
+  bool shift = false;
 };
 
 struct Translated {
-  enum Action { kNone, kProgramKey, kFullScreen, kAspect } action = kNone;
+  enum Action { kNone, kProgramKey, kFullScreen, kAspect, kExactPixels } action = kNone;
   pc98::KeyEvent key;  // for kProgramKey
   bool taken = false;  // the browser must not act on the press itself
 };

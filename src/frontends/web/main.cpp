@@ -29,20 +29,23 @@ webfront::WebHost g_host;
 pc98::Machine g_machine(&g_host);
 webfront::TouchKeys g_touchKeys;
 frontends::Aspect g_aspect = frontends::Aspect::kSquare;
+frontends::Pixels g_pixels = frontends::Pixels::kFill;  // the page's remembered choice
 frontends::Rect g_picture;  // the canvas on the screen, in device pixels
 double g_pixelRatio = 1;    // device pixels per CSS pixel
 bool g_ended = false;       // the program has ended: the keys are the page's again
 
 // Sizes the canvas to the largest sharp picture that fits the stage: whole-number scales of
 // device pixels, as the window does, centred, black around it. A whole-number scale under one
-// CSS pixel a pixel (a phone) gives way to the largest picture that fits, nearest-neighbour.
+// CSS pixel a pixel (a phone), or one filling less than half the stage (1x on a small laptop),
+// gives way to the largest picture that fits, nearest-neighbour, unless exact pixels are
+// chosen.
 void Fit() {
   double w = 0, h = 0;
   emscripten_get_element_css_size(kStage, &w, &h);
   g_pixelRatio = std::max(emscripten_get_device_pixel_ratio(), 0.25);
   g_picture = frontends::PictureRect(static_cast<int>(std::floor(w * g_pixelRatio + 0.01)),
                                      static_cast<int>(std::floor(h * g_pixelRatio + 0.01)),
-                                     g_aspect, g_pixelRatio);
+                                     g_aspect, g_pixels, g_pixelRatio);
   webfront::page::PlacePicture(g_picture.x, g_picture.y, g_picture.w, g_picture.h, g_pixelRatio);
 }
 
@@ -62,7 +65,8 @@ void ClickAt(long x, long y) {
 }
 
 webfront::KeyPress PressOf(const EmscriptenKeyboardEvent& e) {
-  return {e.key, e.code, e.altKey != 0, e.ctrlKey != 0, e.metaKey != 0, e.repeat != 0};
+  return {e.key,         e.code,         e.altKey != 0,  e.ctrlKey != 0,
+          e.metaKey != 0, e.repeat != 0, e.shiftKey != 0};
 }
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
@@ -72,6 +76,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
     case webfront::Translated::kProgramKey: g_host.QueueKey(t.key); break;
     case webfront::Translated::kFullScreen: webfront::page::ToggleFullScreen(); break;
     case webfront::Translated::kAspect: ToggleAspect(); break;
+    case webfront::Translated::kExactPixels: webfront::page::ToggleExactPixels(); break;
     case webfront::Translated::kNone: break;
   }
   return t.taken;
@@ -100,6 +105,12 @@ EM_BOOL OnTouchStart(int, const EmscriptenTouchEvent* event, void*) {
   return true;
 }
 
+// Hidden or shown again: the program's clock stops or goes on (WebHost::Unseen), at once.
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent*, void*) {
+  webfront::page::WakeProgram();
+  return false;
+}
+
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
   webfront::page::Relayout();
   return false;
@@ -118,6 +129,12 @@ EMSCRIPTEN_KEEPALIVE void tile9_touch_key(const char* name) {
 }
 
 EMSCRIPTEN_KEEPALIVE void tile9_toggle_aspect() { ToggleAspect(); }
+
+// Exact pixels (whole-number scales only) or not, as the page remembers the choice.
+EMSCRIPTEN_KEEPALIVE void tile9_set_exact_pixels(int exact) {
+  g_pixels = exact != 0 ? frontends::Pixels::kExact : frontends::Pixels::kFill;
+  webfront::page::Relayout();
+}
 
 // The program's language: "" for Japanese, or a catalogue's name ("en").
 EMSCRIPTEN_KEEPALIVE const char* tile9_language() { return i18n::CurrentLanguage().data(); }
@@ -163,6 +180,8 @@ int main() {
   emscripten_set_mousedown_callback(kCanvas, nullptr, true, OnMouseDown);
   emscripten_set_touchstart_callback(kCanvas, nullptr, true, OnTouchStart);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, OnResize);
+  emscripten_set_visibilitychange_callback(nullptr, false, OnVisibilityChange);
+  if (webfront::page::ExactPixelsChosen()) g_pixels = frontends::Pixels::kExact;
   Fit();
   g_machine.SetNextSync(0);
   pc98::MachineScope scope(g_machine);

@@ -47,6 +47,8 @@ EM_JS(void, tile9_wake_program, (), {
   if (Module.tile9Wake) Module.tile9Wake();
 });
 
+EM_JS(int, tile9_page_hidden, (), { return document.hidden ? 1 : 0; });
+
 EM_JS(int, tile9_page_languages, (char* out, int size), {
   var bytes = new TextEncoder().encode(Module.tile9Page.languages()).subarray(0, size - 1);
   HEAPU8.set(bytes, out);
@@ -59,15 +61,22 @@ EM_JS(void, tile9_place_picture, (int x, int y, int w, int h, double ratio), {
 });
 EM_JS(void, tile9_relayout, (), { Module.tile9Page.layout(); });
 EM_JS(void, tile9_toggle_full_screen, (), { Module.tile9Page.toggleFullScreen(); });
+EM_JS(void, tile9_toggle_exact_pixels, (), { Module.tile9Page.toggleExactPixels(); });
+EM_JS(int, tile9_exact_pixels_chosen, (), { return Module.tile9Page.exactPixels() ? 1 : 0; });
 EM_JS(void, tile9_show_grph_held, (int held), { Module.tile9Page.showGrphHeld(!!held); });
 EM_JS(void, tile9_program_ended, (), { Module.tile9Page.programEnded(); });
 
-// The audio context is the page's (page.js): it makes it and starts it at the first key,
-// click or touch, the moments browsers allow sound to start; it lets it sleep in silence and
-// wakes it for the next sound.
-EM_JS(int, tile9_audio_rate, (), {
+// The audio context is the page's (page.js): sound is allowed from the first key, click or
+// touch on; the page opens a context for a sound when none is open and closes it once it has
+// been quiet for a while.
+EM_JS(int, tile9_open_audio, (), {
   var page = Module.tile9Page;
-  return page.audio && page.audioStarted ? page.audio.sampleRate : 0;
+  return page.openAudio() ? page.audioContexts : 0;
+});
+
+EM_JS(int, tile9_audio_rate, (), {
+  var audio = Module.tile9Page.audio;
+  return audio ? audio.sampleRate : 0;
 });
 
 EM_JS(double, tile9_audio_played, (), {
@@ -86,7 +95,7 @@ EM_JS(void, tile9_play_samples, (double start, const int16_t* samples, int count
   source.buffer = buffer;
   source.connect(audio.destination);
   var when = start / audio.sampleRate;
-  if (Module.tile9Sounding) {
+  if (Module.tile9Sounding && Module.tile9Sounding.context === audio) {
     try {
       Module.tile9Sounding.stop(when);
     } catch (e) {
@@ -106,6 +115,7 @@ void ShowFrame(const uint8_t* rgba) {
 }
 bool WaitForInput(double millis) { return tile9_wait_for_input(millis) != 0; }
 void WakeProgram() { tile9_wake_program(); }
+bool Hidden() { return tile9_page_hidden() != 0; }
 std::string Languages() {
   char list[256];
   const int length = tile9_page_languages(list, sizeof list);
@@ -117,8 +127,11 @@ void PlacePicture(int x, int y, int w, int h, double ratio) {
 }
 void Relayout() { tile9_relayout(); }
 void ToggleFullScreen() { tile9_toggle_full_screen(); }
+void ToggleExactPixels() { tile9_toggle_exact_pixels(); }
+bool ExactPixelsChosen() { return tile9_exact_pixels_chosen() != 0; }
 void ShowGrphHeld(bool held) { tile9_show_grph_held(held ? 1 : 0); }
 void ProgramEnded() { tile9_program_ended(); }
+int OpenAudio() { return tile9_open_audio(); }
 int AudioRate() { return tile9_audio_rate(); }
 int64_t AudioPlayed() { return static_cast<int64_t>(tile9_audio_played()); }
 void PlaySamples(int64_t start, const int16_t* samples, int count) {

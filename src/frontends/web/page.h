@@ -22,6 +22,8 @@ void ShowFrame(const uint8_t* rgba);
 bool WaitForInput(double millis);
 // From an input handler: ends the program's wait as soon as the handler has returned.
 void WakeProgram();
+// Whether the page is hidden; its being hidden or shown again ends the program's wait.
+bool Hidden();
 
 // The language the page asks for ("ja", "en"), as a LANGUAGE list: the one chosen with the
 // page's language button on this device, or the browser's.
@@ -35,14 +37,22 @@ void PlacePicture(int x, int y, int w, int h, double ratio);
 void Relayout();
 
 void ToggleFullScreen();
+// Exact pixels or the largest picture: the page's button does the same, and the page
+// remembers the choice (it calls tile9_set_exact_pixels).
+void ToggleExactPixels();
+// The page's remembered choice of exact pixels.
+bool ExactPixelsChosen();
 // Shows whether the touch keys' GRPH is held for the next key.
 void ShowGrphHeld(bool held);
 // The program has ended: the page says so and offers to start again.
 void ProgramEnded();
 
 // Web Audio, through the page's audio context, which may sound from the first key, click or
-// touch on; it sleeps in silence and wakes for the next sound. Its samples per second, 0 until
-// it has run.
+// touch on; the page closes it after a quiet while. Opens one when none is open and returns
+// its number (a new number: its play position starts again at 0), 0 while the page may not
+// sound.
+int OpenAudio();
+// The open context's samples per second.
 int AudioRate();
 // The audio context's play position, in samples.
 int64_t AudioPlayed();

@@ -61,6 +61,8 @@ bool WebHost::WaitForInput(int64_t nanos) {
   return page::WaitForInput(static_cast<double>(nanos) / kMillis);
 }
 
+bool WebHost::Unseen() { return page::Hidden(); }
+
 void WebHost::QueueKey(pc98::KeyEvent key) {
   queued_.push_back({false, key, 0, 0});
   page::WakeProgram();
@@ -111,11 +113,15 @@ void WebHost::Tone(pc98::Machine& machine, double hz, double ticks) {
 }
 
 void WebHost::Play(pc98::Machine& machine, const pc98::SquareWave& wave) {
+  const int context = page::OpenAudio();
+  if (context == 0) return;  // no sound until the page has been touched, or none at all
   const int rate = page::AudioRate();
-  if (rate <= 0) return;  // no sound until the page has been touched, or none at all
-  if (!track_ || track_->Rate() != rate) {
+  if (rate <= 0) return;
+  // A new context's play position starts at 0: the track starts afresh on it.
+  if (!track_ || context != trackContext_ || track_->Rate() != rate) {
     track_.emplace(rate, static_cast<int64_t>(kSoundLatencySeconds * rate),
                    static_cast<int64_t>(kSoundSlackSeconds * rate));
+    trackContext_ = context;
   }
   const int64_t played = page::AudioPlayed();
   track_->Forget(played);

@@ -73,6 +73,8 @@ class WebHost final : public pc98::Host, private frontends::RealTimeHost {
   // Hands queued input to the machine, recording it.
   bool TakeInput(pc98::Machine& machine) override;
   bool Show(pc98::Machine& machine) override;
+  // While the page is hidden (another tab, a minimized browser).
+  bool Unseen() override;
   void Play(pc98::Machine& machine, const pc98::SquareWave& wave);
 
   std::deque<Input> queued_;
@@ -84,6 +86,7 @@ class WebHost final : public pc98::Host, private frontends::RealTimeHost {
   std::vector<uint8_t> rgba_;   // the same picture as the canvas takes it
 
   std::optional<pc98::SoundTrack> track_;
+  int trackContext_ = 0;  // the page's audio context the track is on (page::OpenAudio)
   std::vector<int16_t> samples_;
 
   std::deque<std::string> inputRecord_;  // JSON objects
