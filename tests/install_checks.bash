@@ -112,6 +112,9 @@ check_install_tree() {
     zcat "$page" | grep -qF "/usr/share/doc/tile9/README.md" ||
       fail "the man page of $name does not name the installed README"
   done
+  # The English page names the program as the English desktop does, beside its Japanese name.
+  lexgrog "$manpage" | grep -qF "$(entry Name)" ||
+    fail "the English man page's NAME line lacks the name '$(entry Name)': $(lexgrog "$manpage")"
 
   # The changelog is in Debian's form, its newest entry this version.
   zcat "$usr/share/doc/tile9/changelog.gz" | head -n1 | grep -q "^tile9 ($version) " ||

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "practice/record_file.h"
@@ -209,6 +210,28 @@ TEST(RecordFile, AFailedWriteFailsTheAppend) {
 }
 
 // A class's report names a record's events that name no child by the file's name.
+// The first failure is said once on stderr after the program's name: in English, or in the
+// words given (the window's, in its terminal's language) with the failure where they put it.
+TEST(RecordFile, AFailureIsSaidOnceInTheWordsGiven) {
+  const fs::path dir = ScratchDir();
+  Spit((dir / "file").string(), "");
+  const std::string path = (dir / "file" / "record.jsonl").string();
+  const std::string why = "cannot open the practice record " + path + ": ";
+  for (const auto& [words, start, end] :
+       {std::tuple<std::string, std::string, std::string>{"", "tile9: " + why, "; recording stops\n"},
+        {"Aufzeichnung endet ({1})", "tile9: Aufzeichnung endet (" + why, ")\n"}}) {
+    practice::RecordFile file(path);
+    if (!words.empty()) file.SetStopLine(words);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(file.Append(kMia));
+    EXPECT_FALSE(file.Append(kLeo));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind(start, 0), 0u) << said;
+    EXPECT_TRUE(said.ends_with(end)) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+}
+
 TEST(RecordFile, ARecordIsNamedByItsFile) {
   const std::pair<const char*, const char*> names[] = {
       {"class/mia.jsonl", "mia"}, {"/a/b/Leo.export.jsonl", "Leo.export"}, {"ann", "ann"},

@@ -33,6 +33,15 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u LC_ALL -u LC_MESSAGES -u
 grep -qxF "tile9: ウィンドウを開けません: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" "$WORK/err" ||
   { cat "$WORK/err"; fail "the Japanese line without a display"; }
 check "no display"
+# A bad TILE9_SCALE, read before the window, is refused in the terminal's language.
+for case in "LANGUAGE=en|TILE9_SCALE takes a whole number from 1 to 8; ignored" \
+  "LANG=de_DE.UTF-8|TILE9_SCALE nimmt eine ganze Zahl von 1 bis 8; nicht beachtet" \
+  "LANG=ja_JP.UTF-8|TILE9_SCALE は 1 から 8 までの整数です。使いません"; do
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u LC_ALL -u LC_MESSAGES -u LANGUAGE \
+    "${case%%|*}" TILE9_SCALE=9 XDG_RUNTIME_DIR="$WORK" timeout 60 "$BUILD/tile9" 2>"$WORK/err"
+  [ "$(head -n1 "$WORK/err")" = "tile9: ${case#*|}" ] ||
+    { cat "$WORK/err"; fail "${case%%|*}: the refusal of TILE9_SCALE=9"; }
+done
 # In the C locale the screens would be Japanese, the terminal's line is English.
 check "no display" LANGUAGE= LANG=C
 check "the display does not answer (DISPLAY=:$dead)" DISPLAY=":$dead"

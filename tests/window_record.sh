@@ -98,11 +98,12 @@ wait_tile9_end
 [ "$(events | head -n1)" = "enter" ] || fail "no new record after the forget: $(events 2>&1 | tr '\n' ' ')"
 
 # A link at the record's place: nothing is written through it, one line on stderr, and the
-# title says that the record cannot be written; the program runs on.
+# title says that the record cannot be written; the program runs on. The line is in the
+# terminal's language (Japanese here), the reason after it in English.
 mkdir -p "$WORK/linked/tile9"
 : >"$WORK/target.jsonl"
 ln -s "$WORK/target.jsonl" "$WORK/linked/tile9/record.jsonl"
-start_tile9 1 XDG_DATA_HOME="$WORK/linked"
+start_tile9 1 XDG_DATA_HOME="$WORK/linked" LANGUAGE= LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8
 xdotool key --delay 100 alt+1 alt+2
 sleep 2
 title=$(xdotool getwindowname "$WID")
@@ -113,6 +114,6 @@ sleep 1
 "$WORK/wm_close" "$WID" || fail "cannot send the close request"
 wait_tile9_end
 [ ! -s "$WORK/target.jsonl" ] || fail "the window wrote through the link"
-[ "$(wc -l <"$WORK/tile9.err")" -eq 1 ] && grep -q "symbolic link" "$WORK/tile9.err" ||
+[ "$(wc -l <"$WORK/tile9.err")" -eq 1 ] && grep -q "^tile9: cannot open the practice record .*symbolic link.*。ここからは練習を記録しません$" "$WORK/tile9.err" ||
   fail "the refused link: $(cat "$WORK/tile9.err")"
 echo "the window's record kept, reported, exported and forgotten, and a link refused"

@@ -429,6 +429,24 @@
   }
   const helpClose = document.getElementById('help-close');
   helpClose.textContent = pageText('help-close');
+  const helpLanguage = addHelpLanguageChoice();
+  // The language choice again in the help, for the keyboard: the toolbar's takes no focus (the
+  // keys are the program's), while the help takes the keyboard whenever it is up. Tab reaches
+  // it, the arrow keys choose, and closing the help starts the page in the language chosen.
+  function addHelpLanguageChoice() {
+    const label = document.createElement('label');
+    label.id = 'help-language';
+    label.textContent = pageText('language-tool-title');
+    const choice = languageChoice.cloneNode(true);
+    choice.id = 'help-language-choice';
+    choice.removeAttribute('aria-label');
+    choice.removeAttribute('title');
+    choice.tabIndex = 0;
+    choice.value = language;
+    label.append(' ', choice);
+    helpClose.before(label);
+    return choice;
+  }
   // The box scrolls on a small screen: it opens at its top, its button focused where it is.
   function showHelp() {
     help.hidden = false;
@@ -438,11 +456,13 @@
   function closeHelp() {
     help.hidden = true;
     helpClose.blur();
+    helpLanguage.blur();
     try {
       localStorage.setItem(kHelpSeen, '1');
     } catch (error) {
       // no storage: the help comes again next time
     }
+    if (helpLanguage.value !== language) switchLanguage(helpLanguage.value);
   }
   helpClose.addEventListener('click', (event) => {
     event.preventDefault();

@@ -204,7 +204,9 @@ void RecordFile::Close() {
 
 void RecordFile::Fail(const std::string& what) {
   failure_ = what;
-  std::fprintf(stderr, "%s: %s; recording stops\n", program_, what.c_str());
+  std::string line = stopLine_;
+  if (const size_t mark = line.find("{1}"); mark != std::string::npos) line.replace(mark, 3, what);
+  std::fprintf(stderr, "%s: %s\n", program_, line.c_str());
   failed_ = true;
   Close();
 }

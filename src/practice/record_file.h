@@ -64,6 +64,9 @@ class RecordFile {
   bool Failed() const { return failed_; }
   // The failure's line, without the program's name ("cannot open the practice record ...").
   const std::string& Failure() const { return failure_; }
+  // The words of the stderr line after the program's name, "{1}" standing for the failure; the
+  // window gives them in its terminal's language, the harness keeps the English.
+  void SetStopLine(std::string line) { stopLine_ = std::move(line); }
 
  private:
   void Fail(const std::string& what);
@@ -80,6 +83,7 @@ class RecordFile {
   ino_t ino_ = 0;
   bool failed_ = false;
   std::string failure_;
+  std::string stopLine_ = "{1}; recording stops";
 };
 
 // Opens `path` to read it as a record: the descriptor, or -1 with `error` set. A missing file

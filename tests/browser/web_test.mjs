@@ -1565,6 +1565,40 @@ async function languages(browser, url) {
   await context.close();
 }
 
+// A keyboard-only user switches the language in the help, which takes the keyboard while it is
+// up, under a visible label: Tab reaches the choice, an arrow key chooses the next language,
+// Return closes the help and the page starts again in it; the program saw none of those keys.
+async function keyboardLanguage(browser, url) {
+  const context = await browser.newContext({viewport: {width: 1100, height: 700}, locale: 'en-US'});
+  const page = await context.newPage();
+  await page.goto(url);
+  await until(page, 'the menu', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
+  check(await page.locator('#help').isVisible(), 'the help is not up on the first start');
+  const label = page.locator('#help-language');
+  check(await label.isVisible(), 'the help shows no language choice');
+  check((await label.textContent()).startsWith(pageTextIn('en', 'language-tool-title')),
+        `the help's language choice is labelled '${await label.textContent()}'`);
+  const inputsBefore = (await record(page)).inputs.length;
+  const focused = () => page.evaluate(() => document.activeElement && document.activeElement.id);
+  for (let tabs = 0; tabs < 4 && await focused() !== 'help-language-choice'; ++tabs) {
+    await page.keyboard.press('Tab');
+  }
+  check(await focused() === 'help-language-choice', `Tab reaches '${await focused()}', not the language choice`);
+  const next = kPageLanguages[(kPageLanguages.indexOf('en') + 1) % kPageLanguages.length];
+  await page.keyboard.press('ArrowDown');
+  check(await page.evaluate(() => tile9.language()) === 'en', 'an arrow key in the help switched at once');
+  const inputs = (await record(page)).inputs.length;
+  check(inputs === inputsBefore, `the program was given ${inputs - inputsBefore} of the help's keys`);
+  await page.keyboard.press('Enter');
+  await until(page, 'the program in the language chosen', (want) => window.tile9 && tile9.running() &&
+              tile9.language() === want && tile9.seen.frames > 0, next);
+  check(await page.evaluate(() => document.documentElement.lang) === next.replace(/_/g, '-'),
+        `the page after the keyboard's choice is not in ${next}`);
+  check(!(await page.locator('#help').isVisible()), 'the help came again after the choice');
+  await context.close();
+  console.log(`languages: from the keyboard, in the help, English to ${next}`);
+}
+
 // --- Run.
 
 // A copy of the site, so that a new version can be put out in the middle of the test; the
@@ -1593,6 +1627,7 @@ try {
     await tablet(browser, url);
     await startLanguages(browser, url);
     await languages(browser, url);
+    await keyboardLanguage(browser, url);
     await withoutTheProgram(browser, url);
     await failingStore(browser, url);
     await update(browser, url);

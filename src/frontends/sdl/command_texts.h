@@ -86,6 +86,11 @@ inline constexpr char kLinesSetAside[] =
 inline constexpr char kChildLinesRemoved[] = "{2}: {3} の {1} 行を消しました";
 inline constexpr char kReportPagesRemoved[] = "記録のページを {1} まい消しました";
 
+// The window's warnings while it runs.
+inline constexpr char kBadTestScale[] = "TILE9_SCALE は 1 から 8 までの整数です。使いません";
+inline constexpr char kNoSoundDevice[] = "音を出す装置がありません（{1}）。音なしで動きます";
+inline constexpr char kRecordingStops[] = "{1}。ここからは練習を記録しません";
+
 struct CommandText {
   const char* id;
   const char* place;  // where it stands, for the translator
@@ -129,6 +134,17 @@ inline constexpr CommandText kCommandTexts[] = {
      true},
     {kReportPagesRemoved,
      "tile9 --forget: after what was removed, following a comma; {1} report pages removed", true},
+    {kBadTestScale,
+     "when the test setting TILE9_SCALE is not a whole number from 1 to 8; the window opens at "
+     "the desktop's size",
+     false},
+    {kNoSoundDevice,
+     "when no sound device opens; the program runs on silently; {1} is SDL's reason, in English",
+     false},
+    {kRecordingStops,
+     "when the practice record cannot be written while the program runs; {1} is the reason, in "
+     "English (\"cannot write the practice record F: ...\")",
+     false},
 };
 
 // `text` with each "{1}" ... "{n}" replaced by `args` in turn, in one pass: what is put in is

@@ -37,14 +37,14 @@ std::vector<std::string_view>& TerminalLanguages() {
 }
 
 
-// The fixed scale of TILE9_SCALE, or 0 for the desktop's.
+// The fixed scale of TILE9_SCALE, or 0 for the desktop's; a refusal in the current language.
 int TestScale() {
   const char* text = std::getenv("TILE9_SCALE");
   if (text == nullptr || *text == '\0') return 0;
   char* end = nullptr;
   long scale = std::strtol(text, &end, 10);
   if (*end != '\0' || scale < 1 || scale > 8) {
-    std::fprintf(stderr, "tile9: TILE9_SCALE takes a whole number from 1 to 8; ignored\n");
+    std::fprintf(stderr, "tile9: %s\n", window::Said(window::kBadTestScale).c_str());
     return 0;
   }
   return static_cast<int>(scale);
@@ -135,12 +135,20 @@ int LocalSecondsOfDay() {
   return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
 
-int Run(int scale, const std::string& recordPath, const std::string& child) {
+// The lines the window may say while the program runs on its own thread, in the screens'
+// languages: translated at the start, in the terminal's.
+struct RunningLines {
+  std::string noSound = window::Said(window::kNoSoundDevice);
+  std::string recordingStops = window::Said(window::kRecordingStops);
+};
+
+int Run(int scale, const std::string& recordPath, const std::string& child,
+        const RunningLines& lines) {
   window::ScreenWindow screen;
   std::string error;
   const std::string title(i18n::Translate(tile9::kWindowContext, TILE9_PROGRAM_TITLE));
   if (!screen.Open(title.c_str(), scale, error)) return NoWindow(true, error);
-  window::SoundOutput sound;
+  window::SoundOutput sound(lines.noSound);
   window::WindowHost host(screen, sound);
   pc98::Machine machine(&host);
   machine.SetClockStart(LocalSecondsOfDay());
@@ -150,6 +158,7 @@ int Run(int scale, const std::string& recordPath, const std::string& child) {
   // While the record cannot be written (its first failure is on stderr), the title says so.
   // Synced on the record's own thread: a slow disk never holds up a picture.
   practice::RecordFile record(recordPath, "tile9", fdatasync, true);
+  record.SetStopLine(lines.recordingStops);
   const std::string stopped =
       title + std::string(i18n::Translate(tile9::kWindowContext, practice::kRecordStoppedTitle));
   if (!recordPath.empty() && !record.Open()) screen.SetTitle(stopped.c_str());
@@ -203,9 +212,10 @@ int main(int argc, char** argv) {
     // The record's own folder is private, also where an earlier version made it 0755.
     chmod(recordPath.substr(0, recordPath.rfind('/')).c_str(), 0700);
   }
+  const int scale = TestScale();
+  const RunningLines lines;
   i18n::UseLanguages(screens);
   SDL_SetMainReady();
-  const int scale = TestScale();
   // A click that brings the window to the front also counts as a click on the program.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   ChooseVideoDrivers();
@@ -218,7 +228,7 @@ int main(int argc, char** argv) {
     SDL_Quit();  // what the failed start left open (its D-Bus connection)
     return code;
   }
-  const int code = Run(scale, recordPath, line.child);
+  const int code = Run(scale, recordPath, line.child, lines);
   SDL_Quit();
   return code;
 }

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
+#include <string_view>
 
 #if defined(__linux__)
 #include <dlfcn.h>
 #endif
+
+#include "frontends/sdl/command_texts.h"
 
 namespace window {
 
@@ -34,12 +38,17 @@ void QuietAlsa() {}
 
 }  // namespace
 
+void SoundOutput::SayNoDevice() const {
+  const std::string_view why = SDL_GetError();
+  std::fprintf(stderr, "tile9: %s\n", window::Fill(noDevice_, std::span(&why, 1)).c_str());
+}
+
 void SoundOutput::Open() {
   if (opened_) return;
   opened_ = true;
   QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "tile9: no sound device (%s); running without sound\n", SDL_GetError());
+    SayNoDevice();
     return;
   }
   SDL_AudioSpec want{};
@@ -52,7 +61,7 @@ void SoundOutput::Open() {
   SDL_AudioSpec have{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
-    std::fprintf(stderr, "tile9: no sound device (%s); running without sound\n", SDL_GetError());
+    SayNoDevice();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }

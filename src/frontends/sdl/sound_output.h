@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/sound.h"
 
@@ -13,8 +14,10 @@ namespace window {
 
 class SoundOutput {
  public:
-  // Opens no device yet: the window's first picture comes first.
-  SoundOutput() = default;
+  // Opens no device yet: the window's first picture comes first. `noDevice` is the line said
+  // on stderr after "tile9: " when there is none, "{1}" standing for SDL's reason: translated
+  // by the caller, as the program's thread speaks the screens' languages.
+  explicit SoundOutput(std::string noDevice) : noDevice_(std::move(noDevice)) {}
   ~SoundOutput();
   SoundOutput(const SoundOutput&) = delete;
   SoundOutput& operator=(const SoundOutput&) = delete;
@@ -34,6 +37,10 @@ class SoundOutput {
   // The audio thread's callback: the next samples of the track.
   static void Fill(void* self, Uint8* stream, int bytes);
 
+  // Says that there is no device, with SDL's reason.
+  void SayNoDevice() const;
+
+  std::string noDevice_;
   bool opened_ = false;
   SDL_AudioDeviceID device_ = 0;
   int rate_ = 0;
