@@ -156,7 +156,7 @@ TEST_F(DesktopTexts, TheFilesOwnLanguageEachTextOnce) {
       "  <summary>Sums</summary>\n  <description>\n    <p>\n      One\tline,\r\n"
       "      and   the next.\n    </p>\n    <p xml:lang=\"ja\">日本語</p>\n"
       "    <ul><li>an item</li></ul>\n  </description>\n  <keywords><keyword>k</keyword>"
-      "</keywords>\n</component>\n");
+      "<keyword translate=\"no\">PC-98</keyword></keywords>\n</component>\n");
   std::string error;
   const std::vector<texts::ProgramText> got = texts::DesktopTexts(desktop, metainfo, error);
   EXPECT_EQ(error, "");
@@ -167,8 +167,8 @@ TEST_F(DesktopTexts, TheFilesOwnLanguageEachTextOnce) {
     EXPECT_EQ(t.room, -1) << t.id;
   }
   EXPECT_EQ(ids, (std::vector<std::string>{"Tiles", "Trainer", "Sums", "a;b;",
-                                           "One line, and the next.", "an item"}));
-  ASSERT_EQ(got.size(), 6u);
+                                           "One line, and the next.", "an item", "k"}));
+  ASSERT_EQ(got.size(), 7u);
   // A text of both files names both places.
   EXPECT_NE(got[0].place.find("desktop entry's Name"), std::string::npos) << got[0].place;
   EXPECT_NE(got[0].place.find("AppStream file's name"), std::string::npos) << got[0].place;

@@ -532,6 +532,7 @@ std::vector<ProgramText> DesktopTexts(const std::string& desktopPath,
       {"summary", "the AppStream file's summary: one line under the name"},
       {"p", "a paragraph of the AppStream file's description"},
       {"li", "an item of the list in the AppStream file's description"},
+      {"keyword", "a word a software centre's search finds the program by (AppStream keywords)"},
   };
   for (size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
     for (const auto& [tag, note] : kElements) {
