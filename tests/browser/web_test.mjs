@@ -360,11 +360,13 @@ async function practiceRecord(page, context) {
   check(words.includes('９－２がた：1 問。') && words.includes('最近30日のうち 1 日練習しました。'),
         `the report says: ${words}`);
   tabs = 0;
-  await page.evaluate(() => {
+  // The first ask's tab, however long a busy machine takes to open it; then the time a second
+  // and third ask's tabs would take.
+  await Promise.all([context.waitForEvent('page'), page.evaluate(() => {
     const button = document.getElementById('report-tool');
     for (let i = 0; i < 3; i++) button.dispatchEvent(new Event('tile9-hold'));
-  });
-  await pause(500);  // the tabs a second and third ask would open
+  })]);
+  await pause(500);
   for (const other of context.pages().slice(1)) await other.close();
   check(tabs === 1, `three asks for the report while it was made opened ${tabs} tabs`);
   context.off('page', countTabs);
