@@ -90,7 +90,7 @@ TEST(PoReading, EachSnippetMeansWhatMsgfmtMakesOfIt) {
       {"fewer forms than Plural-Forms gives",
        "msgid \"a\"\nmsgid_plural \"a\"\nmsgstr[0] \"one\"\n", "", "", {}, "nplurals", true},
       {"a c-format text that drops its figure", "#, c-format\nmsgid \"%d lines\"\nmsgstr \"lines\"\n",
-       "", "", {}, "format specification"},
+       "", "", {}, "in 'msgid' and 'msgstr' does not match"},
   };
   for (const Snippet& s : kSnippets) {
     const ReadResult r = Read(std::string(kHeader) + (s.plural ? kTwoForms : "") + "\n" + s.po);
