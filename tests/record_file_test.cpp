@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -529,6 +530,112 @@ TEST(RecordFile, ASyncAsideNeverHoldsUpTheWriter) {
   EXPECT_FALSE(inLine.Append(kLeo));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot sync"), std::string::npos);
   EXPECT_TRUE(inLine.Failed());
+}
+
+// The threads of this process now.
+int Threads() {
+  int threads = 0;
+  for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task")) ++threads;
+  return threads;
+}
+
+// The record's thread runs while a sync aside is pending, and only then: a program at rest
+// keeps no thread for its record, and the next line starts one again.
+TEST(RecordFile, TheSyncThreadRunsOnlyWhileASyncIsPending) {
+  const fs::path dir = ScratchDir();
+  const std::string path = (dir / "record.jsonl").string();
+  gReleased = false;
+  gFail = false;
+  gSyncs = gSyncsDone = 0;
+  const int before = Threads();
+  practice::RecordFile file(path, "tile9", HeldSync, true);
+  ASSERT_TRUE(file.Open());
+  EXPECT_EQ(Threads(), before) << "a thread before any line";
+  ASSERT_TRUE(file.Append(kMia));
+  EXPECT_EQ(Threads(), before + 1) << "no thread for the pending sync";
+  ASSERT_TRUE(file.Append(kLeo));
+  EXPECT_EQ(Threads(), before + 1) << "a second thread for a second line";
+  gReleased = true;
+  for (int tries = 0; tries < 20000 && Threads() > before; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(Threads(), before) << "the thread outlived its syncs";
+  EXPECT_EQ(gSyncs, gSyncsDone);
+  const int synced = gSyncsDone;
+  ASSERT_TRUE(file.Append(kNone));
+  for (int tries = 0; tries < 20000 && gSyncsDone == synced; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(gSyncsDone, synced + 1) << "the line after a rest was not synced";
+  EXPECT_FALSE(file.Failed());
+}
+
+// A program killed while its lines wait for a sync aside, or are being synced, leaves every
+// line whose Append returned and at most a part of the next: the reader takes the whole lines
+// and skips that part, and the next program's lines follow on lines of their own.
+TEST(RecordFile, AKillLosesAtMostTheLineBeingWritten) {
+  struct Case {
+    const char* what;
+    int (*sync)(int);
+  } cases[] = {
+      {"a sync that never ends", [](int) -> int { for (;;) pause(); }},
+      {"slow syncs", [](int fd) {
+         std::this_thread::sleep_for(std::chrono::milliseconds(3));
+         return fdatasync(fd);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = ScratchDir();
+    const std::string path = (dir / "record.jsonl").string();
+    int acks[2];
+    ASSERT_EQ(pipe(acks), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // One byte on the pipe for each line whose Append returned.
+      close(acks[0]);
+      practice::RecordFile file(path, "tile9", c.sync, true);
+      for (int line = 0; line < 1000000 && file.Append(kMia); ++line) {
+        if (write(acks[1], "+", 1) != 1) break;
+      }
+      _exit(3);
+    }
+    close(acks[1]);
+    auto readAcks = [&](size_t most) {
+      size_t count = 0;
+      char bytes[256];
+      while (count < most) {
+        const ssize_t n = read(acks[0], bytes, std::min(sizeof bytes, most - count));
+        if (n <= 0) break;
+        count += static_cast<size_t>(n);
+      }
+      return count;
+    };
+    size_t appended = readAcks(200);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    appended += readAcks(SIZE_MAX);
+    close(acks[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended before the kill: " << status;
+    ASSERT_GE(appended, 200u);
+
+    practice::Record record;
+    std::string error;
+    ASSERT_TRUE(practice::LoadRecord(path, record, error)) << error;
+    EXPECT_GE(record.events.size(), appended) << "a line whose Append returned is missing";
+    EXPECT_LE(record.events.size() + record.skipped, appended + 1);
+    {
+      practice::RecordFile next(path);
+      ASSERT_TRUE(next.Append(kLeo));
+    }
+    practice::Record after;
+    ASSERT_TRUE(practice::LoadRecord(path, after, error)) << error;
+    EXPECT_EQ(after.events.size(), record.events.size() + 1);
+    EXPECT_EQ(after.skipped, record.skipped);
+    EXPECT_EQ(after.events.back().child, "Leo");
+  }
 }
 
 }  // namespace
