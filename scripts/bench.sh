@@ -11,7 +11,8 @@
 # not compile there, because what it measures did not exist, gives "-"). Window figures come
 # from the program under a private Xvfb (no GPU): start to first picture, peak memory and
 # threads after the menu and a drill, CPU share over 10 s at the menu and at a drill's Return
-# prompt. Whole-process medians of 5 runs.
+# prompt, and a recording key's picture under a sync slowed to 400 ms (the slowest of 4 keys).
+# Whole-process medians of 5 runs.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -60,9 +61,11 @@ window:first|window: start to first picture|50 ms
 window:memory|window: peak memory after menu and drill|30 MB
 window:threads|window: threads|-
 window:menu_cpu|window: CPU at the menu|0.3 % core
-window:prompt_cpu|window: CPU at a drill's Return prompt|0.3 % core"
+window:prompt_cpu|window: CPU at a drill's Return prompt|0.3 % core
+window:key_picture|window: a recording key's picture, 400 ms sync|5 ms"
 # Units of the window figures.
 declare -A WINDOW_UNIT=([first]=ms [memory]=MB [threads]="" [menu_cpu]="% core" [prompt_cpu]="% core")
+WINDOW_UNIT[key_picture]=ms
 
 # --- In-process benchmarks: name -> median real time in the unit the benchmark reports.
 filter=$(grep '^BM_' <<<"$FIGURES" | cut -d'|' -f1 | sed 's/:.*//' | sort -u | paste -sd'|')
@@ -139,6 +142,39 @@ if [ $need_x = 1 ]; then
   for _ in $(seq $RUNS); do
     measure_window "$ROOT/build/tile9" after
     [ -n "$BASE" ] && measure_window "$BASE/build/tile9" before
+  done
+fi
+
+# A recording key's picture on a slow disk: the window under bench/window_probe/slow_sync.c,
+# every fdatasync and fsync 400 ms longer, in the complement exercise with numbers, where 5 is
+# never the friend: each press is a wrong answer, an event of the record and at once the hint's
+# picture. key_to_picture presses it when the picture has stood still for 2.5 s and times the
+# picture's first change; a run's figure is its slowest key, none when no sync was slowed.
+measure_key_picture() {  # program name -> appends to $WORK/$2.key_picture
+  local out pid wid syncs=$WORK/$2.syncs
+  : >"$syncs"
+  out=$(XDG_RUNTIME_DIR="$WORK" XDG_DATA_HOME="$WORK/data" SLOW_SYNC_LOG="$syncs" \
+    "$WORK/first_picture" 4 4 env LD_PRELOAD="$WORK/slow_sync.so" "$1") || return
+  pid=${out% *}
+  sleep 1
+  wid=$(xdotool search --onlyvisible --class tile9 2>/dev/null | head -n1)
+  if [ -n "$wid" ]; then
+    xdotool windowfocus --sync "$wid" key --delay 100 alt+1 alt+2 2>/dev/null
+    sleep 3  # the exercise's first question
+    "$WORK/key_to_picture" "$wid" 5 4 2500 >"$WORK/$2.keys" && [ -s "$syncs" ] &&
+      awk '$1 > m { m = $1 } END { print m }' "$WORK/$2.keys" >>"$WORK/$2.key_picture"
+  fi
+  kill "$pid" 2>/dev/null
+  while [ -e "/proc/$pid" ] && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ]; do
+    sleep 0.05
+  done
+}
+if [ $need_x = 1 ] &&
+    cc -O2 -shared -fPIC -o "$WORK/slow_sync.so" bench/window_probe/slow_sync.c -ldl &&
+    c++ -O2 -o "$WORK/key_to_picture" bench/window_probe/key_to_picture.cpp -lX11 -lXtst -lXdamage; then
+  for _ in $(seq $RUNS); do
+    measure_key_picture "$ROOT/build/tile9" after
+    [ -n "$BASE" ] && measure_key_picture "$BASE/build/tile9" before
   done
 fi
 
