@@ -2,6 +2,7 @@
 // their target and renamed, forgetting removes what it says (one child's lines or all, and the
 // report pages), and a window that outlives a forget starts a new record.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -602,10 +603,12 @@ TEST(RecordFile, AKillLosesAtMostTheLineBeingWritten) {
       _exit(3);
     }
     close(acks[1]);
+    // Up to `most` bytes, or what came before a minute without one (a writer that hangs).
     auto readAcks = [&](size_t most) {
       size_t count = 0;
       char bytes[256];
-      while (count < most) {
+      pollfd ready{acks[0], POLLIN, 0};
+      while (count < most && poll(&ready, 1, 60000) == 1) {
         const ssize_t n = read(acks[0], bytes, std::min(sizeof bytes, most - count));
         if (n <= 0) break;
         count += static_cast<size_t>(n);
