@@ -533,6 +533,39 @@ TEST(RecordFile, ASyncAsideNeverHoldsUpTheWriter) {
   EXPECT_TRUE(inLine.Failed());
 }
 
+// Syncs the test holds, failing first with EIO, then with ENOSPC.
+int FailingSyncs(int) {
+  const int n = gSyncs++;
+  while (!gReleased) std::this_thread::yield();
+  ++gSyncsDone;
+  errno = n == 0 ? EIO : ENOSPC;
+  return -1;
+}
+
+// Two syncs aside that fail before the next line: that line says the first one's reason.
+TEST(RecordFile, TheFirstFailedSyncIsTheOneSaid) {
+  const fs::path dir = ScratchDir();
+  const std::string path = (dir / "record.jsonl").string();
+  gReleased = false;
+  gSyncs = gSyncsDone = 0;
+  practice::RecordFile file(path, "tile9", FailingSyncs, true);
+  ASSERT_TRUE(file.Append(kMia));
+  for (int tries = 0; tries < 20000 && gSyncs == 0; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(file.Append(kLeo)) << "the first sync had not ended";  // pending behind it
+  gReleased = true;
+  for (int tries = 0; tries < 20000 && gSyncsDone < 2; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(gSyncsDone, 2);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(file.Append(kNone));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "tile9: cannot sync the practice record " + path + ": " + std::strerror(EIO) +
+                      "; recording stops\n");
+}
+
 // The threads of this process now.
 int Threads() {
   int threads = 0;
