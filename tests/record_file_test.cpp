@@ -566,6 +566,36 @@ TEST(RecordFile, TheFirstFailedSyncIsTheOneSaid) {
                       "; recording stops\n");
 }
 
+// The thread that ran the last sync.
+std::atomic<std::thread::id> gSyncedOn;
+int NotedSync(int) {
+  gSyncedOn = std::this_thread::get_id();
+  return 0;
+}
+
+// With no descriptor left for the sync aside's copy, the line is synced in line: never left
+// unsynced.
+TEST(RecordFile, ALineWithoutACopyForTheSyncAsideIsSyncedInLine) {
+  const fs::path dir = ScratchDir();
+  const std::string path = (dir / "record.jsonl").string();
+  practice::RecordFile file(path, "tile9", NotedSync, true);
+  ASSERT_TRUE(file.Open());
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+  rlimit few = before;
+  few.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  std::vector<int> taken;  // every descriptor there is
+  for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(fd);
+  gSyncedOn = std::thread::id();
+  const bool appended = file.Append(kMia);
+  for (const int fd : taken) close(fd);
+  setrlimit(RLIMIT_NOFILE, &before);
+  EXPECT_TRUE(appended);
+  EXPECT_EQ(gSyncedOn.load(), std::this_thread::get_id()) << "not synced in line";
+  EXPECT_EQ(Slurp(path), std::string(kMia) + "\n");
+}
+
 // The threads of this process now.
 int Threads() {
   int threads = 0;
