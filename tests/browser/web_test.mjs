@@ -889,6 +889,7 @@ async function fullStorage(browser, url) {
   check(!page.helpShown, 'a first visit with storage full opened the help by itself');
   const standing = pageTextIn('ja', 'settings-not-kept').replace('{why}', 'QuotaExceededError');
   await noticeSays(page, standing);
+  await checkControls(page, 'storage full');
   await playDrill(page, 'storage full');
   check((await storedEvents(page)).some((e) => e.e === 'drill_question'), 'storage full: the drill not in IndexedDB');
   await everyButtonAnswers(page, 'storage full', standing);
@@ -1769,6 +1770,7 @@ async function languages(browser, url) {
   await untilVirtual(page, 'a second at the menu', (await record(page)).now, 1);
   await compareWithHarness(page, 'switched', [await capture(page, 'menu')], '');
   check(await chosenName() === '日本語', `the language choice reads '${await chosenName()}'`);
+  check(!page.url().includes('#'), `a choice kept on the device is in the address too: ${page.url()}`);
   check(await page.title() === 'タイルで　ひきざん', `the Japanese page's title is '${await page.title()}'`);
   check(await keyLabels() === 'ESC|GRPH|f·1|f·10|リターン', `the Japanese touch keys read ${await keyLabels()}`);
   noProblems(page, 'languages');
