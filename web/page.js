@@ -13,7 +13,23 @@
   const kLanguageKey = 'tile9-language';
   const kTexts = window.tile9PageTexts || {ja: {}};
   const kLanguages = Object.keys(kTexts);
+  // Why this browser keeps nothing new of the page's on this device, or null: it may refuse
+  // (cookies blocked: every touch of its storage throws SecurityError) or have no room left
+  // (QuotaExceededError). Then the choices and the help's first showing hold for this visit.
+  const storageRefused = (() => {
+    try {
+      localStorage.setItem('tile9-probe', '1');
+      localStorage.removeItem('tile9-probe');
+      return null;
+    } catch (error) {
+      return (error && error.name) || 'Error';
+    }
+  })();
+  // A language chosen where it cannot be kept rides in the page's address for the visit.
+  const kAddressLanguage = /^#language=(\w+)$/;
   function chosenLanguage() {
+    const inAddress = kAddressLanguage.exec(location.hash);
+    if (inAddress) return inAddress[1];
     try {
       return localStorage.getItem(kLanguageKey);
     } catch (error) {
@@ -42,13 +58,18 @@
   // A language's tag as HTML and manifests write it: "pt-BR".
   const languageTag = (name) => name.replace(/_/g, '-');
   // The language choice names each language in its own words; it remembers the choice and
-  // starts again.
+  // starts again. Where the browser keeps nothing, the page's address holds it (a reload
+  // keeps it); one that is kept clears the address's.
   function switchLanguage(next) {
+    let kept = true;
     try {
       localStorage.setItem(kLanguageKey, next);
     } catch (error) {
-      return;
+      kept = false;
     }
+    const address = new URL(location.href);
+    address.hash = kept ? '' : `language=${next}`;
+    history.replaceState(history.state, '', address.href);
     location.reload();
   }
 
@@ -419,8 +440,9 @@
   const kHelpSeen = 'tile9-help-seen';
   document.getElementById('help-title').textContent = pageText('help-title');
   // Without a network only where a service worker keeps the files: not over plain HTTP from
-  // another host.
-  const canKeepFiles = 'serviceWorker' in navigator && window.isSecureContext !== false;
+  // another host, nor where the browser refuses the page any storage.
+  const canKeepFiles = 'serviceWorker' in navigator && window.isSecureContext !== false &&
+      storageRefused !== 'SecurityError';
   for (const paragraph of HELP_TEXTS) {
     if (paragraph === 'help-offline' && !canKeepFiles) continue;
     const p = document.createElement('p');
@@ -460,7 +482,7 @@
     try {
       localStorage.setItem(kHelpSeen, '1');
     } catch (error) {
-      // no storage: the help comes again next time
+      // no storage: the help does not open by itself then (below)
     }
     if (helpLanguage.value !== language) switchLanguage(helpLanguage.value);
   }
@@ -482,7 +504,9 @@
   } catch (error) {
     helpSeen = false;
   }
-  if (!helpSeen) showHelp();
+  // Where nothing can be remembered it would open on every visit: there it waits for its
+  // button, and the record's notice says that the browser keeps nothing (record.js).
+  if (!helpSeen && !storageRefused) showHelp();
 
   // --- The rest of the page's texts.
   document.documentElement.lang = languageTag(language);
@@ -563,7 +587,7 @@
       sayCannotRun(['no-load', 'load-failed-hint']);
     });
 
-  if ('serviceWorker' in navigator) {
+  if (canKeepFiles) {
     window.addEventListener('load', () => {
       const hadWorker = navigator.serviceWorker.controller !== null;
       navigator.serviceWorker.addEventListener('controllerchange', () => {

@@ -9,9 +9,10 @@ import {createServer} from 'node:net';
 import puppeteer from 'puppeteer-core';
 import {Builder, Key, Origin} from 'selenium-webdriver';
 
-export async function firefox(executablePath) {
+// `prefs`: Firefox's preferences for the whole browser (its cookies blocked, say).
+export async function firefox(executablePath, prefs = {}) {
   const browser = await puppeteer.launch({browser: 'firefox', executablePath, headless: true,
-                                          protocol: 'webDriverBiDi'});
+                                          protocol: 'webDriverBiDi', extraPrefsFirefox: prefs});
   return {
     name: 'firefox',
     touch: true,  // taps arrive as touch pointer events
@@ -27,6 +28,7 @@ export async function firefox(executablePath) {
       return {
         problems,
         evaluate: (what, arg) => page.evaluate(what, arg),
+        addInitScript: (what) => page.evaluateOnNewDocument(what),
         keyboard: page.keyboard,
         goto: (url) => page.goto(url),
         reload: () => page.reload(),

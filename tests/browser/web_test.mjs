@@ -642,8 +642,9 @@ async function hiddenAndTypedAhead(browser, url) {
   console.log(`hidden: the clock stood still for 2 s; typed ahead: ${questions.length} questions marked`);
 }
 
-// A browser whose IndexedDB fails: to open (the program plays; every record button says why it
-// cannot work, and opens no tab; a passing line gives way to that again), and, once open, to
+// A browser whose IndexedDB fails: to open (the program plays; the record buttons work from the
+// visit's events, held in memory, and the notice says they are not kept; a passing line gives
+// way to that again), and, once open, to
 // write, to read and to forget (each a line in the notice, the report's tab closed again). The
 // picture is of a size that leaves room for the bar above it, but not for the bar and a long
 // notice: the picture makes room.
@@ -671,22 +672,23 @@ async function failingStore(browser, url) {
   await until(page, 'the menu', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
   const unavailable = 'このブラウザでは練習の記録を保存できません（UnknownError）。プログラムはそのまま使えます。';
   await noticeSays(page, unavailable);
-  await pressGrph(page, 'Digit2');
-  await untilState(page, 'the drill without a record', (s) => s.exercise === 'RunSubtractionDrill');
-  check(await page.locator('#report-tool').getAttribute('aria-disabled') === 'true',
-        'the report button does not say it cannot work');
-  await page.locator('#report-tool').click({force: true});  // (aria-disabled, yet it explains)
+  await playDrill(page, 'the store failing to open');
+  const held = (await storedEvents(page)).map((e) => e.e).join(' ');
+  check(held === 'session_start enter drill_question leave', `the visit's record in memory holds ${held}`);
+  check(await page.locator('#report-tool').getAttribute('aria-disabled') === 'false',
+        'the report button says it cannot work with the record in memory');
+  await page.locator('#report-tool').click();
   await noticeSays(page, '大人の方：2秒ほど長く押してください。');
   await noticeSays(page, unavailable);
   await page.evaluate(() => tile9Practice.say(''));
   await until(page, 'the bar without the notice in the letterbox', () => document.getElementById('page').className === '');
   let tabs = 0;
   context.on('page', () => tabs++);
-  await hold(page, '#report-tool');
+  const words = await heldTab(page, context, '#report-tool');
+  check(words.includes('９－２がた：1 問。'), `the report of the visit in memory says: ${words}`);
   await noticeSays(page, unavailable);
   await checkControls(page, 'the store failing');
-  await pause(500);  // a tab the press would open
-  check(tabs === 0, 'the report opened without a record');
+  check(tabs === 1, `the report of the visit in memory opened ${tabs} tabs`);
   noProblems(page, 'the store failing to open');
 
   await page.evaluate(() => sessionStorage.clear());
@@ -717,6 +719,186 @@ async function failingStore(browser, url) {
   noProblems(page, 'the store failing');
   await context.close();
   console.log('a failing store: the program plays, each failure one line beside the buttons');
+}
+
+// --- Storage the browser refuses or has no room in.
+
+// Every error the page does not handle, from its first script on.
+function collectUnhandled() {
+  window.tile9Unhandled = [];
+  window.addEventListener('error', (event) => tile9Unhandled.push(`error: ${event.message}`));
+  window.addEventListener('unhandledrejection', (event) => {
+    const reason = event.reason;
+    tile9Unhandled.push(`unhandled rejection: ${(reason && (reason.name || reason.message)) || reason}`);
+  });
+}
+async function nothingUnhandled(page, label) {
+  const unhandled = await page.evaluate(() => window.tile9Unhandled);
+  check(Array.isArray(unhandled) && unhandled.length === 0, `${label}: ${JSON.stringify(unhandled)}`);
+}
+
+// A press held on a record button with Space on the button focused: the adult's way in with
+// a keyboard, in every engine.
+async function holdWithSpace(page, selector) {
+  await page.evaluate((s) => document.querySelector(s).focus(), selector);
+  await page.keyboard.down(' ');
+  await until(page, `${selector} held full`, (s) => document.querySelector(s).classList.contains('full'), selector);
+  await page.keyboard.up(' ');
+}
+
+// Every button of the page answers with this visit's storage refused or full: the bar's own
+// buttons work, the record's work from what the page has (the report in its tab, the CSV and
+// JSONL offered, a child added and forgotten, the class report's file choice), and the notice
+// comes back to `standing`, its one line on what is not kept. The browser's own windows (the
+// tab, the file choice, the questions) are watched or answered in the page.
+async function everyButtonAnswers(page, label, standing) {
+  await page.evaluate(() => {
+    window.tile9Offered = [];
+    // (the page's policy lets it fetch no blob: the files are read as they were made)
+    window.tile9Blobs = new Map();
+    const make = URL.createObjectURL;
+    URL.createObjectURL = (blob) => {
+      const address = make.call(URL, blob);
+      tile9Blobs.set(address, blob);
+      return address;
+    };
+    HTMLAnchorElement.prototype.click = function () {
+      tile9Offered.push({name: this.download, href: this.href});
+    };
+    window.tile9Tabs = [];
+    const open = window.open;
+    window.open = (...args) => {
+      const tab = open.apply(window, args);
+      tile9Tabs.push(tab);
+      return tab;
+    };
+    window.confirm = () => true;
+    window.prompt = () => 'Leo';
+    window.tile9Chosen = 0;
+    document.getElementById('class-files').click = () => { window.tile9Chosen++; };
+  });
+  // What each of the bar's buttons changes: pressed once it differs, pressed again it is back
+  // (the help closes with its own keys).
+  const look = () => ({
+    'help-tool': !document.getElementById('help').hidden,
+    'keys-tool': !document.getElementById('touch-keys').hidden,
+    'aspect-tool': document.getElementById('screen').style.transform,
+    'exact-tool': document.getElementById('exact-tool').getAttribute('aria-pressed'),
+    'full-tool': document.fullscreenElement !== null,
+  });
+  const before = await page.evaluate(look);
+  for (const id of Object.keys(before)) {
+    if (await page.evaluate((i) => document.getElementById(i).hidden, id)) continue;
+    for (const changed of [true, false]) {
+      if (id === 'help-tool' && !changed) await page.keyboard.press('Escape');
+      else await page.click(`#${id}`);
+      await until(page, `${label}: ${id} pressed`, `(${look})()[${JSON.stringify(id)}] ` +
+                  `${changed ? '!==' : '==='} ${JSON.stringify(before[id])}`);
+    }
+  }
+
+  await holdWithSpace(page, '#report-tool');
+  await until(page, `${label}: the report in its tab`, () => {
+    const tab = window.tile9Tabs[0];
+    return tab && !tab.closed && tab.location.href.startsWith('blob:') && tab.document.querySelector('h1') !== null;
+  });
+  const report = await page.evaluate(() => {
+    const tab = window.tile9Tabs[0];
+    const words = tab.document.body.innerText;
+    tab.close();
+    return {words, tabs: window.tile9Tabs.length};
+  });
+  check(report.tabs === 1 && report.words.length > 0, `${label}: the report gave ${JSON.stringify(report)}`);
+  const offered = async (selector, index) => {
+    await holdWithSpace(page, selector);
+    await until(page, `${label}: ${selector}'s file`, (i) => window.tile9Offered.length > i, index);
+    return page.evaluate(async (i) => {
+      const {name, href} = window.tile9Offered[i];
+      return {name, text: await tile9Blobs.get(href).text()};
+    }, index);
+  };
+  const csv = await offered('#export-tool', 0);
+  check(csv.name === 'tile9-record.csv' && /\r\n[^\r\n]*,drill_question,,NineMinusTwo,/.test(csv.text),
+        `${label}: the CSV is ${JSON.stringify(csv)}`);
+  const jsonl = await offered('#jsonl-tool', 1);
+  const held = await page.evaluate(() => tile9Practice.text());
+  check(jsonl.name === 'tile9-record.jsonl' && held.includes('"drill_question"') && jsonl.text === `${held}\n`,
+        `${label}: the JSONL is ${JSON.stringify(jsonl)} of ${JSON.stringify(held)}`);
+  await holdWithSpace(page, '#add-child-tool');
+  await until(page, `${label}: Leo chosen`, () => document.getElementById('child-tool').value === 'Leo');
+  await holdWithSpace(page, '#class-tool');
+  await until(page, `${label}: the class report's file choice`, () => window.tile9Chosen === 1);
+  // Forgetting everything: the record is empty, the names gone.
+  await page.evaluate(() => {
+    const choice = document.getElementById('child-tool');
+    choice.value = '';
+    choice.dispatchEvent(new Event('change'));
+  });
+  await holdWithSpace(page, '#forget-tool');
+  await until(page, `${label}: the record forgotten`, async () =>
+    (await tile9Practice.text()) === '' && document.getElementById('child-tool').options.length === 1);
+  await noticeSays(page, standing);
+}
+
+// The choice of a language in the bar, then the page in it: for this visit where nothing can
+// be kept, a reload included.
+async function switchLanguageForTheVisit(page, label, language) {
+  await page.evaluate((l) => {
+    const choice = document.getElementById('language-tool');
+    choice.value = l;
+    choice.dispatchEvent(new Event('change'));
+  }, language);
+  const inLanguage = (l) => window.tile9 && tile9.running() && tile9.seen.frames > 0 &&
+      tile9.language() === l && document.documentElement.lang === l.replace(/_/g, '-');
+  await until(page, `${label}: the page in ${language}`, inLanguage, language);
+  await page.reload();
+  await until(page, `${label}: the page in ${language} after a reload`, inLanguage, language);
+}
+
+// A drill's question answered and left: the program plays.
+async function playDrill(page, label) {
+  await pressGrph(page, 'Digit2');
+  const started = (await record(page)).inputs.at(-1).at;
+  await untilState(page, `${label}: the drill`, (s) => s.exercise === 'RunSubtractionDrill');
+  await untilVirtual(page, `${label}: the question`, started, 2.5);
+  await page.keyboard.press('Enter');
+  await until(page, `${label}: the answer in the record`, async () =>
+    (await tile9Practice.text()).includes('"drill_question"'));
+  await page.keyboard.press('Escape');
+  await untilState(page, `${label}: the menu again`, (s) => s.mode === 82 && s.exercise === null);
+}
+
+// localStorage full (as on a device whose other pages have used it up): the program plays,
+// its record is kept in IndexedDB, the help does not come back by itself, every button
+// answers, one line says the settings are not kept, and the language switches for the visit.
+async function fullStorage(browser, url) {
+  const context = await browser.newContext({viewport: {width: 1400, height: 900}, locale: 'ja-JP'});
+  await context.addInitScript(collectUnhandled);
+  // Filled before the page's first visit.
+  await context.addInitScript(() => {
+    if (localStorage.getItem('fill-0') !== null) return;
+    for (let size = 1 << 20, n = 0; size >= 1;) {
+      try {
+        localStorage.setItem(`fill-${n++}`, 'x'.repeat(size));
+      } catch (error) {
+        size >>= 1;
+      }
+    }
+  });
+  const page = await openPage(context, url);
+  check(!page.helpShown, 'a first visit with storage full opened the help by itself');
+  const standing = pageTextIn('ja', 'settings-not-kept').replace('{why}', 'QuotaExceededError');
+  await noticeSays(page, standing);
+  await checkControls(page, 'storage full');
+  await playDrill(page, 'storage full');
+  check((await storedEvents(page)).some((e) => e.e === 'drill_question'), 'storage full: the drill not in IndexedDB');
+  await everyButtonAnswers(page, 'storage full', standing);
+  await switchLanguageForTheVisit(page, 'storage full', 'en');
+  await noticeSays(page, pageTextIn('en', 'settings-not-kept').replace('{why}', 'QuotaExceededError'));
+  await nothingUnhandled(page, 'storage full');
+  noProblems(page, 'storage full');
+  await context.close();
+  console.log('storage full: the program plays, every button answers, the language holds for the visit');
 }
 
 async function desktop(browser, url) {
@@ -1470,6 +1652,37 @@ async function otherEngine(engine, url) {
   console.log(`${label}: keys, ${engine.touch ? 'a touch' : 'a click'}, the record's hold, offline and the end page`);
 }
 
+// Firefox with cookies blocked, whose every touch of the page's storage (localStorage,
+// IndexedDB, the service worker's) throws SecurityError: nothing unhandled, no help by itself
+// on a first visit, one line saying nothing is kept, the program plays, every button answers
+// (the record's from the visit's events), the language switches for the visit.
+async function storageBlocked(url) {
+  const engine = await firefox(opts.firefox, {'network.cookie.cookieBehavior': 2});
+  try {
+    const page = await engine.newPage({width: 1400, height: 900});
+    await page.addInitScript(collectUnhandled);
+    await page.goto(url);
+    await until(page, 'the menu', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
+    check(await page.evaluate(() => document.getElementById('help').hidden),
+          'storage blocked: the help opened by itself, to come again on every visit');
+    const language = (await page.evaluate(() => document.documentElement.lang)).replace(/-/g, '_');
+    const standing = (l) => pageTextIn(l, 'nothing-kept').replace('{why}', 'SecurityError');
+    await noticeSays(page, standing(language));
+    await playDrill(page, 'storage blocked');
+    await everyButtonAnswers(page, 'storage blocked', standing(language));
+    const other = language === 'de' ? 'fr' : 'de';
+    await switchLanguageForTheVisit(page, 'storage blocked', other);
+    await noticeSays(page, standing(other));
+    await playDrill(page, `storage blocked, in ${other}`);
+    await nothingUnhandled(page, 'storage blocked');
+    noProblems(page, 'storage blocked');
+    await page.close();
+  } finally {
+    await engine.close();
+  }
+  console.log('firefox, storage blocked: the program plays, every button answers, the language holds for the visit');
+}
+
 // The page's texts by language, as the build made them from the catalogues.
 const kPageTexts = new Function(
   `${readFileSync(join(opts.site, 'page-texts.js'), 'utf8')}; return tile9PageTexts;`)();
@@ -1557,6 +1770,7 @@ async function languages(browser, url) {
   await untilVirtual(page, 'a second at the menu', (await record(page)).now, 1);
   await compareWithHarness(page, 'switched', [await capture(page, 'menu')], '');
   check(await chosenName() === '日本語', `the language choice reads '${await chosenName()}'`);
+  check(!page.url().includes('#'), `a choice kept on the device is in the address too: ${page.url()}`);
   check(await page.title() === 'タイルで　ひきざん', `the Japanese page's title is '${await page.title()}'`);
   check(await keyLabels() === 'ESC|GRPH|f·1|f·10|リターン', `the Japanese touch keys read ${await keyLabels()}`);
   noProblems(page, 'languages');
@@ -1632,10 +1846,12 @@ try {
     await keyboardLanguage(browser, url);
     await withoutTheProgram(browser, url);
     await failingStore(browser, url);
+    await fullStorage(browser, url);
     await update(browser, url);
     await hiddenAndTypedAhead(browser, url);
     await desktop(browser, url);
   } else {
+    if (opts.engine === 'firefox') await storageBlocked(url);
     await otherEngine(browser, url);
   }
 } catch (error) {
