@@ -225,18 +225,121 @@ async function pressGrph(page, key) {
   await page.keyboard.up('Alt');
 }
 
-// The CPU the page's main thread spends while the program waits for input, as a share of real
-// time.
-// Return on a drill's question: the slide, then, after the praise's eight beeps, the answer.
-async function answerDrill(page, captures) {
+// Return on a drill's question: the slide, then, after the praise's eight beeps, the answer
+// (its pictures in `captures`, where given).
+async function answerDrill(page, captures = null) {
   await page.keyboard.press('Enter');
   const answered = (await record(page)).inputs.at(-1).at;
   await untilVirtual(page, 'the slide', answered, 3);
-  captures.push(await capture(page, 'slide'));
-  await until(page, 'the praise', () => tile9.log().filter(([, e]) => e === 'beep').length >= 8);
+  if (captures) captures.push(await capture(page, 'slide'));
+  await until(page, 'the praise', (from) => tile9.log().filter(([at, e]) => at > from && e === 'beep').length >= 8,
+              answered);
   const lastBeep = (await log(page)).filter(([, e]) => e === 'beep').at(-1)[0];
   await untilVirtual(page, 'the answer', lastBeep, 0.5);
-  captures.push(await capture(page, 'answer'));
+  if (captures) captures.push(await capture(page, 'answer'));
+}
+
+// --- Sound: the program's sounds on the page's audio context, which the page opens for a key,
+// click or touch (or a sound) and closes once quiet while the program waits for input.
+
+// Where the web host puts a sound when it ties virtual time to the audio context's clock: this
+// far ahead of the play position; it ties it afresh where a sound would fall further ahead
+// than the slack beyond that, or behind the play position.
+const kSoundLatency = 0.05;
+const kSoundSlack = 0.25;
+
+// The sound events of the page's event log after virtual time `from`: [nanos, event].
+async function soundEvents(page, from) {
+  return (await log(page)).filter(([at, e]) => at > from && (e === 'beep' || e.startsWith('tone ')));
+}
+
+// The sounds that went to the audio context for `events` (the log's sound events, in order):
+// one each, as long as the program asked, never behind the play position it was placed
+// against nor further ahead than the latency and slack; each as far after the one before as in
+// virtual time, to the sample, unless virtual time was tied afresh there (the program fell
+// behind real time), which puts it exactly the latency ahead. The first sound on a context that
+// had none (`fresh`) ties it: the latency ahead of the new context's play position.
+function checkSounds(label, sounds, events, fresh) {
+  check(sounds.length === events.length && sounds.length > 0,
+        `${label}: ${sounds.length} sounds went to the audio context for ${events.length} in the log`);
+  sounds.forEach((s, i) => {
+    const [at, event] = events[i];
+    const seconds = event === 'beep' ? 0.04 : Number(event.split(' ')[2]) / 18.2;
+    check(Math.abs(s.count / s.rate - seconds) < 0.001, `${label}: sound ${i} ('${event}') lasts ${s.count / s.rate} s`);
+    const latency = Math.trunc(kSoundLatency * s.rate);
+    const ahead = s.start - s.played;
+    check(ahead > 0 && ahead <= latency + Math.trunc(kSoundSlack * s.rate),
+          `${label}: sound ${i} went ${ahead / s.rate} s ahead of the audio context's play position`);
+    const tied = ahead === latency;
+    if (i === 0) {
+      check(!fresh || tied, `${label}: the first sound on a new audio context went ${ahead / s.rate} s ahead ` +
+                            `of its play position, not ${kSoundLatency} s`);
+      return;
+    }
+    const apart = s.start - sounds[i - 1].start;
+    const timed = Math.round((at - events[i - 1][0]) * s.rate / kNanos);
+    check(Math.abs(apart - timed) <= 1 || tied,
+          `${label}: sound ${i} is ${apart} samples after the one before, the program timed them ${timed} apart`);
+  });
+}
+
+// At a drill's Return prompt once the audio context has closed in the quiet: Return opens a new
+// one, the praise's eight beeps go to it where the program timed them on its clock, and it
+// plays them all before it closes again.
+async function praiseAfterQuiet(page, label, captures = null) {
+  await until(page, 'the sound closed at the prompt', () => tile9.seen.audioState() === 'none');
+  const contexts = await page.evaluate(() => tile9.seen.audioContexts());
+  const from = (await record(page)).now;
+  await answerDrill(page, captures);
+  const events = await soundEvents(page, from);
+  const sounds = (await page.evaluate(() => tile9.seen.sounds)).filter((s) => s.context > contexts);
+  check(events.length === 8 && sounds.every((s) => s.context === contexts + 1),
+        `${label}: the praise went to audio contexts ${sounds.map((s) => s.context)}, not to the one its Return opened`);
+  checkSounds(`${label}, the praise`, sounds, events, true);
+  await until(page, 'the sound closed after the praise', () => tile9.seen.audioState() === 'none');
+  const playedTo = await page.evaluate(() => tile9.seen.audioClosedAt);
+  const end = sounds.at(-1);
+  check(playedTo >= (end.start + end.count) / end.rate,
+        `${label}: the audio context closed at ${playedTo} s, before the praise's end`);
+}
+
+// The falling-tile game goes on by itself: after the key that starts it, bars fall and land
+// with no key, the second landing long after the first one's sound (the pause after a landing
+// and a whole fall, longer than the page's quiet before closing). Each landing's sound (a hit's
+// beeps, a miss's low tone) plays on the context the starting key opened, open all the while:
+// one opened for a sound outside a key, click or touch would not start in Safari.
+async function landingsWithoutKeys(page, label) {
+  await pressGrph(page, 'Digit7');
+  await untilState(page, 'the falling-tile game', (s) => s.exercise === 'FallingTileGame');
+  await untilVirtual(page, 'the start prompt', (await record(page)).inputs.at(-1).at, 4);
+  await page.keyboard.press('Enter');
+  const started = (await record(page)).inputs.at(-1).at;
+  const [contexts, before] = await page.evaluate(() => [tile9.seen.audioContexts(), tile9.seen.sounds.length]);
+  // The second landing's sounds come more than a second after the first's, and are all asked
+  // for within a second.
+  const secondLanding = (events) => events.findIndex(([at], i) => i > 0 && at - events[i - 1][0] > kNanos);
+  let events = [];
+  for (const deadline = Date.now() + 2 * kDeadline; ; await pause(100)) {
+    events = await soundEvents(page, started);
+    const second = secondLanding(events);
+    if (second > 0 && (await record(page)).now > events[second][0] + kNanos) break;
+    check(Date.now() < deadline, `${label}: waited in vain for two landings (sounds ${JSON.stringify(events)})`);
+  }
+  const gap = (events[secondLanding(events)][0] - events[secondLanding(events) - 1][0]) / kNanos;
+  check(gap > 6, `${label}: the second landing came ${gap} s after the first one's sound, too soon to show the quiet`);
+  events = events.filter(([at]) => at <= events[secondLanding(events)][0] + kNanos);
+  const all = await page.evaluate(() => tile9.seen.sounds);
+  const sounds = all.slice(before, before + events.length);
+  check(sounds.every((s) => s.context === contexts),
+        `${label}: the landings went to audio contexts ${sounds.map((s) => s.context)}, not to the one open at the start`);
+  checkSounds(`${label}, the landings`, sounds, events, !all.slice(0, before).some((s) => s.context === contexts));
+  const end = sounds.at(-1);
+  await until(page, 'the second landing played', (end) => tile9.seen.audioState() === 'running' &&
+              tile9.seen.audioTime() >= end, (end.start + end.count) / end.rate);
+  check(await page.evaluate(() => tile9.seen.audioContexts()) === contexts,
+        `${label}: an audio context was opened for a landing`);
+  await page.keyboard.press('Escape');
+  await untilState(page, 'the menu after the game', (s) => s.mode === 82 && s.exercise === null);
 }
 
 async function idleShare(page, seconds) {
@@ -782,6 +885,7 @@ async function desktop(browser, url) {
   await until(page, 'full screen', () => document.fullscreenElement !== null);
   await page.keyboard.press('F11');
   await until(page, 'the end of full screen', () => document.fullscreenElement === null);
+  await landingsWithoutKeys(page, 'desktop');
 
   // A 9-2 drill with real keys.
   await pressGrph(page, 'Digit2');
@@ -801,19 +905,9 @@ async function desktop(browser, url) {
   const over = Math.max(menuBrowser, promptBrowser) - emptyShare;
   figures.push(`idle budget (${kIdleBudget * 100}% of a core above an empty page): ` +
                (over <= kIdleBudget ? 'met' : `NOT MET, ${(over * 100).toFixed(2)}% above`));
-  await answerDrill(page, captures);
-  const sounds = await page.evaluate(() => tile9.seen.sounds);
-  check(sounds.length === 8 && sounds.every((s) => Math.abs(s.count / s.rate - 0.04) < 0.001),
-        `the audio context got ${JSON.stringify(sounds)}, not eight 0.04 s beeps`);
-  // The Return key opened an audio context for the praise: no beep was put before its play
-  // position, and it played them all before it closed.
-  check(sounds.every((s) => s.start / s.rate >= s.at),
-        `a beep went to the audio context after its time: ${JSON.stringify(sounds)}`);
-  await until(page, 'the sound closed after the praise', () => tile9.seen.audioState() === 'none');
-  const playedTo = await page.evaluate(() => tile9.seen.audioClosedAt);
-  const end = sounds.at(-1);
-  check(playedTo >= (end.start + end.count) / end.rate,
-        `the audio context closed at ${playedTo} s, before the last beep's end`);
+  // Two answers, each after the audio context closed at the prompt: each praise on a new one.
+  await praiseAfterQuiet(page, 'desktop', captures);
+  await praiseAfterQuiet(page, 'desktop, the next question');
   await page.keyboard.press('Escape');
   await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
   captures.push(await capture(page, 'menu-again'));
@@ -1405,6 +1499,7 @@ async function otherEngine(engine, url) {
   const page = await openEnginePage(engine, url, {width: 1400, height: 900});
   check(page.helpShown, `${label}: no help before the first start on a new device`);
   const captures = [await capture(page, 'menu')];
+  await landingsWithoutKeys(page, label);
   await pressGrph(page, 'Digit2');
   const started = (await record(page)).inputs.at(-1).at;
   await untilState(page, 'the drill', (s) => s.exercise === 'RunSubtractionDrill');
@@ -1412,7 +1507,8 @@ async function otherEngine(engine, url) {
   captures.push(await capture(page, 'question'));
   for (let i = 0; i < 5; i++) await page.keyboard.press('F6');
   await untilState(page, 'the shortest interval', (s) => s.SpeedOffset === -5);
-  await answerDrill(page, captures);
+  await praiseAfterQuiet(page, label, captures);
+  await praiseAfterQuiet(page, `${label}, the next question`);
   await page.keyboard.press('Escape');
   await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
   captures.push(await capture(page, 'menu-again'));
