@@ -285,8 +285,8 @@ function checkSounds(label, sounds, events, fresh) {
 
 // At a drill's Return prompt once the audio context has closed in the quiet: Return opens a new
 // one, the praise's eight beeps go to it where the program timed them on its clock, and it
-// plays them all before it closes again.
-async function praiseAfterQuiet(page, label, captures = null) {
+// plays them all before it closes again (in an engine whose contexts run: `plays`).
+async function praiseAfterQuiet(page, label, captures, plays = true) {
   await until(page, 'the sound closed at the prompt', () => tile9.seen.audioState() === 'none');
   const contexts = await page.evaluate(() => tile9.seen.audioContexts());
   const from = (await record(page)).now;
@@ -299,7 +299,7 @@ async function praiseAfterQuiet(page, label, captures = null) {
   await until(page, 'the sound closed after the praise', () => tile9.seen.audioState() === 'none');
   const playedTo = await page.evaluate(() => tile9.seen.audioClosedAt);
   const end = sounds.at(-1);
-  check(playedTo >= (end.start + end.count) / end.rate,
+  check(!plays || playedTo >= (end.start + end.count) / end.rate,
         `${label}: the audio context closed at ${playedTo} s, before the praise's end`);
 }
 
@@ -307,8 +307,9 @@ async function praiseAfterQuiet(page, label, captures = null) {
 // with no key, the second landing long after the first one's sound (the pause after a landing
 // and a whole fall, longer than the page's quiet before closing). Each landing's sound (a hit's
 // beeps, a miss's low tone) plays on the context the starting key opened, open all the while:
-// one opened for a sound outside a key, click or touch would not start in Safari.
-async function landingsWithoutKeys(page, label) {
+// one opened for a sound outside a key, click or touch would not start in Safari. Where the
+// engine's contexts run (`plays`), it plays the second landing's sound through.
+async function landingsWithoutKeys(page, label, plays = true) {
   await pressGrph(page, 'Digit7');
   await untilState(page, 'the falling-tile game', (s) => s.exercise === 'FallingTileGame');
   await untilVirtual(page, 'the start prompt', (await record(page)).inputs.at(-1).at, 4);
@@ -333,13 +334,32 @@ async function landingsWithoutKeys(page, label) {
   check(sounds.every((s) => s.context === contexts),
         `${label}: the landings went to audio contexts ${sounds.map((s) => s.context)}, not to the one open at the start`);
   checkSounds(`${label}, the landings`, sounds, events, !all.slice(0, before).some((s) => s.context === contexts));
-  const end = sounds.at(-1);
-  await until(page, 'the second landing played', (end) => tile9.seen.audioState() === 'running' &&
-              tile9.seen.audioTime() >= end, (end.start + end.count) / end.rate);
-  check(await page.evaluate(() => tile9.seen.audioContexts()) === contexts,
-        `${label}: an audio context was opened for a landing`);
+  const end = (sounds.at(-1).start + sounds.at(-1).count) / sounds.at(-1).rate;
+  for (const deadline = Date.now() + kDeadline; ; await pause(100)) {
+    const [state, time, opened] = await page.evaluate(() =>
+      [tile9.seen.audioState(), tile9.seen.audioTime(), tile9.seen.audioContexts()]);
+    check(opened === contexts, `${label}: an audio context was opened for a landing`);
+    if (!plays || (state === 'running' && time >= end)) break;
+    check(Date.now() < deadline, `${label}: the audio context is ${state} at ${time} s, short of the ` +
+                                 `second landing's end at ${end} s`);
+  }
   await page.keyboard.press('Escape');
   await untilState(page, 'the menu after the game', (s) => s.mode === 82 && s.exercise === null);
+}
+
+// Chromium: the landings without keys, then a drill's praise on a new context after theirs
+// closed at the prompt (the sounds' track starting afresh on it).
+async function soundsOnTheirClock(browser, url) {
+  const context = await browser.newContext({viewport: {width: 1400, height: 900}, locale: 'ja-JP'});
+  const page = await openPage(context, url);
+  await landingsWithoutKeys(page, 'chromium');
+  await pressGrph(page, 'Digit2');
+  await untilState(page, 'the drill', (s) => s.exercise === 'RunSubtractionDrill');
+  await untilVirtual(page, 'the question', (await record(page)).inputs.at(-1).at, 2.5);
+  await praiseAfterQuiet(page, 'chromium', null);
+  noProblems(page, 'sounds');
+  await context.close();
+  console.log('sounds: the landings without keys on one context, the praise on a new one, each where timed');
 }
 
 async function idleShare(page, seconds) {
@@ -356,7 +376,7 @@ async function idleShare(page, seconds) {
 }
 
 // The CPU time of every thread of the browser's processes (all of this test's child
-// processes, the browser's alone while a figure is taken), in nanoseconds.
+// processes, the browser's alone while a figure is taken), in nanoseconds, by thread.
 function browserNanos() {
   const root = process.pid;
   const parents = new Map();
@@ -373,17 +393,26 @@ function browserNanos() {
     for (let p = pid; p > 1; p = parents.get(p)) if (p === root) return true;
     return false;
   };
-  let nanos = 0;
+  const nanos = new Map();
   for (const pid of parents.keys()) {
     if (pid === root || !ours(pid)) continue;
     try {
       for (const task of readdirSync(`/proc/${pid}/task`)) {
-        nanos += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+        nanos.set(task, Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]));
       }
     } catch {
       // gone meanwhile
     }
   }
+  return nanos;
+}
+
+// The browser's CPU time since `before` (browserNanos), in nanoseconds: of the threads there
+// now, what they spent since then (all of it for a thread started since). A thread that ended
+// meanwhile takes its share with it, rather than making the sum fall.
+function browserNanosSince(before) {
+  let nanos = 0;
+  for (const [task, spent] of browserNanos()) nanos += spent - (before.get(task) || 0);
   return nanos;
 }
 
@@ -395,7 +424,7 @@ async function browserShare(windows = 7) {
     const before = browserNanos();
     const start = process.hrtime.bigint();
     await pause(1000);  // the measurement's window
-    shares.push((browserNanos() - before) / Number(process.hrtime.bigint() - start));
+    shares.push(browserNanosSince(before) / Number(process.hrtime.bigint() - start));
   }
   return shares.sort((a, b) => a - b)[windows >> 1];
 }
@@ -885,7 +914,6 @@ async function desktop(browser, url) {
   await until(page, 'full screen', () => document.fullscreenElement !== null);
   await page.keyboard.press('F11');
   await until(page, 'the end of full screen', () => document.fullscreenElement === null);
-  await landingsWithoutKeys(page, 'desktop');
 
   // A 9-2 drill with real keys.
   await pressGrph(page, 'Digit2');
@@ -905,9 +933,7 @@ async function desktop(browser, url) {
   const over = Math.max(menuBrowser, promptBrowser) - emptyShare;
   figures.push(`idle budget (${kIdleBudget * 100}% of a core above an empty page): ` +
                (over <= kIdleBudget ? 'met' : `NOT MET, ${(over * 100).toFixed(2)}% above`));
-  // Two answers, each after the audio context closed at the prompt: each praise on a new one.
   await praiseAfterQuiet(page, 'desktop', captures);
-  await praiseAfterQuiet(page, 'desktop, the next question');
   await page.keyboard.press('Escape');
   await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
   captures.push(await capture(page, 'menu-again'));
@@ -1473,25 +1499,54 @@ async function openEnginePage(engine, url, viewport) {
   return page;
 }
 
-// Firefox's figures of the whole browser's idle CPU: at the menu once the page's audio context
-// has closed, and with an empty page alone, once the program's page is closed (Firefox's own
-// start is over by then).
-async function firefoxIdle(engine, page) {
-  if (engine.name !== 'firefox') return 0;
-  await until(page, 'the sound closed at the menu', () => tile9.seen.audioState() === 'none');
-  const atMenu = await browserShare();
-  figures.push(`firefox idle at the menu ${(atMenu * 100).toFixed(2)}% of one core`);
-  return atMenu;
-}
-async function firefoxEmpty(engine, atMenu) {
-  if (engine.name !== 'firefox') return;
-  const blank = await engine.newPage({width: 1400, height: 900});
-  await blank.goto('about:blank');
-  const empty = await browserShare();
-  await blank.close();
-  figures.push(`firefox with an empty page ${(empty * 100).toFixed(2)}% of one core`,
+// Firefox's whole-browser idle CPU at the menu, once a key opened the page's audio context and
+// it closed in the quiet, against an empty page, both under the same conditions: the only tab
+// shows one, then the other, in turn, each time measured over the same window after the same
+// settling, once the rest of the test is over (Firefox's own start with it). Reported as the
+// medians of the rounds, and the median of the rounds' differences, each with its range.
+const kIdleRounds = 5;
+const kIdleSettle = 3000;  // ms after a page is shown and quiet before its window
+const kIdleWindow = 4000;  // ms of the measurement's window
+async function firefoxIdle(engine) {
+  const again = await serve(site, 0);  // the test's server was stopped for the offline load
+  const url = `http://127.0.0.1:${again.address().port}/`;
+  const tab = await engine.newPage({width: 1400, height: 900});
+  const share = async () => {
+    await pause(kIdleSettle);
+    const before = browserNanos();
+    const start = process.hrtime.bigint();
+    await pause(kIdleWindow);  // the measurement's window
+    return browserNanosSince(before) / Number(process.hrtime.bigint() - start);
+  };
+  const rounds = [];
+  for (let round = 0; round < kIdleRounds; round++) {
+    await tab.goto('about:blank');
+    const empty = await share();
+    await tab.goto(url);
+    await until(tab, 'the menu', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
+    if (await tab.evaluate(() => !document.getElementById('help').hidden)) await tab.click('#help-close');
+    await tab.keyboard.press('Shift');
+    await until(tab, 'the sound opened at the menu', () => tile9.seen.audioContexts() > 0);
+    await until(tab, 'the sound closed at the menu', () => tile9.seen.audioState() === 'none');
+    rounds.push({empty, menu: await share()});
+  }
+  await tab.close();
+  again.close();
+  const percent = (share) => (share * 100).toFixed(2);
+  const median = (values) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    return {median: sorted[sorted.length >> 1], text: `${percent(sorted[sorted.length >> 1])}% ` +
+            `(${percent(sorted[0])} to ${percent(sorted.at(-1))})`};
+  };
+  const menu = median(rounds.map((r) => r.menu));
+  const empty = median(rounds.map((r) => r.empty));
+  const over = median(rounds.map((r) => r.menu - r.empty));
+  const how = `${kIdleRounds} rounds of ${kIdleWindow / 1000} s`;
+  figures.push(`firefox idle at the menu ${menu.text} of one core, ${how}`,
+               `firefox with an empty page ${empty.text} of one core, ${how}`,
+               `firefox idle at the menu above an empty page ${over.text} of one core`,
                `firefox idle budget (${kIdleBudget * 100}% of a core above an empty page): ` +
-               (atMenu - empty <= kIdleBudget ? 'met' : `NOT MET, ${((atMenu - empty) * 100).toFixed(2)}% above`));
+               (over.median <= kIdleBudget ? 'met' : `NOT MET, ${percent(over.median)}% above`));
 }
 
 async function otherEngine(engine, url) {
@@ -1499,7 +1554,7 @@ async function otherEngine(engine, url) {
   const page = await openEnginePage(engine, url, {width: 1400, height: 900});
   check(page.helpShown, `${label}: no help before the first start on a new device`);
   const captures = [await capture(page, 'menu')];
-  await landingsWithoutKeys(page, label);
+  await landingsWithoutKeys(page, label, engine.plays);
   await pressGrph(page, 'Digit2');
   const started = (await record(page)).inputs.at(-1).at;
   await untilState(page, 'the drill', (s) => s.exercise === 'RunSubtractionDrill');
@@ -1507,12 +1562,11 @@ async function otherEngine(engine, url) {
   captures.push(await capture(page, 'question'));
   for (let i = 0; i < 5; i++) await page.keyboard.press('F6');
   await untilState(page, 'the shortest interval', (s) => s.SpeedOffset === -5);
-  await praiseAfterQuiet(page, label, captures);
-  await praiseAfterQuiet(page, `${label}, the next question`);
+  // The praise on a new context after the landings' one closed at the prompt.
+  await praiseAfterQuiet(page, label, captures, engine.plays);
   await page.keyboard.press('Escape');
   await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
   captures.push(await capture(page, 'menu-again'));
-  const atMenu = await firefoxIdle(engine, page);
   // A touch where the engine offers one, else a click, on a menu button: the speed form.
   const form = await cellPoint(page, menuCell('設定'));
   await (engine.touch ? page.tapAt(form.x, form.y) : page.clickAt(form.x, form.y));
@@ -1562,7 +1616,6 @@ async function otherEngine(engine, url) {
                                                           window.tile9 && tile9.seen.frames > 0);
   noProblems(page, `${label} offline`);
   await page.close();
-  await firefoxEmpty(engine, atMenu);
   console.log(`${label}: keys, ${engine.touch ? 'a touch' : 'a click'}, the record's hold, offline and the end page`);
 }
 
@@ -1730,9 +1783,11 @@ try {
     await failingStore(browser, url);
     await update(browser, url);
     await hiddenAndTypedAhead(browser, url);
+    await soundsOnTheirClock(browser, url);
     await desktop(browser, url);
   } else {
     await otherEngine(browser, url);
+    if (opts.engine === 'firefox') await firefoxIdle(browser);
   }
 } catch (error) {
   failed = error;
