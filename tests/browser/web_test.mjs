@@ -1501,22 +1501,21 @@ async function openEnginePage(engine, url, viewport) {
 
 // Firefox's whole-browser idle CPU at the menu, once a key opened the page's audio context and
 // it closed in the quiet, against an empty page, both under the same conditions: the only tab
-// shows one, then the other, in turn, each time measured over the same window after the same
-// settling, once the rest of the test is over (Firefox's own start with it). Reported as the
-// medians of the rounds, and the median of the rounds' differences, each with its range.
+// shows one, then the other, in turn, each time measured in the same way after the same
+// settling (the median of one-second windows: a moment of the browser's own work, as on
+// leaving a page, does not count), once the rest of the test is over (Firefox's own start with
+// it). Reported as the medians of the rounds, and the median of the rounds' differences, each
+// with its range.
 const kIdleRounds = 5;
-const kIdleSettle = 3000;  // ms after a page is shown and quiet before its window
-const kIdleWindow = 4000;  // ms of the measurement's window
+const kIdleSettle = 3000;  // ms after a page is shown and quiet before its windows
+const kIdleWindows = 5;    // one-second windows a round
 async function firefoxIdle(engine) {
   const again = await serve(site, 0);  // the test's server was stopped for the offline load
   const url = `http://127.0.0.1:${again.address().port}/`;
   const tab = await engine.newPage({width: 1400, height: 900});
   const share = async () => {
     await pause(kIdleSettle);
-    const before = browserNanos();
-    const start = process.hrtime.bigint();
-    await pause(kIdleWindow);  // the measurement's window
-    return browserNanosSince(before) / Number(process.hrtime.bigint() - start);
+    return browserShare(kIdleWindows);
   };
   const rounds = [];
   for (let round = 0; round < kIdleRounds; round++) {
@@ -1541,7 +1540,7 @@ async function firefoxIdle(engine) {
   const menu = median(rounds.map((r) => r.menu));
   const empty = median(rounds.map((r) => r.empty));
   const over = median(rounds.map((r) => r.menu - r.empty));
-  const how = `${kIdleRounds} rounds of ${kIdleWindow / 1000} s`;
+  const how = `${kIdleRounds} rounds, each the median of ${kIdleWindows} one-second windows`;
   figures.push(`firefox idle at the menu ${menu.text} of one core, ${how}`,
                `firefox with an empty page ${empty.text} of one core, ${how}`,
                `firefox idle at the menu above an empty page ${over.text} of one core`,
