@@ -242,10 +242,11 @@
       }
       noteMenu();
     },
-    // A sound went to the audio context at its play position `start` (samples): the context
-    // closes once it has been quiet for a while after it.
-    soundPlayed(start, count, rate) {
-      seen.sounds.push({start, count, rate, at: this.audio.currentTime});
+    // A sound went to the audio context at its play position `start` (samples), placed when the
+    // context had played to `played`: the context closes once it has been quiet for a while
+    // after it.
+    soundPlayed(start, count, rate, played) {
+      seen.sounds.push({start, count, rate, played, at: this.audio.currentTime, context: this.audioContexts});
       if (seen.sounds.length > kKeptSounds) seen.sounds.shift();
       this.soundsEnd = Math.max(this.soundsEnd, (start + count) / rate);
       if (this.audio.state === 'suspended') this.audio.resume().catch(() => {});
@@ -256,14 +257,24 @@
     // suspended, so there is one only around sounds: a key, click or touch opens one (the
     // sounds that answer it find it running, and browsers that want a gesture for it get one),
     // so does a sound when none is open, and it is closed once it has been quiet for
-    // kAudioCloseAfter seconds. A sound never goes to a closing context: the next one opens a
-    // new context.
+    // kAudioCloseAfter seconds while the program waits for input. Only then: a program that
+    // goes on by itself (a falling bar) may sound on its own clock, and Safari starts a
+    // context only inside a key, click or touch, so one opened for that sound would stay
+    // silent; the input that ends a wait opens the next context. A sound never goes to a
+    // closing context: the next one opens a new context.
     audio: null,
     audioAllowed: false,
     audioContexts: 0,  // contexts opened so far: the program's sound track starts afresh with each
     soundsEnd: 0,      // where the last sound due ends, in the open context's seconds
     quietFrom: 0,      // when the open context was last asked for, in its seconds
     closeTimer: 0,
+    programWaits: false,  // the program waits for input: nothing sounds before a key, click or touch
+    // The program began to wait for input (waits) or goes on (from input, or by itself).
+    waitForInput(waits) {
+      this.programWaits = waits;
+      if (waits && this.audio) this.quietFrom = this.audio.currentTime;
+      this.closeWhenQuiet();
+    },
     unlockAudio() {
       this.audioAllowed = true;
       const audio = this.openAudio();
@@ -293,10 +304,10 @@
     closeWhenQuiet() {
       clearTimeout(this.closeTimer);
       const audio = this.audio;
-      if (!audio) return;
+      if (!audio || !this.programWaits) return;
       const left = Math.max(this.soundsEnd, this.quietFrom) + kAudioCloseAfter - audio.currentTime;
       this.closeTimer = setTimeout(() => {
-        if (audio !== this.audio) return;
+        if (audio !== this.audio || !this.programWaits) return;
         // A context that does not run yet (its time stands) closes after as long in real time.
         const quiet = audio.state !== 'running' ||
             audio.currentTime >= Math.max(this.soundsEnd, this.quietFrom) + kAudioCloseAfter - 0.05;

@@ -16,6 +16,9 @@ export async function firefox(executablePath, prefs = {}) {
   return {
     name: 'firefox',
     touch: true,  // taps arrive as touch pointer events
+    // Its audio contexts never start without a sound device (headless here), not even inside a
+    // click: their clocks stand at 0.
+    plays: false,
     async newPage(viewport) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
@@ -78,6 +81,7 @@ export async function webkit(driverPath, miniBrowserPath) {
   return {
     name: 'webkit',
     touch: false,  // WebKitGTK's WebDriver offers no touch input
+    plays: true,
     async newPage(viewport) {
       const driver = await new Builder().usingServer(server).withCapabilities({
         'browserName': 'MiniBrowser',

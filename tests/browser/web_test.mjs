@@ -225,18 +225,141 @@ async function pressGrph(page, key) {
   await page.keyboard.up('Alt');
 }
 
-// The CPU the page's main thread spends while the program waits for input, as a share of real
-// time.
-// Return on a drill's question: the slide, then, after the praise's eight beeps, the answer.
-async function answerDrill(page, captures) {
+// Return on a drill's question: the slide, then, after the praise's eight beeps, the answer
+// (its pictures in `captures`, where given).
+async function answerDrill(page, captures = null) {
   await page.keyboard.press('Enter');
   const answered = (await record(page)).inputs.at(-1).at;
   await untilVirtual(page, 'the slide', answered, 3);
-  captures.push(await capture(page, 'slide'));
-  await until(page, 'the praise', () => tile9.log().filter(([, e]) => e === 'beep').length >= 8);
+  if (captures) captures.push(await capture(page, 'slide'));
+  await until(page, 'the praise', (from) => tile9.log().filter(([at, e]) => at > from && e === 'beep').length >= 8,
+              answered);
   const lastBeep = (await log(page)).filter(([, e]) => e === 'beep').at(-1)[0];
   await untilVirtual(page, 'the answer', lastBeep, 0.5);
-  captures.push(await capture(page, 'answer'));
+  if (captures) captures.push(await capture(page, 'answer'));
+}
+
+// --- Sound: the program's sounds on the page's audio context, which the page opens for a key,
+// click or touch (or a sound) and closes once quiet while the program waits for input.
+
+// Where the web host puts a sound when it ties virtual time to the audio context's clock: this
+// far ahead of the play position; it ties it afresh where a sound would fall further ahead
+// than the slack beyond that, or behind the play position.
+const kSoundLatency = 0.05;
+const kSoundSlack = 0.25;
+
+// The sound events of the page's event log after virtual time `from`: [nanos, event].
+async function soundEvents(page, from) {
+  return (await log(page)).filter(([at, e]) => at > from && (e === 'beep' || e.startsWith('tone ')));
+}
+
+// The sounds that went to the audio context for `events` (the log's sound events, in order):
+// one each, as long as the program asked, never behind the play position it was placed
+// against nor further ahead than the latency and slack; each as far after the one before as in
+// virtual time, to the sample, unless virtual time was tied afresh there (the program fell
+// behind real time), which puts it exactly the latency ahead. The first sound on a context that
+// had none (`fresh`) ties it: the latency ahead of the new context's play position.
+function checkSounds(label, sounds, events, fresh) {
+  check(sounds.length === events.length && sounds.length > 0,
+        `${label}: ${sounds.length} sounds went to the audio context for ${events.length} in the log`);
+  sounds.forEach((s, i) => {
+    const [at, event] = events[i];
+    const seconds = event === 'beep' ? 0.04 : Number(event.split(' ')[2]) / 18.2;
+    check(Math.abs(s.count / s.rate - seconds) < 0.001, `${label}: sound ${i} ('${event}') lasts ${s.count / s.rate} s`);
+    const latency = Math.trunc(kSoundLatency * s.rate);
+    const ahead = s.start - s.played;
+    check(ahead > 0 && ahead <= latency + Math.trunc(kSoundSlack * s.rate),
+          `${label}: sound ${i} went ${ahead / s.rate} s ahead of the audio context's play position`);
+    const tied = ahead === latency;
+    if (i === 0) {
+      check(!fresh || tied, `${label}: the first sound on a new audio context went ${ahead / s.rate} s ahead ` +
+                            `of its play position, not ${kSoundLatency} s`);
+      return;
+    }
+    const apart = s.start - sounds[i - 1].start;
+    const timed = Math.round((at - events[i - 1][0]) * s.rate / kNanos);
+    check(Math.abs(apart - timed) <= 1 || tied,
+          `${label}: sound ${i} is ${apart} samples after the one before, the program timed them ${timed} apart`);
+  });
+}
+
+// At a drill's Return prompt once the audio context has closed in the quiet: Return opens a new
+// one, the praise's eight beeps go to it where the program timed them on its clock, and it
+// plays them all before it closes again (in an engine whose contexts run: `plays`).
+async function praiseAfterQuiet(page, label, captures, plays = true) {
+  await until(page, 'the sound closed at the prompt', () => tile9.seen.audioState() === 'none');
+  const contexts = await page.evaluate(() => tile9.seen.audioContexts());
+  const from = (await record(page)).now;
+  await answerDrill(page, captures);
+  const events = await soundEvents(page, from);
+  const sounds = (await page.evaluate(() => tile9.seen.sounds)).filter((s) => s.context > contexts);
+  check(events.length === 8 && sounds.every((s) => s.context === contexts + 1),
+        `${label}: the praise went to audio contexts ${sounds.map((s) => s.context)}, not to the one its Return opened`);
+  checkSounds(`${label}, the praise`, sounds, events, true);
+  await until(page, 'the sound closed after the praise', () => tile9.seen.audioState() === 'none');
+  const playedTo = await page.evaluate(() => tile9.seen.audioClosedAt);
+  const end = sounds.at(-1);
+  check(!plays || playedTo >= (end.start + end.count) / end.rate,
+        `${label}: the audio context closed at ${playedTo} s, before the praise's end`);
+}
+
+// The falling-tile game goes on by itself: after the key that starts it, bars fall and land
+// with no key, the second landing long after the first one's sound (the pause after a landing
+// and a whole fall, longer than the page's quiet before closing). Each landing's sound (a hit's
+// beeps, a miss's low tone) plays on the context the starting key opened, open all the while:
+// one opened for a sound outside a key, click or touch would not start in Safari. Where the
+// engine's contexts run (`plays`), it plays the second landing's sound through.
+async function landingsWithoutKeys(page, label, plays = true) {
+  await pressGrph(page, 'Digit7');
+  await untilState(page, 'the falling-tile game', (s) => s.exercise === 'FallingTileGame');
+  await untilVirtual(page, 'the start prompt', (await record(page)).inputs.at(-1).at, 4);
+  await page.keyboard.press('Enter');
+  const started = (await record(page)).inputs.at(-1).at;
+  const [contexts, before] = await page.evaluate(() => [tile9.seen.audioContexts(), tile9.seen.sounds.length]);
+  // The second landing's sounds come more than a second after the first's, and are all asked
+  // for within a second.
+  const secondLanding = (events) => events.findIndex(([at], i) => i > 0 && at - events[i - 1][0] > kNanos);
+  let events = [];
+  for (const deadline = Date.now() + 2 * kDeadline; ; await pause(100)) {
+    events = await soundEvents(page, started);
+    const second = secondLanding(events);
+    if (second > 0 && (await record(page)).now > events[second][0] + kNanos) break;
+    check(Date.now() < deadline, `${label}: waited in vain for two landings (sounds ${JSON.stringify(events)})`);
+  }
+  const gap = (events[secondLanding(events)][0] - events[secondLanding(events) - 1][0]) / kNanos;
+  check(gap > 6, `${label}: the second landing came ${gap} s after the first one's sound, too soon to show the quiet`);
+  events = events.filter(([at]) => at <= events[secondLanding(events)][0] + kNanos);
+  const all = await page.evaluate(() => tile9.seen.sounds);
+  const sounds = all.slice(before, before + events.length);
+  check(sounds.every((s) => s.context === contexts),
+        `${label}: the landings went to audio contexts ${sounds.map((s) => s.context)}, not to the one open at the start`);
+  checkSounds(`${label}, the landings`, sounds, events, !all.slice(0, before).some((s) => s.context === contexts));
+  const end = (sounds.at(-1).start + sounds.at(-1).count) / sounds.at(-1).rate;
+  for (const deadline = Date.now() + kDeadline; ; await pause(100)) {
+    const [state, time, opened] = await page.evaluate(() =>
+      [tile9.seen.audioState(), tile9.seen.audioTime(), tile9.seen.audioContexts()]);
+    check(opened === contexts, `${label}: an audio context was opened for a landing`);
+    if (!plays || (state === 'running' && time >= end)) break;
+    check(Date.now() < deadline, `${label}: the audio context is ${state} at ${time} s, short of the ` +
+                                 `second landing's end at ${end} s`);
+  }
+  await page.keyboard.press('Escape');
+  await untilState(page, 'the menu after the game', (s) => s.mode === 82 && s.exercise === null);
+}
+
+// Chromium: the landings without keys, then a drill's praise on a new context after theirs
+// closed at the prompt (the sounds' track starting afresh on it).
+async function soundsOnTheirClock(browser, url) {
+  const context = await browser.newContext({viewport: {width: 1400, height: 900}, locale: 'ja-JP'});
+  const page = await openPage(context, url);
+  await landingsWithoutKeys(page, 'chromium');
+  await pressGrph(page, 'Digit2');
+  await untilState(page, 'the drill', (s) => s.exercise === 'RunSubtractionDrill');
+  await untilVirtual(page, 'the question', (await record(page)).inputs.at(-1).at, 2.5);
+  await praiseAfterQuiet(page, 'chromium', null);
+  noProblems(page, 'sounds');
+  await context.close();
+  console.log('sounds: the landings without keys on one context, the praise on a new one, each where timed');
 }
 
 async function idleShare(page, seconds) {
@@ -253,7 +376,7 @@ async function idleShare(page, seconds) {
 }
 
 // The CPU time of every thread of the browser's processes (all of this test's child
-// processes, the browser's alone while a figure is taken), in nanoseconds.
+// processes, the browser's alone while a figure is taken), in nanoseconds, by thread.
 function browserNanos() {
   const root = process.pid;
   const parents = new Map();
@@ -270,17 +393,26 @@ function browserNanos() {
     for (let p = pid; p > 1; p = parents.get(p)) if (p === root) return true;
     return false;
   };
-  let nanos = 0;
+  const nanos = new Map();
   for (const pid of parents.keys()) {
     if (pid === root || !ours(pid)) continue;
     try {
       for (const task of readdirSync(`/proc/${pid}/task`)) {
-        nanos += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+        nanos.set(task, Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]));
       }
     } catch {
       // gone meanwhile
     }
   }
+  return nanos;
+}
+
+// The browser's CPU time since `before` (browserNanos), in nanoseconds: of the threads there
+// now, what they spent since then (all of it for a thread started since). A thread that ended
+// meanwhile takes its share with it, rather than making the sum fall.
+function browserNanosSince(before) {
+  let nanos = 0;
+  for (const [task, spent] of browserNanos()) nanos += spent - (before.get(task) || 0);
   return nanos;
 }
 
@@ -292,7 +424,7 @@ async function browserShare(windows = 7) {
     const before = browserNanos();
     const start = process.hrtime.bigint();
     await pause(1000);  // the measurement's window
-    shares.push((browserNanos() - before) / Number(process.hrtime.bigint() - start));
+    shares.push(browserNanosSince(before) / Number(process.hrtime.bigint() - start));
   }
   return shares.sort((a, b) => a - b)[windows >> 1];
 }
@@ -983,19 +1115,7 @@ async function desktop(browser, url) {
   const over = Math.max(menuBrowser, promptBrowser) - emptyShare;
   figures.push(`idle budget (${kIdleBudget * 100}% of a core above an empty page): ` +
                (over <= kIdleBudget ? 'met' : `NOT MET, ${(over * 100).toFixed(2)}% above`));
-  await answerDrill(page, captures);
-  const sounds = await page.evaluate(() => tile9.seen.sounds);
-  check(sounds.length === 8 && sounds.every((s) => Math.abs(s.count / s.rate - 0.04) < 0.001),
-        `the audio context got ${JSON.stringify(sounds)}, not eight 0.04 s beeps`);
-  // The Return key opened an audio context for the praise: no beep was put before its play
-  // position, and it played them all before it closed.
-  check(sounds.every((s) => s.start / s.rate >= s.at),
-        `a beep went to the audio context after its time: ${JSON.stringify(sounds)}`);
-  await until(page, 'the sound closed after the praise', () => tile9.seen.audioState() === 'none');
-  const playedTo = await page.evaluate(() => tile9.seen.audioClosedAt);
-  const end = sounds.at(-1);
-  check(playedTo >= (end.start + end.count) / end.rate,
-        `the audio context closed at ${playedTo} s, before the last beep's end`);
+  await praiseAfterQuiet(page, 'desktop', captures);
   await page.keyboard.press('Escape');
   await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
   captures.push(await capture(page, 'menu-again'));
@@ -1561,25 +1681,53 @@ async function openEnginePage(engine, url, viewport) {
   return page;
 }
 
-// Firefox's figures of the whole browser's idle CPU: at the menu once the page's audio context
-// has closed, and with an empty page alone, once the program's page is closed (Firefox's own
-// start is over by then).
-async function firefoxIdle(engine, page) {
-  if (engine.name !== 'firefox') return 0;
-  await until(page, 'the sound closed at the menu', () => tile9.seen.audioState() === 'none');
-  const atMenu = await browserShare();
-  figures.push(`firefox idle at the menu ${(atMenu * 100).toFixed(2)}% of one core`);
-  return atMenu;
-}
-async function firefoxEmpty(engine, atMenu) {
-  if (engine.name !== 'firefox') return;
-  const blank = await engine.newPage({width: 1400, height: 900});
-  await blank.goto('about:blank');
-  const empty = await browserShare();
-  await blank.close();
-  figures.push(`firefox with an empty page ${(empty * 100).toFixed(2)}% of one core`,
+// Firefox's whole-browser idle CPU at the menu, once a key opened the page's audio context and
+// it closed in the quiet, against an empty page, both under the same conditions: the only tab
+// shows one, then the other, in turn, each time measured in the same way after the same
+// settling (the median of one-second windows: a moment of the browser's own work, as on
+// leaving a page, does not count), once the rest of the test is over (Firefox's own start with
+// it). Reported as the medians of the rounds, and the median of the rounds' differences, each
+// with its range.
+const kIdleRounds = 5;
+const kIdleSettle = 3000;  // ms after a page is shown and quiet before its windows
+const kIdleWindows = 5;    // one-second windows a round
+async function firefoxIdle(engine) {
+  const again = await serve(site, 0);  // the test's server was stopped for the offline load
+  const url = `http://127.0.0.1:${again.address().port}/`;
+  const tab = await engine.newPage({width: 1400, height: 900});
+  const share = async () => {
+    await pause(kIdleSettle);
+    return browserShare(kIdleWindows);
+  };
+  const rounds = [];
+  for (let round = 0; round < kIdleRounds; round++) {
+    await tab.goto('about:blank');
+    const empty = await share();
+    await tab.goto(url);
+    await until(tab, 'the menu', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
+    if (await tab.evaluate(() => !document.getElementById('help').hidden)) await tab.click('#help-close');
+    await tab.keyboard.press('Shift');
+    await until(tab, 'the sound opened at the menu', () => tile9.seen.audioContexts() > 0);
+    await until(tab, 'the sound closed at the menu', () => tile9.seen.audioState() === 'none');
+    rounds.push({empty, menu: await share()});
+  }
+  await tab.close();
+  again.close();
+  const percent = (share) => (share * 100).toFixed(2);
+  const median = (values) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    return {median: sorted[sorted.length >> 1], text: `${percent(sorted[sorted.length >> 1])}% ` +
+            `(${percent(sorted[0])} to ${percent(sorted.at(-1))})`};
+  };
+  const menu = median(rounds.map((r) => r.menu));
+  const empty = median(rounds.map((r) => r.empty));
+  const over = median(rounds.map((r) => r.menu - r.empty));
+  const how = `${kIdleRounds} rounds, each the median of ${kIdleWindows} one-second windows`;
+  figures.push(`firefox idle at the menu ${menu.text} of one core, ${how}`,
+               `firefox with an empty page ${empty.text} of one core, ${how}`,
+               `firefox idle at the menu above an empty page ${over.text} of one core`,
                `firefox idle budget (${kIdleBudget * 100}% of a core above an empty page): ` +
-               (atMenu - empty <= kIdleBudget ? 'met' : `NOT MET, ${((atMenu - empty) * 100).toFixed(2)}% above`));
+               (over.median <= kIdleBudget ? 'met' : `NOT MET, ${percent(over.median)}% above`));
 }
 
 async function otherEngine(engine, url) {
@@ -1587,6 +1735,7 @@ async function otherEngine(engine, url) {
   const page = await openEnginePage(engine, url, {width: 1400, height: 900});
   check(page.helpShown, `${label}: no help before the first start on a new device`);
   const captures = [await capture(page, 'menu')];
+  await landingsWithoutKeys(page, label, engine.plays);
   await pressGrph(page, 'Digit2');
   const started = (await record(page)).inputs.at(-1).at;
   await untilState(page, 'the drill', (s) => s.exercise === 'RunSubtractionDrill');
@@ -1594,11 +1743,11 @@ async function otherEngine(engine, url) {
   captures.push(await capture(page, 'question'));
   for (let i = 0; i < 5; i++) await page.keyboard.press('F6');
   await untilState(page, 'the shortest interval', (s) => s.SpeedOffset === -5);
-  await answerDrill(page, captures);
+  // The praise on a new context after the landings' one closed at the prompt.
+  await praiseAfterQuiet(page, label, captures, engine.plays);
   await page.keyboard.press('Escape');
   await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
   captures.push(await capture(page, 'menu-again'));
-  const atMenu = await firefoxIdle(engine, page);
   // A touch where the engine offers one, else a click, on a menu button: the speed form.
   const form = await cellPoint(page, menuCell('設定'));
   await (engine.touch ? page.tapAt(form.x, form.y) : page.clickAt(form.x, form.y));
@@ -1648,7 +1797,6 @@ async function otherEngine(engine, url) {
                                                           window.tile9 && tile9.seen.frames > 0);
   noProblems(page, `${label} offline`);
   await page.close();
-  await firefoxEmpty(engine, atMenu);
   console.log(`${label}: keys, ${engine.touch ? 'a touch' : 'a click'}, the record's hold, offline and the end page`);
 }
 
@@ -1849,10 +1997,12 @@ try {
     await fullStorage(browser, url);
     await update(browser, url);
     await hiddenAndTypedAhead(browser, url);
+    await soundsOnTheirClock(browser, url);
     await desktop(browser, url);
   } else {
     if (opts.engine === 'firefox') await storageBlocked(url);
     await otherEngine(browser, url);
+    if (opts.engine === 'firefox') await firefoxIdle(browser);
   }
 } catch (error) {
   failed = error;
