@@ -421,6 +421,8 @@
   // Without a network only where a service worker keeps the files: not over plain HTTP from
   // another host.
   const canKeepFiles = 'serviceWorker' in navigator && window.isSecureContext !== false;
+  // Where a first visit leaves what it loaded itself for the service worker (sw.js).
+  const kPageLoads = 'tile9-page-loads';
   for (const paragraph of HELP_TEXTS) {
     if (paragraph === 'help-offline' && !canKeepFiles) continue;
     const p = document.createElement('p');
@@ -506,7 +508,9 @@
   if (!matchMedia('(hover: hover) and (pointer: fine)').matches) touchKeys.hidden = false;
 
   // --- A new version: the service worker keeps it once it is out; the page moves to it at the
-  // menu, where nothing is lost by starting again.
+  // menu, where nothing is lost by starting again. A tab or an installed app kept open looks
+  // for one whenever it is shown again and once an hour while it runs (one timer).
+  const kLookForUpdateEvery = 60 * 60 * 1000;
   let updateWaiting = false;
   function noteMenu() {
     if (!updateWaiting || !program || !help.hidden) return;
@@ -552,8 +556,40 @@
   const started = window.tile9Practice
     ? Promise.resolve()
     : new Promise((done) => document.addEventListener('DOMContentLoaded', done, {once: true}));
-  started.then(() => createTile9({tile9Canvas: canvas, tile9Page: pageControls, print: quiet,
-                                  printErr: quiet}))
+  // A first visit has no service worker yet: it would fetch tile9.wasm again, for itself,
+  // where the browser keeps no HTTP cache (WebKit's private sessions). The page keeps its own
+  // load for it instead (sw.js checks it by its SHA-256 as any file), and registers it once
+  // that is done.
+  let wasmDone;
+  const wasmKept = new Promise((done) => { wasmDone = done; });
+  let firstVisit = false;
+  try {
+    firstVisit = canKeepFiles && 'caches' in window && navigator.serviceWorker.controller === null;
+  } catch (error) {
+    // storage blocked (Firefox): no service worker to keep anything for
+  }
+  function instantiateWasm(imports, receive) {
+    fetch('tile9.wasm', {credentials: 'same-origin'})
+      .then((response) => {
+        if (!response.ok) throw new Error(`tile9.wasm: HTTP ${response.status}`);
+        const copy = response.clone();  // (before the body is read)
+        caches.open(kPageLoads).then((cache) => cache.put('tile9.wasm', copy))
+          .catch(() => {}).then(wasmDone);
+        return response.arrayBuffer();
+      })
+      .then((bytes) => WebAssembly.instantiate(bytes, imports))
+      .then((result) => receive(result.instance, result.module))
+      .catch((error) => {
+        wasmDone();
+        seen.loadProblems.push(String(error));
+        sayCannotRun(['no-load', 'load-failed-hint']);
+      });
+    return {};
+  }
+  const moduleOptions = {tile9Canvas: canvas, tile9Page: pageControls, print: quiet, printErr: quiet};
+  if (firstVisit) moduleOptions.instantiateWasm = instantiateWasm;
+  else wasmDone();
+  started.then(() => createTile9(moduleOptions))
     .then((instance) => {
       program = instance;
       layout();
@@ -564,16 +600,29 @@
     });
 
   if ('serviceWorker' in navigator) {
-    window.addEventListener('load', () => {
-      const hadWorker = navigator.serviceWorker.controller !== null;
+    const loaded = new Promise((done) => window.addEventListener('load', done, {once: true}));
+    Promise.all([loaded, wasmKept]).then(() => {
+      // The first worker to take over a page that had none brings the version it runs: only a
+      // change of worker after that is a new one.
+      let controlled = navigator.serviceWorker.controller !== null;
       navigator.serviceWorker.addEventListener('controllerchange', () => {
-        if (!hadWorker) return;  // the first visit's worker taking over: same version
+        if (!controlled) {
+          controlled = true;
+          return;
+        }
         updateWaiting = true;
         seen.updateWaiting = true;
         noteMenu();
       });
-      navigator.serviceWorker.register('sw.js').catch(() => {});
-    });
+      return navigator.serviceWorker.register('sw.js');
+    }).then((registration) => {
+      // (offline, or the server not answering: the next look may find it)
+      const look = () => registration.update().catch(() => {});
+      document.addEventListener('visibilitychange', () => {
+        if (document.visibilityState === 'visible') look();
+      });
+      setInterval(look, kLookForUpdateEvery);
+    }).catch(() => {});
   }
 
   // A look at the running program: its state as the harness reports it, the host's record of

@@ -12,27 +12,39 @@ function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
-// A file as the build made it. The page has just loaded most files, so the browser's HTTP
-// cache has them: taken from there first, and from the network only when that copy is not
-// the one this worker lists (an older version, or none).
-async function fetchChecked(url, sha256) {
+// What a first visit's page loaded itself and left here for the worker (page.js): the
+// worker's own fetch would load it again where the browser keeps no HTTP cache.
+const PAGE_LOADS = 'tile9-page-loads';
+
+async function ofThisVersion(response, sha256) {
+  if (!response || !response.ok) return null;
+  const body = await response.clone().arrayBuffer();
+  return hex(await crypto.subtle.digest('SHA-256', body)) === sha256 ? response : null;
+}
+
+// A file as the build made it: the page's own load of it, or the copy the browser's HTTP cache
+// has (the page has just loaded most files), or else the network's; whichever is the file this
+// worker lists (not an older version's).
+async function fetchChecked(url, sha256, pageLoads) {
+  const left = await ofThisVersion(await pageLoads.match(url), sha256);
+  if (left) return left;
   for (const mode of ['force-cache', 'reload']) {
-    const response = await fetch(new Request(url, {cache: mode}));
-    if (!response.ok) continue;
-    const body = await response.clone().arrayBuffer();
-    if (hex(await crypto.subtle.digest('SHA-256', body)) === sha256) return response;
+    const response = await ofThisVersion(await fetch(new Request(url, {cache: mode})), sha256);
+    if (response) return response;
   }
   throw new Error(`${url} is not the file of this version`);
 }
 
 async function keepFiles() {
   const cache = await caches.open(CACHE);
+  const pageLoads = await caches.open(PAGE_LOADS);
   await Promise.all(FILES.map(async ([name, sha256]) => {
     // The page itself was loaded as the folder's address: one fetch for both names.
-    const response = await fetchChecked(name === 'index.html' ? './' : name, sha256);
+    const response = await fetchChecked(name === 'index.html' ? './' : name, sha256, pageLoads);
     await cache.put(name, response.clone());
     if (name === 'index.html') await cache.put('./', response);
   }));
+  await caches.delete(PAGE_LOADS);
 }
 
 self.addEventListener('install', (event) => {
