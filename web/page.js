@@ -509,14 +509,29 @@
 
   // --- A new version: the service worker keeps it once it is out; the page moves to it at the
   // menu, where nothing is lost by starting again. A tab or an installed app kept open looks
-  // for one whenever it is shown again and once an hour while it runs (one timer).
+  // for one whenever it is shown again and once an hour while it runs (one timer). A version
+  // that comes while the page starts (the browser looks on every visit) is not taken at the
+  // menu it starts with, which would start the visit twice, but once the program has left the
+  // menu and come back to it, or the page is shown again.
   const kLookForUpdateEvery = 60 * 60 * 1000;
   let updateWaiting = false;
+  let pastStart = false;   // the page used or shown again since it started
+  let moveAtMenu = false;  // the next time the program is at its menu, not only after leaving it
   function noteMenu() {
     if (!updateWaiting || !program || !help.hidden) return;
     const s = JSON.parse(text('tile9_state'));
-    if (s.mode === 82 && s.exercise === null) location.reload();
+    if (s.mode !== 82 || s.exercise !== null) moveAtMenu = true;
+    else if (moveAtMenu) location.reload();
   }
+  for (const type of ['keydown', 'pointerdown']) {
+    window.addEventListener(type, () => { pastStart = true; }, {capture: true, passive: true});
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState !== 'visible') return;
+    pastStart = true;
+    moveAtMenu = updateWaiting;
+    noteMenu();
+  });
 
   // The one message of a page that cannot run, a line each.
   function sayCannotRun(lines) {
@@ -586,7 +601,8 @@
       });
     return {};
   }
-  const moduleOptions = {tile9Canvas: canvas, tile9Page: pageControls, print: quiet, printErr: quiet};
+  const moduleOptions = {tile9Canvas: canvas, tile9Page: pageControls, print: quiet,
+                         printErr: quiet};
   if (firstVisit) moduleOptions.instantiateWasm = instantiateWasm;
   else wasmDone();
   started.then(() => createTile9(moduleOptions))
@@ -600,10 +616,10 @@
     });
 
   if ('serviceWorker' in navigator) {
-    const loaded = new Promise((done) => window.addEventListener('load', done, {once: true}));
-    Promise.all([loaded, wasmKept]).then(() => {
-      // The first worker to take over a page that had none brings the version it runs: only a
-      // change of worker after that is a new one.
+    // The first worker to take over a page that had none brings the version it runs: only a
+    // change of worker after that is a new one. Listened for from the start: a new version can
+    // take over before the page has loaded.
+    try {
       let controlled = navigator.serviceWorker.controller !== null;
       navigator.serviceWorker.addEventListener('controllerchange', () => {
         if (!controlled) {
@@ -612,17 +628,24 @@
         }
         updateWaiting = true;
         seen.updateWaiting = true;
+        moveAtMenu = pastStart;
         noteMenu();
       });
-      return navigator.serviceWorker.register('sw.js');
-    }).then((registration) => {
-      // (offline, or the server not answering: the next look may find it)
-      const look = () => registration.update().catch(() => {});
-      document.addEventListener('visibilitychange', () => {
-        if (document.visibilityState === 'visible') look();
-      });
-      setInterval(look, kLookForUpdateEvery);
-    }).catch(() => {});
+    } catch (error) {
+      // storage blocked (Firefox): no service worker
+    }
+    const loaded = new Promise((done) => window.addEventListener('load', done, {once: true}));
+    Promise.all([loaded, wasmKept])
+      .then(() => navigator.serviceWorker.register('sw.js'))
+      .then((registration) => {
+        // (offline, or the server not answering: the next look may find it)
+        const look = () => registration.update().catch(() => {});
+        document.addEventListener('visibilitychange', () => {
+          if (document.visibilityState === 'visible') look();
+        });
+        setInterval(look, kLookForUpdateEvery);
+      })
+      .catch(() => {});
   }
 
   // A look at the running program: its state as the harness reports it, the host's record of

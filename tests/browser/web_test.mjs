@@ -911,21 +911,25 @@ async function withoutTheProgram(browser, url) {
 // A new version put out while a tab stays open: the page looks for it when it is shown again
 // and with its one hourly timer (run here at once), the service worker keeps it, and the page
 // moves to it at the menu, not in the middle of an exercise. A first visit's worker taking
-// over the page is not a new version: nothing reloads then, and a later one still is.
+// over the page is not a new version: nothing reloads then, and a later one still is. A new
+// visit that finds a new version as it starts is not started twice: it moves once the
+// program has left the menu and come back.
 const kUpdateCases = [
-  {label: 'a reloaded tab shown again', reload: true, look: 'shown'},
+  {label: 'a tab opened on the kept files, shown again', reload: true, look: 'shown'},
   {label: 'a first visit kept open, shown again', reload: false, look: 'shown'},
   {label: 'a first visit kept open for an hour', reload: false, look: 'hourly'},
+  {label: 'a new visit', reload: true, look: 'visit'},
 ];
 async function update(browser, url) {
   const worker = join(site, 'sw.js');
   const older = readFileSync(worker, 'utf8');
   for (const [i, {label, reload, look}] of kUpdateCases.entries()) {
-    const context = await browser.newContext({viewport: {width: 1400, height: 900}, deviceScaleFactor: 1,
-                                             locale: 'ja-JP'});
+    const context = await browser.newContext({viewport: {width: 1400, height: 900},
+                                             deviceScaleFactor: 1, locale: 'ja-JP'});
     await context.addInitScript(() => {
       window.tile9Hidden = false;
-      Object.defineProperty(Document.prototype, 'hidden', {configurable: true, get: () => window.tile9Hidden});
+      Object.defineProperty(Document.prototype, 'hidden', {configurable: true,
+        get: () => window.tile9Hidden});
       Object.defineProperty(Document.prototype, 'visibilityState', {configurable: true,
         get: () => (window.tile9Hidden ? 'hidden' : 'visible')});
       window.tile9LongTimers = [];
@@ -935,6 +939,11 @@ async function update(browser, url) {
         return every(what, ms, ...rest);
       };
     });
+    const publish = () => {
+      const next = older.replace(/const CACHE = '([^']+)'/, `const CACHE = '$1-next${i}'`);
+      check(next !== older, 'no cache name in sw.js');
+      writeFileSync(worker, next);
+    };
     const page = await openPage(context, url);
     await page.evaluate(() => { window.tile9Marker = true; });
     await until(page, 'the files kept for offline use', async () =>
@@ -943,10 +952,18 @@ async function update(browser, url) {
     await until(page, 'the menu', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
     check(await page.evaluate(() => window.tile9Marker === true && !tile9.seen.updateWaiting),
           `${label}: the first visit took its own worker for a new version`);
+    if (look === 'visit') publish();
     if (reload) {
       await page.reload();
       await until(page, 'the menu from the kept files', () => window.tile9 && tile9.running() &&
                                                             tile9.seen.frames > 0);
+    }
+    if (look === 'visit') {
+      await page.evaluate(() => { window.tile9Marker = true; });
+      await until(page, 'the new version kept', () => tile9.seen.updateWaiting);
+      await pause(1000);  // a reload at the menu the visit started with
+      check(await page.evaluate(() => window.tile9Marker === true),
+            `${label}: the new version started the visit again`);
     }
     await pressGrph(page, 'Digit2');
     await untilState(page, 'the drill', (s) => s.exercise === 'RunSubtractionDrill');
@@ -955,13 +972,17 @@ async function update(browser, url) {
       window.tile9Hidden = h;
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
-    if (look === 'shown') await show(true);
-    const next = older.replace(/const CACHE = '([^']+)'/, `const CACHE = '$1-next${i}'`);
-    check(next !== older, 'no cache name in sw.js');
-    writeFileSync(worker, next);
     if (look === 'shown') {
+      // Put out while the page is hidden (after any look that hiding it began), found once
+      // shown. (A tab opened on the kept files: Chromium itself looks a while after the visit.)
+      await show(true);
+      await pause(1000);
+      publish();
+      await pause(1000);
+      check(reload || await page.evaluate(() => !tile9.seen.updateWaiting), `${label}: found while hidden`);
       await show(false);
-    } else {
+    } else if (look === 'hourly') {
+      publish();
       check(await page.evaluate(() => tile9LongTimers.length) === 1,
             `${label}: ${await page.evaluate(() => tile9LongTimers.length)} long timers, not one`);
       await page.evaluate(() => tile9LongTimers[0]());
@@ -974,12 +995,14 @@ async function update(browser, url) {
     await until(page, 'the new version at the menu', () => window.tile9Marker === undefined &&
                                                           window.tile9 && tile9.seen.frames > 0);
     const kept = await page.evaluate(() => caches.keys());
-    check(kept.length === 1 && kept[0].endsWith(`-next${i}`), `${label}: the kept versions are ${kept}`);
+    check(kept.length === 1 && kept[0].endsWith(`-next${i}`),
+          `${label}: the kept versions are ${kept}`);
     writeFileSync(worker, older);
     noProblems(page, `update: ${label}`);
     await context.close();
   }
-  console.log(`update: ${kUpdateCases.map((c) => c.label).join(', ')}: the new version kept and taken at the menu`);
+  console.log(`update: ${kUpdateCases.map((c) => c.label).join(', ')}: ` +
+              'the new version kept and taken at the menu');
 }
 
 // The first cell (1-based row and column) of a caption on the menu, from the harness's text
