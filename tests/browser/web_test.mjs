@@ -957,6 +957,9 @@ async function update(browser, url) {
       await page.reload();
       await until(page, 'the menu from the kept files', () => window.tile9 && tile9.running() &&
                                                             tile9.seen.frames > 0);
+      // A visit on the kept files leaves the worker nothing of its own loads.
+      const caches = await page.evaluate(() => caches.keys());
+      check(!caches.includes('tile9-page-loads'), `${label}: a visit on the kept files leaves caches ${caches}`);
     }
     if (look === 'visit') {
       await page.evaluate(() => { window.tile9Marker = true; });
