@@ -25,8 +25,8 @@ async function ofThisVersion(response, sha256) {
 // A file as the build made it: the page's own load of it, or the copy the browser's HTTP cache
 // has (the page has just loaded most files), or else the network's; whichever is the file this
 // worker lists (not an older version's).
-async function fetchChecked(url, sha256, pageLoads) {
-  const left = await ofThisVersion(await pageLoads.match(url), sha256);
+async function fetchChecked(url, sha256) {
+  const left = await ofThisVersion(await caches.match(url, {cacheName: PAGE_LOADS}), sha256);
   if (left) return left;
   for (const mode of ['force-cache', 'reload']) {
     const response = await ofThisVersion(await fetch(new Request(url, {cache: mode})), sha256);
@@ -37,10 +37,9 @@ async function fetchChecked(url, sha256, pageLoads) {
 
 async function keepFiles() {
   const cache = await caches.open(CACHE);
-  const pageLoads = await caches.open(PAGE_LOADS);
   await Promise.all(FILES.map(async ([name, sha256]) => {
     // The page itself was loaded as the folder's address: one fetch for both names.
-    const response = await fetchChecked(name === 'index.html' ? './' : name, sha256, pageLoads);
+    const response = await fetchChecked(name === 'index.html' ? './' : name, sha256);
     await cache.put(name, response.clone());
     if (name === 'index.html') await cache.put('./', response);
   }));
