@@ -454,6 +454,8 @@
   // another host, nor where the browser refuses the page any storage.
   const canKeepFiles = 'serviceWorker' in navigator && window.isSecureContext !== false &&
       storageRefused !== 'SecurityError';
+  // Where a first visit leaves what it loaded itself for the service worker (sw.js).
+  const kPageLoads = 'tile9-page-loads';
   for (const paragraph of HELP_TEXTS) {
     if (paragraph === 'help-offline' && !canKeepFiles) continue;
     const p = document.createElement('p');
@@ -541,13 +543,30 @@
   if (!matchMedia('(hover: hover) and (pointer: fine)').matches) touchKeys.hidden = false;
 
   // --- A new version: the service worker keeps it once it is out; the page moves to it at the
-  // menu, where nothing is lost by starting again.
+  // menu, where nothing is lost by starting again. A tab or an installed app kept open looks
+  // for one whenever it is shown again and once an hour while it runs (one timer). A version
+  // that comes while the page starts (the browser looks on every visit) is not taken at the
+  // menu it starts with, which would start the visit twice, but once the program has left the
+  // menu and come back to it, or the page is shown again.
+  const kLookForUpdateEvery = 60 * 60 * 1000;
   let updateWaiting = false;
+  let pastStart = false;   // the page used or shown again since it started
+  let moveAtMenu = false;  // the next time the program is at its menu, not only after leaving it
   function noteMenu() {
     if (!updateWaiting || !program || !help.hidden) return;
     const s = JSON.parse(text('tile9_state'));
-    if (s.mode === 82 && s.exercise === null) location.reload();
+    if (s.mode !== 82 || s.exercise !== null) moveAtMenu = true;
+    else if (moveAtMenu) location.reload();
   }
+  for (const type of ['keydown', 'pointerdown']) {
+    window.addEventListener(type, () => { pastStart = true; }, {capture: true, passive: true});
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState !== 'visible') return;
+    pastStart = true;
+    moveAtMenu = updateWaiting;
+    noteMenu();
+  });
 
   // The one message of a page that cannot run, a line each.
   function sayCannotRun(lines) {
@@ -587,8 +606,41 @@
   const started = window.tile9Practice
     ? Promise.resolve()
     : new Promise((done) => document.addEventListener('DOMContentLoaded', done, {once: true}));
-  started.then(() => createTile9({tile9Canvas: canvas, tile9Page: pageControls, print: quiet,
-                                  printErr: quiet}))
+  // A first visit has no service worker yet: it would fetch tile9.wasm again, for itself,
+  // where the browser keeps no HTTP cache (WebKit's private sessions). The page keeps its own
+  // load for it instead (sw.js checks it by its SHA-256 as any file), and registers it once
+  // that is done.
+  let wasmDone;
+  const wasmKept = new Promise((done) => { wasmDone = done; });
+  let firstVisit = false;
+  try {
+    firstVisit = canKeepFiles && 'caches' in window && navigator.serviceWorker.controller === null;
+  } catch (error) {
+    // storage blocked (Firefox): no service worker to keep anything for
+  }
+  function instantiateWasm(imports, receive) {
+    fetch('tile9.wasm', {credentials: 'same-origin'})
+      .then((response) => {
+        if (!response.ok) throw new Error(`tile9.wasm: HTTP ${response.status}`);
+        const copy = response.clone();  // (before the body is read)
+        caches.open(kPageLoads).then((cache) => cache.put('tile9.wasm', copy))
+          .catch(() => {}).then(wasmDone);
+        return response.arrayBuffer();
+      })
+      .then((bytes) => WebAssembly.instantiate(bytes, imports))
+      .then((result) => receive(result.instance, result.module))
+      .catch((error) => {
+        wasmDone();
+        seen.loadProblems.push(String(error));
+        sayCannotRun(['no-load', 'load-failed-hint']);
+      });
+    return {};
+  }
+  const moduleOptions = {tile9Canvas: canvas, tile9Page: pageControls, print: quiet,
+                         printErr: quiet};
+  if (firstVisit) moduleOptions.instantiateWasm = instantiateWasm;
+  else wasmDone();
+  started.then(() => createTile9(moduleOptions))
     .then((instance) => {
       program = instance;
       layout();
@@ -599,16 +651,36 @@
     });
 
   if (canKeepFiles) {
-    window.addEventListener('load', () => {
-      const hadWorker = navigator.serviceWorker.controller !== null;
+    // The first worker to take over a page that had none brings the version it runs: only a
+    // change of worker after that is a new one. Listened for from the start: a new version can
+    // take over before the page has loaded.
+    try {
+      let controlled = navigator.serviceWorker.controller !== null;
       navigator.serviceWorker.addEventListener('controllerchange', () => {
-        if (!hadWorker) return;  // the first visit's worker taking over: same version
+        if (!controlled) {
+          controlled = true;
+          return;
+        }
         updateWaiting = true;
         seen.updateWaiting = true;
+        moveAtMenu = pastStart;
         noteMenu();
       });
-      navigator.serviceWorker.register('sw.js').catch(() => {});
-    });
+    } catch (error) {
+      // storage blocked (Firefox): no service worker
+    }
+    const loaded = new Promise((done) => window.addEventListener('load', done, {once: true}));
+    Promise.all([loaded, wasmKept])
+      .then(() => navigator.serviceWorker.register('sw.js'))
+      .then((registration) => {
+        // (offline, or the server not answering: the next look may find it)
+        const look = () => registration.update().catch(() => {});
+        document.addEventListener('visibilitychange', () => {
+          if (document.visibilityState === 'visible') look();
+        });
+        setInterval(look, kLookForUpdateEvery);
+      })
+      .catch(() => {});
   }
 
   // A look at the running program: its state as the harness reports it, the host's record of

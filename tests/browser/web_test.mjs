@@ -1137,17 +1137,7 @@ async function desktop(browser, url) {
   // Offline: once the service worker keeps the files, a second load needs no server.
   await until(page, 'the files kept for offline use', async () =>
     navigator.serviceWorker.controller !== null && !!(await caches.match('tile9.wasm')));
-  // The first visit fetched each file once: the page's own loads, then the service worker
-  // for the files the page did not need yet. The tab's icon is the browser's own load, which
-  // shares no cache with the page's.
-  const again = [...served].filter(([path, n]) => (n > 1 && path !== '/icon-32.png') ||
-                                                  (path === '/index.html' && served.has('/')));
-  check(again.length === 0, `the first visit fetched more than once: ${JSON.stringify(again)}`);
-  const bytes = [...served.keys()]
-    .map((path) => join(site, path === '/' ? 'index.html' : path))
-    .filter((file) => existsSync(file))
-    .reduce((sum, file) => sum + statSync(file).size, 0);
-  figures.push(`first visit ${served.size} requests for ${(bytes / 1024 / 1024).toFixed(2)} MB of files, each file once`);
+  fetchedOnce('chromium');
   await practiceRecord(page, context);
   noProblems(page, 'the practice record');
   await new Promise((done) => {
@@ -1167,6 +1157,27 @@ async function desktop(browser, url) {
                                                           window.tile9 && tile9.seen.frames > 0);
   noProblems(offline, 'offline');
   await context.close();
+}
+
+// The first visit fetched each file once: the page's own loads, then the service worker for
+// the files the page did not need yet (tile9.wasm the page leaves it). The tab's icon is the
+// browser's own load, which shares no cache with the page's. WebKitGTK's session keeps no
+// HTTP cache at all: the document and the files it names, which no script can read, come a
+// second time for the worker there.
+const kNamedByTheDocument = ['/', '/page.css', '/page-texts.js', '/tile9.js', '/page.js', '/record.js'];
+function fetchedOnce(label) {
+  const twice = label === 'webkit' ? kNamedByTheDocument : [];
+  const again = [...served].filter(([path, n]) => (n > (twice.includes(path) ? 2 : 1) && path !== '/icon-32.png') ||
+                                                  (path === '/index.html' && served.has('/')));
+  check(again.length === 0 && served.get('/tile9.wasm') === 1,
+        `${label}: the first visit fetched more than once: ${JSON.stringify(again)}`);
+  const bytes = [...served]
+    .map(([path, n]) => [join(site, path === '/' ? 'index.html' : path), n])
+    .filter(([file]) => existsSync(file))
+    .reduce((sum, [file, n]) => sum + n * statSync(file).size, 0);
+  figures.push(`${label} first visit ${[...served.values()].reduce((a, b) => a + b, 0)} requests for ` +
+               `${(bytes / 1024 / 1024).toFixed(2)} MB of files, ` +
+               (twice.length ? 'the document and the files it names twice, the rest once' : 'each file once'));
 }
 
 // Without scripts the page says it needs them; without tile9.wasm it says, once, that it could
@@ -1199,39 +1210,104 @@ async function withoutTheProgram(browser, url) {
   console.log('without scripts and without tile9.wasm: one clear message');
 }
 
-// A new version put out while the page runs: the service worker keeps it, and the page moves
-// to it at the menu, not in the middle of an exercise.
+// A new version put out while a tab stays open: the page looks for it when it is shown again
+// and with its one hourly timer (run here at once), the service worker keeps it, and the page
+// moves to it at the menu, not in the middle of an exercise. A first visit's worker taking
+// over the page is not a new version: nothing reloads then, and a later one still is. A new
+// visit that finds a new version as it starts is not started twice: it moves once the
+// program has left the menu and come back.
+const kUpdateCases = [
+  {label: 'a tab opened on the kept files, shown again', reload: true, look: 'shown'},
+  {label: 'a first visit kept open, shown again', reload: false, look: 'shown'},
+  {label: 'a first visit kept open for an hour', reload: false, look: 'hourly'},
+  {label: 'a new visit', reload: true, look: 'visit'},
+];
 async function update(browser, url) {
-  const context = await browser.newContext({viewport: {width: 1400, height: 900}, deviceScaleFactor: 1,
-                                           locale: 'ja-JP'});
-  const page = await openPage(context, url);
-  await until(page, 'the files kept for offline use', async () =>
-    navigator.serviceWorker.controller !== null && !!(await caches.match('tile9.wasm')));
-  await page.reload();
-  await until(page, 'the menu from the kept files', () => window.tile9 && tile9.running() &&
-                                                        tile9.seen.frames > 0);
-  await pressGrph(page, 'Digit2');
-  await untilState(page, 'the drill', (s) => s.exercise === 'RunSubtractionDrill');
   const worker = join(site, 'sw.js');
   const older = readFileSync(worker, 'utf8');
-  const next = older.replace(/const CACHE = '([^']+)'/, "const CACHE = '$1-next'");
-  check(next !== older, 'no cache name in sw.js');
-  writeFileSync(worker, next);
-  await page.evaluate(() => { window.tile9Marker = true; });
-  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-  await until(page, 'the new version kept', () => tile9.seen.updateWaiting);
-  check(await page.evaluate(() => window.tile9Marker === true &&
-                                  tile9.state().exercise === 'RunSubtractionDrill'),
-        'the new version interrupted the drill');
-  await page.keyboard.press('Escape');
-  await until(page, 'the new version at the menu', () => window.tile9Marker === undefined &&
-                                                        window.tile9 && tile9.seen.frames > 0);
-  const kept = await page.evaluate(() => caches.keys());
-  check(kept.length === 1 && kept[0].endsWith('-next'), `the kept versions are ${kept}`);
-  writeFileSync(worker, older);
-  noProblems(page, 'update');
-  await context.close();
-  console.log('update: the new version kept at once and taken at the menu');
+  for (const [i, {label, reload, look}] of kUpdateCases.entries()) {
+    const context = await browser.newContext({viewport: {width: 1400, height: 900},
+                                             deviceScaleFactor: 1, locale: 'ja-JP'});
+    await context.addInitScript(() => {
+      window.tile9Hidden = false;
+      Object.defineProperty(Document.prototype, 'hidden', {configurable: true,
+        get: () => window.tile9Hidden});
+      Object.defineProperty(Document.prototype, 'visibilityState', {configurable: true,
+        get: () => (window.tile9Hidden ? 'hidden' : 'visible')});
+      window.tile9LongTimers = [];
+      const every = window.setInterval;
+      window.setInterval = (what, ms, ...rest) => {
+        if (ms >= 10 * 60 * 1000) window.tile9LongTimers.push(what);
+        return every(what, ms, ...rest);
+      };
+    });
+    const publish = () => {
+      const next = older.replace(/const CACHE = '([^']+)'/, `const CACHE = '$1-next${i}'`);
+      check(next !== older, 'no cache name in sw.js');
+      writeFileSync(worker, next);
+    };
+    const page = await openPage(context, url);
+    await page.evaluate(() => { window.tile9Marker = true; });
+    await until(page, 'the files kept for offline use', async () =>
+      navigator.serviceWorker.controller !== null && !!(await caches.match('tile9.wasm')));
+    await pause(1000);  // a reload the first worker would have started
+    await until(page, 'the menu', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
+    check(await page.evaluate(() => window.tile9Marker === true && !tile9.seen.updateWaiting),
+          `${label}: the first visit took its own worker for a new version`);
+    if (look === 'visit') publish();
+    if (reload) {
+      await page.reload();
+      await until(page, 'the menu from the kept files', () => window.tile9 && tile9.running() &&
+                                                            tile9.seen.frames > 0);
+      // A visit on the kept files leaves the worker nothing of its own loads.
+      const caches = await page.evaluate(() => caches.keys());
+      check(!caches.includes('tile9-page-loads'), `${label}: a visit on the kept files leaves caches ${caches}`);
+    }
+    if (look === 'visit') {
+      await page.evaluate(() => { window.tile9Marker = true; });
+      await until(page, 'the new version kept', () => tile9.seen.updateWaiting);
+      await pause(1000);  // a reload at the menu the visit started with
+      check(await page.evaluate(() => window.tile9Marker === true),
+            `${label}: the new version started the visit again`);
+    }
+    await pressGrph(page, 'Digit2');
+    await untilState(page, 'the drill', (s) => s.exercise === 'RunSubtractionDrill');
+    await page.evaluate(() => { window.tile9Marker = true; });
+    const show = (hidden) => page.evaluate((h) => {
+      window.tile9Hidden = h;
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    if (look === 'shown') {
+      // Put out while the page is hidden (after any look that hiding it began), found once
+      // shown. (A tab opened on the kept files: Chromium itself looks a while after the visit.)
+      await show(true);
+      await pause(1000);
+      publish();
+      await pause(1000);
+      check(reload || await page.evaluate(() => !tile9.seen.updateWaiting), `${label}: found while hidden`);
+      await show(false);
+    } else if (look === 'hourly') {
+      publish();
+      check(await page.evaluate(() => tile9LongTimers.length) === 1,
+            `${label}: ${await page.evaluate(() => tile9LongTimers.length)} long timers, not one`);
+      await page.evaluate(() => tile9LongTimers[0]());
+    }
+    await until(page, 'the new version kept', () => tile9.seen.updateWaiting);
+    check(await page.evaluate(() => window.tile9Marker === true &&
+                                    tile9.state().exercise === 'RunSubtractionDrill'),
+          `${label}: the new version interrupted the drill`);
+    await page.keyboard.press('Escape');
+    await until(page, 'the new version at the menu', () => window.tile9Marker === undefined &&
+                                                          window.tile9 && tile9.seen.frames > 0);
+    const kept = await page.evaluate(() => caches.keys());
+    check(kept.length === 1 && kept[0].endsWith(`-next${i}`),
+          `${label}: the kept versions are ${kept}`);
+    writeFileSync(worker, older);
+    noProblems(page, `update: ${label}`);
+    await context.close();
+  }
+  console.log(`update: ${kUpdateCases.map((c) => c.label).join(', ')}: ` +
+              'the new version kept and taken at the menu');
 }
 
 // The first cell (1-based row and column) of a caption on the menu, from the harness's text
@@ -1732,6 +1808,20 @@ async function firefoxIdle(engine) {
 
 async function otherEngine(engine, url) {
   const label = engine.name;
+  // A first visit, counted; its worker taking over reloads nothing.
+  served.clear();
+  const first = await engine.newPage({width: 1400, height: 900});
+  await first.goto(url);
+  await until(first, 'the menu', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
+  await first.click('#help-close');
+  await first.evaluate(() => { window.tile9Marker = true; });
+  await until(first, 'the files kept for offline use', async () =>
+    navigator.serviceWorker.controller !== null && !!(await caches.match('tile9.wasm')));
+  await pause(1000);
+  await until(first, 'the menu', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
+  check(await first.evaluate(() => window.tile9Marker === true), `${label}: the first visit reloaded itself`);
+  fetchedOnce(label);
+  await first.close();
   const page = await openEnginePage(engine, url, {width: 1400, height: 900});
   check(page.helpShown, `${label}: no help before the first start on a new device`);
   const captures = [await capture(page, 'menu')];
