@@ -596,6 +596,33 @@ TEST(RecordFile, ALineWithoutACopyForTheSyncAsideIsSyncedInLine) {
   EXPECT_EQ(Slurp(path), std::string(kMia) + "\n");
 }
 
+// The signals the thread of the last sync blocked.
+sigset_t gSyncMask;
+int MaskNotingSync(int) {
+  pthread_sigmask(SIG_BLOCK, nullptr, &gSyncMask);
+  return 0;
+}
+
+// A signal for the program (a quit, a child's end) never goes to the record's thread, where
+// it would leave the program's own thread asleep, and the caller's mask stays as it was.
+TEST(RecordFile, TheSyncThreadTakesNoSignal) {
+  const fs::path dir = ScratchDir();
+  const std::string path = (dir / "record.jsonl").string();
+  sigset_t callers{};
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, nullptr, &callers), 0);
+  sigemptyset(&gSyncMask);
+  {
+    practice::RecordFile file(path, "tile9", MaskNotingSync, true);
+    ASSERT_TRUE(file.Append(kMia));
+  }  // its sync ended
+  sigset_t now{};
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, nullptr, &now), 0);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD, SIGALRM, SIGUSR1}) {
+    EXPECT_TRUE(sigismember(&gSyncMask, signal)) << strsignal(signal);
+    EXPECT_EQ(sigismember(&now, signal), sigismember(&callers, signal)) << strsignal(signal);
+  }
+}
+
 // The threads of this process now.
 int Threads() {
   int threads = 0;
