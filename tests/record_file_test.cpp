@@ -469,6 +469,12 @@ int HeldSync(int) {
   return 0;
 }
 
+// Lets the held syncs go when a test leaves, by a failed ASSERT too, so that the record's
+// close does not wait for ever on a sync still held: declared after the record.
+struct ReleaseOnLeaving {
+  ~ReleaseOnLeaving() { gReleased = true; }
+};
+
 // Synced aside, a line is in the file when Append returns, however long the sync takes; the
 // record waits for the last sync when it closes; a failed sync fails the next Append.
 TEST(RecordFile, ASyncAsideNeverHoldsUpTheWriter) {
@@ -480,6 +486,7 @@ TEST(RecordFile, ASyncAsideNeverHoldsUpTheWriter) {
   testing::internal::CaptureStderr();
   {
     practice::RecordFile file(path, "tile9", HeldSync, true);
+    const ReleaseOnLeaving release;
     ASSERT_TRUE(file.Append(kMia));
     ASSERT_TRUE(file.Append(kLeo));
     EXPECT_EQ(Slurp(path), std::string(kMia) + "\n" + kLeo + "\n");
@@ -549,6 +556,7 @@ TEST(RecordFile, TheFirstFailedSyncIsTheOneSaid) {
   gReleased = false;
   gSyncs = gSyncsDone = 0;
   practice::RecordFile file(path, "tile9", FailingSyncs, true);
+  const ReleaseOnLeaving release;
   ASSERT_TRUE(file.Append(kMia));
   for (int tries = 0; tries < 20000 && gSyncs == 0; ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -640,6 +648,7 @@ TEST(RecordFile, TheSyncThreadRunsOnlyWhileASyncIsPending) {
   gSyncs = gSyncsDone = 0;
   const int before = Threads();
   practice::RecordFile file(path, "tile9", HeldSync, true);
+  const ReleaseOnLeaving release;
   ASSERT_TRUE(file.Open());
   EXPECT_EQ(Threads(), before) << "a thread before any line";
   ASSERT_TRUE(file.Append(kMia));
