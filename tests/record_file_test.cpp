@@ -19,6 +19,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -581,27 +584,76 @@ int NotedSync(int) {
   return 0;
 }
 
-// With no descriptor left for the sync aside's copy, the line is synced in line: never left
-// unsynced.
-TEST(RecordFile, ALineWithoutACopyForTheSyncAsideIsSyncedInLine) {
-  const fs::path dir = ScratchDir();
-  const std::string path = (dir / "record.jsonl").string();
-  practice::RecordFile file(path, "tile9", NotedSync, true);
-  ASSERT_TRUE(file.Open());
+// Takes every descriptor there is; the function returned gives them back.
+std::function<void()> TakeEveryDescriptor() {
   rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+  EXPECT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
   rlimit few = before;
   few.rlim_cur = 64;
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
-  std::vector<int> taken;  // every descriptor there is
-  for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(fd);
-  gSyncedOn = std::thread::id();
-  const bool appended = file.Append(kMia);
-  for (const int fd : taken) close(fd);
-  setrlimit(RLIMIT_NOFILE, &before);
-  EXPECT_TRUE(appended);
-  EXPECT_EQ(gSyncedOn.load(), std::this_thread::get_id()) << "not synced in line";
-  EXPECT_EQ(Slurp(path), std::string(kMia) + "\n");
+  EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  auto taken = std::make_shared<std::vector<int>>();
+  for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken->push_back(fd);
+  return [before, taken] {
+    for (const int fd : *taken) close(fd);
+    setrlimit(RLIMIT_NOFILE, &before);
+  };
+}
+
+// Leaves no room for a new thread's stack: the address space is limited to what is mapped and
+// 2 MB more. Threads held meanwhile take the stacks that ended threads left to be reused.
+std::function<void()> LeaveNoRoomForAThread() {
+  auto go = std::make_shared<std::promise<void>>();
+  auto held = std::make_shared<std::vector<std::thread>>();
+  const std::shared_future<void> went = go->get_future().share();
+  for (int n = 0; n < 16; ++n) held->emplace_back([went] { went.wait(); });
+  std::ifstream status("/proc/self/status");
+  rlim_t mapped = 0;
+  for (std::string key; status >> key;) {
+    if (key == "VmSize:" && status >> mapped) break;
+  }
+  EXPECT_GT(mapped, 0u);
+  rlimit before{};
+  EXPECT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+  rlimit little = before;
+  little.rlim_cur = mapped * 1024 + (2 << 20);
+  EXPECT_EQ(setrlimit(RLIMIT_AS, &little), 0);
+  return [before, go, held] {
+    setrlimit(RLIMIT_AS, &before);
+    go->set_value();
+    for (std::thread& thread : *held) thread.join();
+  };
+}
+
+// Without a descriptor for the sync aside's copy or room for its thread, the line is synced in
+// line, never left unsynced; the next line, with both, is synced aside again.
+TEST(RecordFile, ALineWithoutACopyOrAThreadForTheSyncAsideIsSyncedInLine) {
+  const struct {
+    const char* what;
+    std::function<void()> (*take)();
+  } cases[] = {
+      {"no descriptor", TakeEveryDescriptor},
+      {"no room for a thread", LeaveNoRoomForAThread},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = ScratchDir();
+    const std::string path = (dir / "record.jsonl").string();
+    {
+      practice::RecordFile file(path, "tile9", NotedSync, true);
+      ASSERT_TRUE(file.Open());
+      gSyncedOn = std::thread::id();
+      const std::function<void()> giveBack = c.take();
+      const bool appended = file.Append(kMia);
+      giveBack();
+      EXPECT_TRUE(appended);
+      EXPECT_EQ(gSyncedOn.load(), std::this_thread::get_id()) << "not synced in line";
+      gSyncedOn = std::thread::id();
+      ASSERT_TRUE(file.Append(kLeo));
+    }  // its last sync ended
+    EXPECT_NE(gSyncedOn.load(), std::thread::id()) << "the next line was not synced";
+    EXPECT_NE(gSyncedOn.load(), std::this_thread::get_id()) << "the next line not synced aside";
+    EXPECT_EQ(Slurp(path), std::string(kMia) + "\n" + kLeo + "\n");
+  }
 }
 
 // The signals the thread of the last sync blocked.
