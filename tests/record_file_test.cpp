@@ -472,6 +472,13 @@ int HeldSync(int) {
   return 0;
 }
 
+// Waits until `done`, or 20 s (a slow, busy machine) have gone by.
+void WaitUntil(const std::function<bool()>& done) {
+  for (int tries = 0; tries < 20000 && !done(); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 // Lets the held syncs go when a test leaves, by a failed ASSERT too, so that the record's
 // close does not wait for ever on a sync still held: declared after the record.
 struct ReleaseOnLeaving {
@@ -514,9 +521,7 @@ TEST(RecordFile, ASyncAsideNeverHoldsUpTheWriter) {
   gSyncs = gSyncsDone = 0;
   practice::RecordFile file(path, "tile9", HeldSync, true);
   ASSERT_TRUE(file.Append(kNone));
-  for (int tries = 0; tries < 20000 && gSyncsDone == 0; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  WaitUntil([&] { return gSyncsDone > 0; });
   ASSERT_GT(gSyncsDone, 0) << "the sync aside never ran";
   // The failure is kept once the sync returned; the next Append reports it.
   bool appended = true;
@@ -561,14 +566,10 @@ TEST(RecordFile, TheFirstFailedSyncIsTheOneSaid) {
   practice::RecordFile file(path, "tile9", FailingSyncs, true);
   const ReleaseOnLeaving release;
   ASSERT_TRUE(file.Append(kMia));
-  for (int tries = 0; tries < 20000 && gSyncs == 0; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  WaitUntil([&] { return gSyncs > 0; });
   ASSERT_TRUE(file.Append(kLeo)) << "the first sync had not ended";  // pending behind it
   gReleased = true;
-  for (int tries = 0; tries < 20000 && gSyncsDone < 2; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  WaitUntil([&] { return gSyncsDone >= 2; });
   ASSERT_EQ(gSyncsDone, 2);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(file.Append(kNone));
@@ -708,16 +709,12 @@ TEST(RecordFile, TheSyncThreadRunsOnlyWhileASyncIsPending) {
   ASSERT_TRUE(file.Append(kLeo));
   EXPECT_EQ(Threads(), before + 1) << "a second thread for a second line";
   gReleased = true;
-  for (int tries = 0; tries < 20000 && Threads() > before; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  WaitUntil([&] { return Threads() <= before; });
   EXPECT_EQ(Threads(), before) << "the thread outlived its syncs";
   EXPECT_EQ(gSyncs, gSyncsDone);
   const int synced = gSyncsDone;
   ASSERT_TRUE(file.Append(kNone));
-  for (int tries = 0; tries < 20000 && gSyncsDone == synced; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  WaitUntil([&] { return gSyncsDone != synced; });
   EXPECT_EQ(gSyncsDone, synced + 1) << "the line after a rest was not synced";
   EXPECT_FALSE(file.Failed());
 }
