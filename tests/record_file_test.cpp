@@ -657,6 +657,36 @@ TEST(RecordFile, ALineWithoutACopyOrAThreadForTheSyncAsideIsSyncedInLine) {
   }
 }
 
+// The descriptors this process has open now.
+int OpenDescriptors() {
+  int open = 0;
+  for ([[maybe_unused]] const auto& fd : fs::directory_iterator("/proc/self/fd")) ++open;
+  return open;
+}
+
+// Lines written while a sync is held share the next sync, whatever their number, and each
+// copy of the record's descriptor given to the thread is closed.
+TEST(RecordFile, LinesDuringASyncShareTheNextOne) {
+  const fs::path dir = ScratchDir();
+  const std::string path = (dir / "record.jsonl").string();
+  gReleased = false;
+  gFail = false;
+  gSyncs = gSyncsDone = 0;
+  const int before = OpenDescriptors();
+  {
+    practice::RecordFile file(path, "tile9", HeldSync, true);
+    const ReleaseOnLeaving release;
+    ASSERT_TRUE(file.Append(kMia));
+    WaitUntil([&] { return gSyncs > 0; });
+    ASSERT_EQ(gSyncs, 1);
+    for (int line = 0; line < 5; ++line) ASSERT_TRUE(file.Append(kLeo));
+    // The record's own, the copy being synced and the one for the next sync.
+    EXPECT_EQ(OpenDescriptors(), before + 3);
+  }
+  EXPECT_EQ(gSyncs, 2) << "not one sync for the lines written during the first";
+  EXPECT_EQ(OpenDescriptors(), before) << "a copy left open";
+}
+
 // The signals the thread of the last sync blocked.
 sigset_t gSyncMask;
 int MaskNotingSync(int) {
