@@ -33,13 +33,20 @@ std::string Scratch() {
   return (dir / "record.jsonl").string();
 }
 
-void Append(benchmark::State& state, int (*sync)(int), bool aside) {
+// With `rest`, each key comes once the last one's sync and its thread have ended, as a child's
+// keys come seconds apart: the sync aside then starts its thread at each key.
+void Append(benchmark::State& state, int (*sync)(int), bool aside, bool rest = false) {
   const std::string path = Scratch();
   {
     practice::RecordFile record(path, "tile9-bench", sync, aside);
     const practice::RecordStamp stamp{practice::NewSessionId(), "Mia"};
     int64_t nanos = 0;
     for (auto _ : state) {
+      if (rest) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        state.ResumeTiming();
+      }
       nanos += 1000000;
       if (!record.Append(practice::StampedLine(nanos / 1000000, stamp, kEvent))) {
         state.SkipWithError("the record cannot be written");
@@ -57,6 +64,12 @@ void BM_KeyToPictureRecordOnDiskSyncAside(benchmark::State& state) {
   Append(state, fdatasync, true);
 }
 BENCHMARK(BM_KeyToPictureRecordOnDiskSyncAside)->Unit(benchmark::kMicrosecond);
+
+// The sync itself is aside either way: an instant one lets a short rest end its thread.
+void BM_KeyToPictureSyncAsideAfterARest(benchmark::State& state) {
+  Append(state, [](int) { return 0; }, true, true);
+}
+BENCHMARK(BM_KeyToPictureSyncAsideAfterARest)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 void BM_KeyToPictureSlowSyncInLine(benchmark::State& state) { Append(state, SlowSync, false); }
 BENCHMARK(BM_KeyToPictureSlowSyncInLine)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -149,7 +149,8 @@ fi
 # every fdatasync and fsync 400 ms longer, in the complement exercise with numbers, where 5 is
 # never the friend: each press is a wrong answer, an event of the record and at once the hint's
 # picture. key_to_picture presses it when the picture has stood still for 2.5 s and times the
-# picture's first change; a run's figure is its slowest key, none when no sync was slowed.
+# picture's first change; a run's figure is its slowest key, none unless each key's sync was
+# slowed.
 measure_key_picture() {  # program name -> appends to $WORK/$2.key_picture
   local out pid wid syncs=$WORK/$2.syncs
   : >"$syncs"
@@ -161,7 +162,8 @@ measure_key_picture() {  # program name -> appends to $WORK/$2.key_picture
   if [ -n "$wid" ]; then
     xdotool windowfocus --sync "$wid" key --delay 100 alt+1 alt+2 2>/dev/null
     sleep 3  # the exercise's first question
-    "$WORK/key_to_picture" "$wid" 5 4 2500 >"$WORK/$2.keys" && [ -s "$syncs" ] &&
+    : >"$syncs"  # from here, each key's own sync
+    "$WORK/key_to_picture" "$wid" 5 4 2500 >"$WORK/$2.keys" && [ "$(wc -c <"$syncs")" -ge 4 ] &&
       awk '$1 > m { m = $1 } END { print m }' "$WORK/$2.keys" >>"$WORK/$2.key_picture"
   fi
   kill "$pid" 2>/dev/null

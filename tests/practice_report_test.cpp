@@ -179,14 +179,14 @@ TEST(PracticeReport, EachLanguageWritesItsDecimalMarkAndARaceWithoutTimesInWords
       {kEnglish, ".", "Races: 1; won 0, lost 1, left early 0. No right answer yet.",
        "Races: 1; won 0, lost 1, left early 0. Every right answer was typed ahead of its question, so no answer time is shown."},
       {"de", ",", "Rennen: 1; gewonnen 0, verloren 1, abgebrochen 0. Noch keine richtige Antwort.",
-       "Jede richtige Antwort wurde schon vor ihrer Aufgabe getippt, daher wird keine Antwortzeit gezeigt."},
+       "Alle richtigen Antworten wurden getippt, bevor die jeweilige Aufgabe erschien, daher wird keine Antwortzeit angezeigt."},
       {"fr", ",", "Pas encore de bonne réponse.",
-       "Chaque bonne réponse a été tapée avant sa question : aucun temps de réponse n'est donc donné."},
+       "Toutes les bonnes réponses ont été tapées avant que leur question n'apparaisse : aucun temps de réponse n'est donc indiqué."},
       {"es", ",", "Todavía ninguna respuesta correcta.",
        "Cada respuesta correcta se tecleó antes de que apareciera su pregunta"},
       {"pt_BR", ",", "Ainda nenhuma resposta certa.",
        "Toda resposta certa foi digitada antes de sua pergunta aparecer"},
-      {"zh_CN", ".", "还没有答对的题。", "每个答对的答案都是在题目出现前就按下的，所以不显示答题用时。"},
+      {"zh_CN", ".", "还没有答对的题。", "所有答对的题都是在题目出现前就按下了答案，所以不显示答题用时。"},
       {"ko", ".", "아직 맞힌 답이 없습니다.", "맞힌 답은 모두 문제가 나오기 전에 미리 누른 것이어서"},
   };
   for (const Case& c : cases) {

@@ -19,6 +19,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -469,6 +472,19 @@ int HeldSync(int) {
   return 0;
 }
 
+// Waits until `done`, or 20 s (a slow, busy machine) have gone by.
+void WaitUntil(const std::function<bool()>& done) {
+  for (int tries = 0; tries < 20000 && !done(); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// Lets the held syncs go when a test leaves, by a failed ASSERT too, so that the record's
+// close does not wait for ever on a sync still held: declared after the record.
+struct ReleaseOnLeaving {
+  ~ReleaseOnLeaving() { gReleased = true; }
+};
+
 // Synced aside, a line is in the file when Append returns, however long the sync takes; the
 // record waits for the last sync when it closes; a failed sync fails the next Append.
 TEST(RecordFile, ASyncAsideNeverHoldsUpTheWriter) {
@@ -480,6 +496,7 @@ TEST(RecordFile, ASyncAsideNeverHoldsUpTheWriter) {
   testing::internal::CaptureStderr();
   {
     practice::RecordFile file(path, "tile9", HeldSync, true);
+    const ReleaseOnLeaving release;
     ASSERT_TRUE(file.Append(kMia));
     ASSERT_TRUE(file.Append(kLeo));
     EXPECT_EQ(Slurp(path), std::string(kMia) + "\n" + kLeo + "\n");
@@ -504,9 +521,7 @@ TEST(RecordFile, ASyncAsideNeverHoldsUpTheWriter) {
   gSyncs = gSyncsDone = 0;
   practice::RecordFile file(path, "tile9", HeldSync, true);
   ASSERT_TRUE(file.Append(kNone));
-  for (int tries = 0; tries < 20000 && gSyncsDone == 0; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  WaitUntil([&] { return gSyncsDone > 0; });
   ASSERT_GT(gSyncsDone, 0) << "the sync aside never ran";
   // The failure is kept once the sync returned; the next Append reports it.
   bool appended = true;
@@ -549,15 +564,12 @@ TEST(RecordFile, TheFirstFailedSyncIsTheOneSaid) {
   gReleased = false;
   gSyncs = gSyncsDone = 0;
   practice::RecordFile file(path, "tile9", FailingSyncs, true);
+  const ReleaseOnLeaving release;
   ASSERT_TRUE(file.Append(kMia));
-  for (int tries = 0; tries < 20000 && gSyncs == 0; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  WaitUntil([&] { return gSyncs > 0; });
   ASSERT_TRUE(file.Append(kLeo)) << "the first sync had not ended";  // pending behind it
   gReleased = true;
-  for (int tries = 0; tries < 20000 && gSyncsDone < 2; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  WaitUntil([&] { return gSyncsDone >= 2; });
   ASSERT_EQ(gSyncsDone, 2);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(file.Append(kNone));
@@ -573,27 +585,133 @@ int NotedSync(int) {
   return 0;
 }
 
-// With no descriptor left for the sync aside's copy, the line is synced in line: never left
-// unsynced.
-TEST(RecordFile, ALineWithoutACopyForTheSyncAsideIsSyncedInLine) {
-  const fs::path dir = ScratchDir();
-  const std::string path = (dir / "record.jsonl").string();
-  practice::RecordFile file(path, "tile9", NotedSync, true);
-  ASSERT_TRUE(file.Open());
+// Takes every descriptor there is; the function returned gives them back.
+std::function<void()> TakeEveryDescriptor() {
   rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+  EXPECT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
   rlimit few = before;
   few.rlim_cur = 64;
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
-  std::vector<int> taken;  // every descriptor there is
-  for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(fd);
-  gSyncedOn = std::thread::id();
-  const bool appended = file.Append(kMia);
-  for (const int fd : taken) close(fd);
-  setrlimit(RLIMIT_NOFILE, &before);
-  EXPECT_TRUE(appended);
-  EXPECT_EQ(gSyncedOn.load(), std::this_thread::get_id()) << "not synced in line";
-  EXPECT_EQ(Slurp(path), std::string(kMia) + "\n");
+  EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  auto taken = std::make_shared<std::vector<int>>();
+  for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken->push_back(fd);
+  return [before, taken] {
+    for (const int fd : *taken) close(fd);
+    setrlimit(RLIMIT_NOFILE, &before);
+  };
+}
+
+// Leaves no room for a new thread's stack: the address space is limited to what is mapped and
+// 2 MB more. Threads held meanwhile take the stacks that ended threads left to be reused.
+std::function<void()> LeaveNoRoomForAThread() {
+  auto go = std::make_shared<std::promise<void>>();
+  auto held = std::make_shared<std::vector<std::thread>>();
+  const std::shared_future<void> went = go->get_future().share();
+  for (int n = 0; n < 16; ++n) held->emplace_back([went] { went.wait(); });
+  std::ifstream status("/proc/self/status");
+  rlim_t mapped = 0;
+  for (std::string key; status >> key;) {
+    if (key == "VmSize:" && status >> mapped) break;
+  }
+  EXPECT_GT(mapped, 0u);
+  rlimit before{};
+  EXPECT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+  rlimit little = before;
+  little.rlim_cur = mapped * 1024 + (2 << 20);
+  EXPECT_EQ(setrlimit(RLIMIT_AS, &little), 0);
+  return [before, go, held] {
+    setrlimit(RLIMIT_AS, &before);
+    go->set_value();
+    for (std::thread& thread : *held) thread.join();
+  };
+}
+
+// Without a descriptor for the sync aside's copy or room for its thread, the line is synced in
+// line, never left unsynced; the next line, with both, is synced aside again.
+TEST(RecordFile, ALineWithoutACopyOrAThreadForTheSyncAsideIsSyncedInLine) {
+  const struct {
+    const char* what;
+    std::function<void()> (*take)();
+  } cases[] = {
+      {"no descriptor", TakeEveryDescriptor},
+      {"no room for a thread", LeaveNoRoomForAThread},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = ScratchDir();
+    const std::string path = (dir / "record.jsonl").string();
+    {
+      practice::RecordFile file(path, "tile9", NotedSync, true);
+      ASSERT_TRUE(file.Open());
+      gSyncedOn = std::thread::id();
+      const std::function<void()> giveBack = c.take();
+      const bool appended = file.Append(kMia);
+      giveBack();
+      EXPECT_TRUE(appended);
+      EXPECT_EQ(gSyncedOn.load(), std::this_thread::get_id()) << "not synced in line";
+      gSyncedOn = std::thread::id();
+      ASSERT_TRUE(file.Append(kLeo));
+    }  // its last sync ended
+    EXPECT_NE(gSyncedOn.load(), std::thread::id()) << "the next line was not synced";
+    EXPECT_NE(gSyncedOn.load(), std::this_thread::get_id()) << "the next line not synced aside";
+    EXPECT_EQ(Slurp(path), std::string(kMia) + "\n" + kLeo + "\n");
+  }
+}
+
+// The descriptors this process has open now.
+int OpenDescriptors() {
+  int open = 0;
+  for ([[maybe_unused]] const auto& fd : fs::directory_iterator("/proc/self/fd")) ++open;
+  return open;
+}
+
+// Lines written while a sync is held share the next sync, whatever their number, and each
+// copy of the record's descriptor given to the thread is closed.
+TEST(RecordFile, LinesDuringASyncShareTheNextOne) {
+  const fs::path dir = ScratchDir();
+  const std::string path = (dir / "record.jsonl").string();
+  gReleased = false;
+  gFail = false;
+  gSyncs = gSyncsDone = 0;
+  const int before = OpenDescriptors();
+  {
+    practice::RecordFile file(path, "tile9", HeldSync, true);
+    const ReleaseOnLeaving release;
+    ASSERT_TRUE(file.Append(kMia));
+    WaitUntil([&] { return gSyncs > 0; });
+    ASSERT_EQ(gSyncs, 1);
+    for (int line = 0; line < 5; ++line) ASSERT_TRUE(file.Append(kLeo));
+    // The record's own, the copy being synced and the one for the next sync.
+    EXPECT_EQ(OpenDescriptors(), before + 3);
+  }
+  EXPECT_EQ(gSyncs, 2) << "not one sync for the lines written during the first";
+  EXPECT_EQ(OpenDescriptors(), before) << "a copy left open";
+}
+
+// The signals the thread of the last sync blocked.
+sigset_t gSyncMask;
+int MaskNotingSync(int) {
+  pthread_sigmask(SIG_BLOCK, nullptr, &gSyncMask);
+  return 0;
+}
+
+// A signal for the program (a quit, a child's end) never goes to the record's thread, where
+// it would leave the program's own thread asleep, and the caller's mask stays as it was.
+TEST(RecordFile, TheSyncThreadTakesNoSignal) {
+  const fs::path dir = ScratchDir();
+  const std::string path = (dir / "record.jsonl").string();
+  sigset_t callers{};
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, nullptr, &callers), 0);
+  sigemptyset(&gSyncMask);
+  {
+    practice::RecordFile file(path, "tile9", MaskNotingSync, true);
+    ASSERT_TRUE(file.Append(kMia));
+  }  // its sync ended
+  sigset_t now{};
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, nullptr, &now), 0);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD, SIGALRM, SIGUSR1}) {
+    EXPECT_TRUE(sigismember(&gSyncMask, signal)) << strsignal(signal);
+    EXPECT_EQ(sigismember(&now, signal), sigismember(&callers, signal)) << strsignal(signal);
+  }
 }
 
 // The threads of this process now.
@@ -613,6 +731,7 @@ TEST(RecordFile, TheSyncThreadRunsOnlyWhileASyncIsPending) {
   gSyncs = gSyncsDone = 0;
   const int before = Threads();
   practice::RecordFile file(path, "tile9", HeldSync, true);
+  const ReleaseOnLeaving release;
   ASSERT_TRUE(file.Open());
   EXPECT_EQ(Threads(), before) << "a thread before any line";
   ASSERT_TRUE(file.Append(kMia));
@@ -620,16 +739,12 @@ TEST(RecordFile, TheSyncThreadRunsOnlyWhileASyncIsPending) {
   ASSERT_TRUE(file.Append(kLeo));
   EXPECT_EQ(Threads(), before + 1) << "a second thread for a second line";
   gReleased = true;
-  for (int tries = 0; tries < 20000 && Threads() > before; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  WaitUntil([&] { return Threads() <= before; });
   EXPECT_EQ(Threads(), before) << "the thread outlived its syncs";
   EXPECT_EQ(gSyncs, gSyncsDone);
   const int synced = gSyncsDone;
   ASSERT_TRUE(file.Append(kNone));
-  for (int tries = 0; tries < 20000 && gSyncsDone == synced; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  WaitUntil([&] { return gSyncsDone != synced; });
   EXPECT_EQ(gSyncsDone, synced + 1) << "the line after a rest was not synced";
   EXPECT_FALSE(file.Failed());
 }

@@ -2,11 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -147,11 +149,19 @@ struct RecordFile::Syncer {
     if (!running) {
       // The thread of the last syncs let go of the lock for good: it has ended, or is ending.
       if (thread.joinable()) thread.join();
+      // The thread blocks every signal: one for the program (a quit) must wake the thread
+      // that waits for input, not this one. It takes the mask of the thread that starts it.
+      sigset_t all, callers;
+      sigfillset(&all);
+      pthread_sigmask(SIG_SETMASK, &all, &callers);
+      bool started = true;
       try {
         thread = std::thread([this] { Run(); });
       } catch (const std::system_error&) {
-        return false;
+        started = false;
       }
+      pthread_sigmask(SIG_SETMASK, &callers, nullptr);
+      if (!started) return false;
       running = true;
     }
     if (pending >= 0) close(pending);

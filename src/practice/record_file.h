@@ -1,6 +1,6 @@
 // The practice record on disk (native front ends): one JSON object a line, each line appended
-// with one write and synced to the disk before the next event, so that a crash or a power cut
-// loses at most the event being written.
+// with one write before the program goes on, so that a crash or a kill loses at most the event
+// being written, and synced to the disk in line or on a thread of its own (RecordFile).
 //
 // Only a regular file is a record: every open of it is refused through a symbolic link and for
 // anything else (a folder, a FIFO, a device), with the file and the reason in one line. Folders
@@ -50,8 +50,9 @@ inline constexpr char kRecordStoppedTitle[] = "（きろくを　かけません
 // holds up the caller (the window's pictures). A line is on the disk once a sync that began
 // after its write has ended, and lines written during a sync get the next one: a power cut
 // then loses the lines written since the last ended sync began, at most two syncs' time (with
-// a sync of 400 ms, the last 0.8 s). The thread runs only while a sync is pending. A failed
-// sync aside fails the next Append (or, after the last, the record's close).
+// a sync of 400 ms, the last 0.8 s). The thread runs only while a sync is pending, and takes
+// no signal. A failed sync aside fails the next Append (or, after the last, the record's
+// close).
 class RecordFile {
  public:
   explicit RecordFile(std::string path, const char* program = "tile9",
