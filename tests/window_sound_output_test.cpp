@@ -4,7 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -143,15 +145,16 @@ TEST(WindowSound, TheDeviceClosesWhenTheHostIsToldToLookAndNoSooner) {
   const int64_t after = static_cast<int64_t>(window::SoundOutput::kCloseAfterSeconds * kRate);
   struct Case {
     const char* what;
-    int64_t soundAt;  // virtual time of a beep after the device is readied; -1: none
-    int readyAgainAfter;  // buffers after which a key readies it again; -1: none
-    int64_t closesAfter;  // samples played when it closes
+    int64_t soundAt;      // virtual time of a beep once the device is readied; -1: none
+    int readyAgainAfter;  // buffers played before a key readies it again; -1: none
+    int64_t closesAt;     // the play position from which it closes
   };
   const Case cases[] = {
       {"readied only", -1, -1, after + 1},
       {"a beep", 0, -1, kLatency + kBeepSamples + after + 1},
       {"readied again", -1, 10, 10 * kBuffer + after + 1},
-      {"a beep, then readied again", 0, 1, kLatency + kBeepSamples + after + 1},
+      {"a beep, then readied again before it ends", 0, 1, kLatency + kBeepSamples + after + 1},
+      {"a beep, then readied again after it", 0, 4, 4 * kBuffer + after + 1},
   };
   for (const Case& c : cases) {
     DeviceLog log;
@@ -159,29 +162,33 @@ TEST(WindowSound, TheDeviceClosesWhenTheHostIsToldToLookAndNoSooner) {
     EXPECT_EQ(out.NanosUntilClose(), INT64_MAX) << c.what;
     out.Open();
     if (c.soundAt >= 0) out.Play(c.soundAt, pc98::kBeepWave);
+    std::vector<int16_t> samples(static_cast<size_t>(c.closesAt));
     int64_t played = 0;
-    std::vector<int16_t> buffer(kBuffer);
-    // The host sleeps what NanosUntilClose says, plays on meanwhile and looks again.
-    for (int i = 0; out.IsOpen() && i < 1000; ++i) {
-      const int64_t left = out.NanosUntilClose();
-      const int64_t closeAt = played + (left * kRate + 999'999'999) / 1'000'000'000;
-      if (left > 0 && i >= c.readyAgainAfter) {
-        EXPECT_EQ(closeAt, c.closesAfter) << c.what << " after " << played << " samples";
-      }
+    const auto play = [&](int64_t count) {
+      log.fill(log.user, samples.data() + played, static_cast<size_t>(count));
+      played += count;
+    };
+    if (c.readyAgainAfter >= 0) {
+      play(int64_t{c.readyAgainAfter} * kBuffer);
       out.Idle();
-      EXPECT_EQ(out.IsOpen(), left > 0) << c.what << " after " << played << " samples";
-      if (!out.IsOpen()) {
-        EXPECT_GE(played, c.closesAfter) << c.what;
-        EXPECT_LT(played - kBuffer, c.closesAfter) << c.what << ": closed a buffer late";
-        break;
-      }
-      log.fill(log.user, buffer.data(), buffer.size());
-      played += kBuffer;
-      if (i + 1 == c.readyAgainAfter) out.Open();
+      ASSERT_TRUE(out.IsOpen()) << c.what;
+      out.Open();
     }
+    // The host sleeps as long as NanosUntilClose says: the device has then played up to where
+    // it closes, and not one sample less.
+    const int64_t left = out.NanosUntilClose();
+    EXPECT_EQ(played + (left * kRate + 999'999'999) / 1'000'000'000, c.closesAt) << c.what;
+    play(c.closesAt - 1 - played);
+    out.Idle();
+    EXPECT_TRUE(out.IsOpen()) << c.what << ": closed a sample early";
+    EXPECT_GT(out.NanosUntilClose(), 0) << c.what;
+    play(1);
+    EXPECT_EQ(out.NanosUntilClose(), 0) << c.what;
+    out.Idle();
     EXPECT_FALSE(out.IsOpen()) << c.what;
     EXPECT_EQ(out.NanosUntilClose(), INT64_MAX) << c.what;
     EXPECT_EQ(log.opens, 1) << c.what;
+    EXPECT_EQ(log.closes, 1) << c.what;
   }
 }
 
@@ -200,6 +207,28 @@ TEST(WindowSound, NoDeviceIsSaidOnceAndNotLookedForAgain) {
   EXPECT_EQ(log.opens, 1);
   EXPECT_FALSE(out.IsOpen());
   EXPECT_EQ(out.NanosUntilClose(), INT64_MAX);
+}
+
+// With SDL's ALSA driver and no sound card (this machine's, or an empty ALSA configuration)
+// alsa-lib's own reports stay quiet: the one line is the program's.
+TEST(WindowSound, NoSdlDeviceIsOneLine) {
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  const std::string config = testing::TempDir() + "tile9-no-card.conf";
+  std::FILE* file = std::fopen(config.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("pcm.!default { type hw card 7 }\n", file);
+  std::fclose(file);
+  setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+  window::SoundOutput out("no sound ({1})");
+  testing::internal::CaptureStderr();
+  out.Play(0, pc98::kBeepWave);
+  out.Play(1000 * kMillis, pc98::kBeepWave);
+  const std::string said = testing::internal::GetCapturedStderr();
+  std::remove(config.c_str());
+  EXPECT_FALSE(out.IsOpen());
+  ASSERT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(said.rfind("tile9: no sound (", 0), 0u) << said;
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 size_t Threads() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string_view>
 
@@ -40,18 +41,27 @@ void QuietAlsa() {
 void QuietAlsa() {}
 #endif
 
+// TILE9_AUDIO_LOG=FILE, for benchmarks only: each open of the device adds a line to FILE, the
+// name of SDL's audio driver it opened with, or "none" when it did not open.
+void LogOpen(const char* driver) {
+  const char* path = std::getenv("TILE9_AUDIO_LOG");
+  if (path == nullptr || *path == '\0') return;
+  if (std::FILE* log = std::fopen(path, "a")) {
+    std::fprintf(log, "%s\n", driver);
+    std::fclose(log);
+  }
+}
+
 // SDL's default device. SDL's audio is initialized for each open and ended with each close:
 // some drivers keep a thread of their own (ALSA's and PulseAudio's hotplug watch) while it is.
 class SdlAudio final : public AudioDevice {
  public:
-  ~SdlAudio() override {
-    if (device_ != 0) Close();
-  }
   bool Open(FillFunction fill, void* user, int& rate, int& bufferSamples,
             std::string& why) override {
     QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       why = SDL_GetError();
+      LogOpen("none");
       return false;
     }
     fill_ = fill;
@@ -67,9 +77,11 @@ class SdlAudio final : public AudioDevice {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
       why = SDL_GetError();
+      LogOpen("none");
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return false;
     }
+    LogOpen(SDL_GetCurrentAudioDriver());
     rate = have.freq;
     bufferSamples = have.samples;
     SDL_PauseAudioDevice(device_, 0);
