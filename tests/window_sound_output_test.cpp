@@ -209,14 +209,14 @@ TEST(WindowSound, NoDeviceIsSaidOnceAndNotLookedForAgain) {
   EXPECT_EQ(out.NanosUntilClose(), INT64_MAX);
 }
 
-// With SDL's ALSA driver and no sound card (this machine's, or an empty ALSA configuration)
-// alsa-lib's own reports stay quiet: the one line is the program's.
+// With SDL's ALSA driver and an ALSA configuration whose card cannot be found, alsa-lib's own
+// reports of it stay quiet: the one line is the program's.
 TEST(WindowSound, NoSdlDeviceIsOneLine) {
   setenv("SDL_AUDIODRIVER", "alsa", 1);
   const std::string config = testing::TempDir() + "tile9-no-card.conf";
   std::FILE* file = std::fopen(config.c_str(), "w");
   ASSERT_NE(file, nullptr);
-  std::fputs("pcm.!default { type hw card 7 }\n", file);
+  std::fputs("pcm.!default { type hw card tile9_no_card }\n", file);
   std::fclose(file);
   setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
   window::SoundOutput out("no sound ({1})");
