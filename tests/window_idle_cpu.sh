@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# At the menu and at a drill's Return prompt the program sleeps: over 10 idle seconds it uses
-# at most 5% of one core (its budget is 0.3%; the bound is generous for a busy CI machine).
+# At the menu and at a drill's Return prompt the program sleeps: its sound device closes once
+# quiet, SDL's audio thread with it, and over 10 idle seconds it uses at most 5% of one core (its
+# budget is 0.3%; the bound is generous for a busy CI machine).
 set -uo pipefail
 source "$(dirname "$0")/window_lib.bash" "$1"
 need Xvfb xdotool
@@ -8,6 +9,16 @@ start_xvfb
 start_tile9 1
 sleep 2  # start-up and the first picture are not idle time
 
+# Waits until the program has no thread of SDL's audio (named SDLAudio..., SDLHotplug...).
+audio_closed() {
+  local deadline=$((SECONDS + 60))
+  while grep -qs '^SDL' /proc/"$TILE9_PID"/task/*/comm; do
+    kill -0 "$TILE9_PID" 2>/dev/null || fail "tile9 ended $1"
+    [ $SECONDS -lt $deadline ] ||
+      fail "SDL's audio threads still run $1: $(cat /proc/"$TILE9_PID"/task/*/comm | paste -sd' ')"
+    sleep 0.2
+  done
+}
 ticks() { awk '{ print $14 + $15 }' "/proc/$TILE9_PID/stat"; }  # utime + stime
 # The CPU share over 10 idle seconds, checked against the bound; $1 names the place.
 idle_share() {
@@ -23,8 +34,10 @@ idle_share() {
   echo "CPU share idle $1: $share% of one core"
   awk -v share="$share" 'BEGIN { exit !(share <= 5) }' || fail "idle CPU share $1 $share% is above 5%"
 }
+audio_closed "at the menu"
 idle_share "at the menu"
 # A drill polls the keyboard at its Return prompt: it sleeps there too.
 xdotool key alt+2
 sleep 3  # the calibration and the first question
+audio_closed "at a drill's Return prompt"
 idle_share "at a drill's Return prompt"
