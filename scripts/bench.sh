@@ -70,7 +70,7 @@ window:dummy.menu_cpu|  CPU at the menu|0.3 % core
 window:dummy.prompt_threads|  threads at a drill's Return prompt|1
 window:dummy.prompt_wakeups|  wakeups at a drill's Return prompt|0.1 /s
 window:dummy.prompt_cpu|  CPU at a drill's Return prompt|0.3 % core
-window:real.driver|window, a sound server (null sink): audio driver|-
+window:real.driver|window, PulseAudio null sink: audio driver|-
 window:real.menu_threads|  threads at the menu|1
 window:real.menu_wakeups|  wakeups at the menu|0.1 /s
 window:real.menu_cpu|  CPU at the menu|0.3 % core
