@@ -192,8 +192,8 @@ measure_window() {
     idle_place "$pid" prompt "$2.$3"
   fi
   if [ "$3" = dummy ]; then awk '/VmHWM/ { print $2 / 1024 }' "/proc/$pid/status" >>"$WORK/$2.memory"; fi
-  # The driver of the device's last open (a program without TILE9_AUDIO_LOG writes none).
-  tail -n1 "$WORK/audio.log" | grep . >>"$WORK/$2.$3.driver" || echo none >>"$WORK/$2.$3.driver"
+  # The driver of the device's last open ("?": a program that does not write TILE9_AUDIO_LOG).
+  tail -n1 "$WORK/audio.log" | grep . >>"$WORK/$2.$3.driver" || echo "?" >>"$WORK/$2.$3.driver"
   kill "$pid" 2>/dev/null
   # Gone, or a zombie: the probe that started it has left, so nobody here reaps it.
   while [ -e "/proc/$pid" ] && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ]; do
