@@ -10,11 +10,12 @@
 # baseline the same benchmark sources are compiled against its libraries (a source that does
 # not compile there, because what it measures did not exist, gives "-"). Window figures come
 # from the program under a private Xvfb (no GPU): start to first picture, peak memory after the
-# menu and a drill, and over 10 idle s at the menu and at a drill's Return prompt its threads,
-# their wakeups (context switches) per second and their CPU share (the scheduler's nanoseconds),
-# once with SDL's dummy audio driver and once with the driver SDL chooses for a real sound
-# server (a private PulseAudio with a null sink, when pulseaudio is installed); the audio
-# driver SDL ran with is shown for each. Whole-process medians of 5 runs.
+# menu and a drill, and over 10 idle s at the menu and at a drill's Return prompt (once SDL's
+# audio threads have ended, or after 5 s) its threads, their wakeups (context switches) per
+# second and their CPU share (the scheduler's nanoseconds), once with SDL's dummy audio driver
+# and once with the driver SDL chooses for a real sound server (a private PulseAudio with a
+# null sink, when pulseaudio is installed); the audio driver SDL ran with is shown for each.
+# Whole-process medians of 5 runs.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -159,10 +160,21 @@ idle_figures() {  # pid seconds
   }'
 }
 
+# Waits until process $1 has no thread of SDL's audio (SDLAudio..., SDLHotplug..., PulseHotplug):
+# its device closes once quiet, a moment after the last sound. At most 5 s: an earlier build
+# may keep them.
+audio_rest() {  # pid
+  for _ in $(seq 25); do
+    grep -qsE '^(SDL|Pulse)' /proc/"$1"/task/*/comm || return 0
+    sleep 0.2
+  done
+}
+
 # One idle stretch of process $1 at place $2 (menu, prompt): appends its figures to
 # $WORK/$3.$2_cpu, _wakeups and _threads.
 idle_place() {  # pid place prefix
   local f
+  audio_rest "$1"
   read -r -a f <<<"$(idle_figures "$1" 10)"
   [ "${f[0]}" = - ] && return
   echo "${f[0]}" >>"$WORK/$3.$2_cpu"
