@@ -57,6 +57,7 @@ class TestDevice final : public window::AudioDevice {
     ++log_.closes;
     log_.open = false;
   }
+  bool Settle() override { return false; }
   void Lock() override {}
   void Unlock() override {}
 
@@ -236,24 +237,37 @@ size_t Threads() {
   return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
 }
 
-// SDL's dummy driver plays in real time on a thread of its own: closing the device ends it and
-// SDL's audio; a sound opens them again.
+// SDL's dummy driver plays in real time on a thread of its own, and its close waits for it:
+// the device goes on a thread of the output's, SDL's audio ends once it has gone, and a sound
+// meanwhile opens another device.
 TEST(WindowSound, ClosingTheSdlDeviceEndsItsThreadAndSdlsAudio) {
   if (!std::filesystem::exists("/proc/self/task")) GTEST_SKIP() << "no /proc/self/task";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const size_t alone = Threads();
   window::SoundOutput out("{1}");
+  // As the host waits: no longer than NanosUntilClose says, however slow the machine is.
+  const auto wait = [&](const auto& until) {
+    for (int i = 0; !until() && i < 3000; ++i) {
+      SDL_Delay(static_cast<Uint32>(std::min<int64_t>(out.NanosUntilClose() / kMillis + 1, 10)));
+      out.Idle();
+    }
+  };
   for (int round = 0; round < 2; ++round) {
     out.Play(round * 1000 * kMillis, pc98::kBeepWave);
     ASSERT_TRUE(out.IsOpen()) << SDL_GetError();
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     EXPECT_GT(Threads(), alone);
-    // As the host waits: no longer than NanosUntilClose says, however slow the machine is.
-    for (int i = 0; out.IsOpen() && i < 3000; ++i) {
-      SDL_Delay(static_cast<Uint32>(std::min<int64_t>(out.NanosUntilClose() / kMillis + 1, 10)));
-      out.Idle();
-    }
+    wait([&] { return !out.IsOpen(); });
     EXPECT_FALSE(out.IsOpen()) << "round " << round;
+    if (round == 0) {
+      // The closed device is still going: a sound now opens another one.
+      EXPECT_EQ(out.NanosUntilClose(), window::SoundOutput::kSettleNanos);
+      out.Play(500 * kMillis, pc98::kBeepWave);
+      ASSERT_TRUE(out.IsOpen());
+      wait([&] { return !out.IsOpen(); });
+    }
+    wait([&] { return out.NanosUntilClose() == INT64_MAX; });
+    EXPECT_EQ(out.NanosUntilClose(), INT64_MAX) << "round " << round;
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "round " << round;
     EXPECT_EQ(Threads(), alone) << "round " << round;
   }

@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #if defined(__linux__)
 #include <dlfcn.h>
@@ -52,10 +55,13 @@ void LogOpen(const char* driver) {
   }
 }
 
-// SDL's default device. SDL's audio is initialized for each open and ended with each close:
-// some drivers keep a thread of their own (ALSA's and PulseAudio's hotplug watch) while it is.
+// SDL's default device. SDL's audio is initialized for each open and ended once that device
+// has gone: some drivers keep a thread of their own (ALSA's and PulseAudio's hotplug watch)
+// while it is. SDL counts the initializations, so a device opened while another still goes
+// keeps it.
 class SdlAudio final : public AudioDevice {
  public:
+  ~SdlAudio() override { Settle(true); }
   bool Open(FillFunction fill, void* user, int& rate, int& bufferSamples,
             std::string& why) override {
     QuietAlsa();
@@ -64,20 +70,25 @@ class SdlAudio final : public AudioDevice {
       LogOpen("none");
       return false;
     }
-    fill_ = fill;
-    user_ = user;
+    stream_ = std::make_unique<Stream>(Stream{fill, user, false});
     SDL_AudioSpec want{};
     want.freq = 48000;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = kBufferSamples;
     want.callback = &SdlAudio::Callback;
-    want.userdata = this;
+    want.userdata = stream_.get();
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ == 0 && !closers_.empty()) {
+      // A driver of one device at a time (SDL's dummy and disk drivers): once the last has gone.
+      Settle(true);
+      device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    }
     if (device_ == 0) {
       why = SDL_GetError();
       LogOpen("none");
+      stream_.reset();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return false;
     }
@@ -88,23 +99,61 @@ class SdlAudio final : public AudioDevice {
     return true;
   }
   void Close() override {
-    SDL_CloseAudioDevice(device_);
+    // SDL calls the callback under the device's lock: none comes after this.
+    SDL_LockAudioDevice(device_);
+    stream_->closing = true;
+    SDL_UnlockAudioDevice(device_);
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    closers_.push_back({std::thread([device = device_, stream = std::move(stream_), done]() {
+                          SDL_CloseAudioDevice(device);
+                          done->store(true);
+                        }),
+                        done});
     device_ = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  bool Settle() override { return Settle(false); }
+  // With `wait`, waits for every closed device to go.
+  bool Settle(bool wait) {
+    for (auto closer = closers_.begin(); closer != closers_.end();) {
+      if (!wait && !closer->done->load()) {
+        ++closer;
+        continue;
+      }
+      closer->thread.join();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      closer = closers_.erase(closer);
+    }
+    return !closers_.empty();
   }
   void Lock() override { SDL_LockAudioDevice(device_); }
   void Unlock() override { SDL_UnlockAudioDevice(device_); }
 
  private:
-  static void Callback(void* self, Uint8* stream, int bytes) {
-    auto& device = *static_cast<SdlAudio*>(self);
-    device.fill_(device.user_, reinterpret_cast<int16_t*>(stream),
-                 static_cast<size_t>(bytes) / sizeof(int16_t));
+  // What the callback of one open device plays.
+  struct Stream {
+    FillFunction fill;
+    void* user;
+    bool closing;  // silence from now on
+  };
+  // A closed device going on its own thread.
+  struct Closer {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+
+  static void Callback(void* self, Uint8* bytes, int count) {
+    auto& stream = *static_cast<Stream*>(self);
+    if (stream.closing) {
+      std::fill(bytes, bytes + count, Uint8{0});
+      return;
+    }
+    stream.fill(stream.user, reinterpret_cast<int16_t*>(bytes),
+                static_cast<size_t>(count) / sizeof(int16_t));
   }
 
   SDL_AudioDeviceID device_ = 0;
-  FillFunction fill_ = nullptr;
-  void* user_ = nullptr;
+  std::unique_ptr<Stream> stream_;
+  std::vector<Closer> closers_;
 };
 
 }  // namespace
@@ -115,7 +164,7 @@ SoundOutput::SoundOutput(std::string noDevice, std::unique_ptr<AudioDevice> devi
     : noDevice_(std::move(noDevice)), device_(std::move(device)) {}
 
 SoundOutput::~SoundOutput() {
-  if (open_) device_->Close();
+  if (open_) device_->Close();  // the device waits for what is still going
 }
 
 void SoundOutput::Open() {
@@ -155,7 +204,7 @@ void SoundOutput::Play(int64_t now, const pc98::SquareWave& wave) {
 int64_t SoundOutput::QuietFrom() const { return std::max(track_->End(), readyAt_); }
 
 int64_t SoundOutput::NanosUntilClose() const {
-  if (!open_) return INT64_MAX;
+  if (!open_) return settling_ ? kSettleNanos : INT64_MAX;
   device_->Lock();
   const int64_t samples =
       QuietFrom() + static_cast<int64_t>(kCloseAfterSeconds * rate_) + 1 - played_;
@@ -164,6 +213,7 @@ int64_t SoundOutput::NanosUntilClose() const {
 }
 
 void SoundOutput::Idle() {
+  if (settling_) settling_ = device_->Settle();
   if (!open_) return;
   device_->Lock();
   const bool quiet = played_ - QuietFrom() > static_cast<int64_t>(kCloseAfterSeconds * rate_);
@@ -172,6 +222,7 @@ void SoundOutput::Idle() {
   device_->Close();
   open_ = false;
   track_.reset();
+  settling_ = device_->Settle();
 }
 
 void SoundOutput::Fill(void* self, int16_t* samples, size_t count) {

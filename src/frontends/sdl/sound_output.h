@@ -26,15 +26,20 @@ class AudioDevice {
   // when there is no device.
   virtual bool Open(FillFunction fill, void* user, int& rate, int& bufferSamples,
                     std::string& why) = 0;
-  // Closes the open device: `fill` is called no more.
+  // Closes the open device: `fill` is called no more once it returns, though the device may
+  // take a while longer to go (SDL's waits for its thread, which waits for the driver).
   virtual void Close() = 0;
+  // Finishes what has gone of the closed devices; true while some are still going: to be
+  // called again then.
+  virtual bool Settle() = 0;
   // Between the two, `fill` is not called.
   virtual void Lock() = 0;
   virtual void Unlock() = 0;
 };
 
-// The default audio device through SDL, whose audio it initializes on each open and ends on
-// each close.
+// The default audio device through SDL, whose audio it initializes on each open and ends once
+// the device has gone. A device goes on a thread of its own: SDL's close waits for the driver
+// (a tenth of a second, over a second with PulseAudio), which the program's thread never does.
 std::unique_ptr<AudioDevice> SdlAudioDevice();
 
 class SoundOutput {
@@ -55,16 +60,20 @@ class SoundOutput {
   void Open();
   // A sound asked for at virtual time `now`; opens the device when it is closed.
   void Play(int64_t now, const pc98::SquareWave& wave);
-  // Real time until Idle would close the open device; INT64_MAX when none is open.
+  // Real time until Idle is due: when it would close the open device, or look again at one
+  // still going; INT64_MAX when there is none.
   int64_t NanosUntilClose() const;
   // Closes the device once everything has played and it has been quiet for
-  // kCloseAfterSeconds, so that a silent program has no audio thread. Call now and then (each
-  // host sync, and by the time NanosUntilClose says).
+  // kCloseAfterSeconds, and ends SDL's audio once the device has gone, so that a silent program
+  // has no audio thread. Call now and then (each host sync, and by the time NanosUntilClose
+  // says).
   void Idle();
   bool IsOpen() const { return open_; }
 
   // How long the device stays open after its last sound has ended or it was last made ready.
   static constexpr double kCloseAfterSeconds = 0.5;
+  // How often Idle looks again at a device still going.
+  static constexpr int64_t kSettleNanos = 50'000'000;
 
  private:
   // The device's callback: the next samples of the track.
@@ -77,6 +86,7 @@ class SoundOutput {
   std::unique_ptr<AudioDevice> device_;
   bool failed_ = false;  // no device: said once, never looked for again
   bool open_ = false;
+  bool settling_ = false;  // a closed device is still going
   int rate_ = 0;
   // Shared with the device's thread, under its lock; each open starts them afresh, as the
   // device's play position starts again at 0.

@@ -45,7 +45,10 @@ bool WindowHost::TakeInput(pc98::Machine& machine) {
   return input;
 }
 
-int64_t WindowHost::QuietSleepLimit() { return sound_.NanosUntilClose(); }
+int64_t WindowHost::QuietSleepLimit() {
+  sound_.Idle();  // asked after each wake of a quiet stretch: the device closes when due
+  return sound_.NanosUntilClose();
+}
 
 bool WindowHost::Unseen() {
   if (unseen_) sound_.Idle();  // no sync runs while unseen to close it

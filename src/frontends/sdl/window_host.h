@@ -37,6 +37,7 @@ class WindowHost final : public pc98::Host, private frontends::RealTimeHost {
   // Handles every event in the window's queue.
   bool TakeInput(pc98::Machine& machine) override;
   bool Show(pc98::Machine& machine) override;
+  // Closes the sound device when it is due (the pacer asks after each wake): until it is next due.
   int64_t QuietSleepLimit() override;
   // While the window is minimized or hidden; the sound device closes meanwhile once quiet.
   bool Unseen() override;
