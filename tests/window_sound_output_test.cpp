@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,6 +245,10 @@ size_t Threads() {
 TEST(WindowSound, ClosingTheSdlDeviceEndsItsThreadAndSdlsAudio) {
   if (!std::filesystem::exists("/proc/self/task")) GTEST_SKIP() << "no /proc/self/task";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // Each open names its driver there, for the benchmarks.
+  const std::string log = testing::TempDir() + "tile9-audio-log.txt";
+  std::remove(log.c_str());
+  setenv("TILE9_AUDIO_LOG", log.c_str(), 1);
   const size_t alone = Threads();
   window::SoundOutput out("{1}");
   // As the host waits: no longer than NanosUntilClose says, however slow the machine is.
@@ -271,6 +277,10 @@ TEST(WindowSound, ClosingTheSdlDeviceEndsItsThreadAndSdlsAudio) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "round " << round;
     EXPECT_EQ(Threads(), alone) << "round " << round;
   }
+  std::ifstream opened(log);
+  std::string lines((std::istreambuf_iterator<char>(opened)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(lines, "dummy\ndummy\ndummy\n");
+  std::remove(log.c_str());
 }
 
 }  // namespace
