@@ -14,7 +14,8 @@
 # audio threads have ended, or after 5 s) its threads, their wakeups (context switches) per
 # second and their CPU share (the scheduler's nanoseconds), once with SDL's dummy audio driver
 # and once with the driver SDL chooses for a real sound server (a private PulseAudio with a
-# null sink, when pulseaudio is installed); the audio driver SDL ran with is shown for each.
+# null sink, when pulseaudio is installed); the audio driver SDL ran with is shown for each;
+# and a recording key's picture under a sync slowed to 400 ms (the slowest of 4 keys).
 # Whole-process medians of 5 runs.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -77,11 +78,12 @@ window:real.menu_wakeups|  wakeups at the menu|0.1 /s
 window:real.menu_cpu|  CPU at the menu|0.3 % core
 window:real.prompt_threads|  threads at a drill's Return prompt|1
 window:real.prompt_wakeups|  wakeups at a drill's Return prompt|0.1 /s
-window:real.prompt_cpu|  CPU at a drill's Return prompt|0.3 % core"
+window:real.prompt_cpu|  CPU at a drill's Return prompt|0.3 % core
+window:key_picture|window: a recording key's picture, 400 ms sync|5 ms"
 # Units of the window figures, by their names' ends.
 window_unit() {
   case $1 in
-    first) echo ms ;; memory) echo MB ;; *_cpu) echo "% core" ;; *_wakeups) echo /s ;; *) echo "" ;;
+    first|key_picture) echo ms ;; memory) echo MB ;; *_cpu) echo "% core" ;; *_wakeups) echo /s ;; *) echo "" ;;
   esac
 }
 
@@ -219,6 +221,39 @@ if [ $need_x = 1 ]; then
       measure_window "$ROOT/build/tile9" after $audio
       [ -n "$BASE" ] && measure_window "$BASE/build/tile9" before $audio
     done
+  done
+fi
+
+# A recording key's picture on a slow disk: the window under bench/window_probe/slow_sync.c,
+# every fdatasync and fsync 400 ms longer, in the complement exercise with numbers, where 5 is
+# never the friend: each press is a wrong answer, an event of the record and at once the hint's
+# picture. key_to_picture presses it when the picture has stood still for 2.5 s and times the
+# picture's first change; a run's figure is its slowest key, none when no sync was slowed.
+measure_key_picture() {  # program name -> appends to $WORK/$2.key_picture
+  local out pid wid syncs=$WORK/$2.syncs
+  : >"$syncs"
+  out=$(XDG_RUNTIME_DIR="$WORK" XDG_DATA_HOME="$WORK/data" SLOW_SYNC_LOG="$syncs" \
+    "$WORK/first_picture" 4 4 env LD_PRELOAD="$WORK/slow_sync.so" "$1") || return
+  pid=${out% *}
+  sleep 1
+  wid=$(xdotool search --onlyvisible --class tile9 2>/dev/null | head -n1)
+  if [ -n "$wid" ]; then
+    xdotool windowfocus --sync "$wid" key --delay 100 alt+1 alt+2 2>/dev/null
+    sleep 3  # the exercise's first question
+    "$WORK/key_to_picture" "$wid" 5 4 2500 >"$WORK/$2.keys" && [ -s "$syncs" ] &&
+      awk '$1 > m { m = $1 } END { print m }' "$WORK/$2.keys" >>"$WORK/$2.key_picture"
+  fi
+  kill "$pid" 2>/dev/null
+  while [ -e "/proc/$pid" ] && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ]; do
+    sleep 0.05
+  done
+}
+if [ $need_x = 1 ] &&
+    cc -O2 -shared -fPIC -o "$WORK/slow_sync.so" bench/window_probe/slow_sync.c -ldl &&
+    c++ -O2 -o "$WORK/key_to_picture" bench/window_probe/key_to_picture.cpp -lX11 -lXtst -lXdamage; then
+  for _ in $(seq $RUNS); do
+    measure_key_picture "$ROOT/build/tile9" after
+    [ -n "$BASE" ] && measure_key_picture "$BASE/build/tile9" before
   done
 fi
 

@@ -155,26 +155,39 @@ TEST(PracticeReport, ARecordOfOneDayNamesThatDayOnce) {
 }
 
 // Each language's decimal mark in the words, the class's table and the pictures' scales
-// ("11,5" in German), and a race without a right answer said in words, with no time for it.
+// ("11,5" in German), and a race without a right answer said in words, with no time for it;
+// one whose right answers were all typed ahead says that instead, as the reason for no time.
 TEST(PracticeReport, EachLanguageWritesItsDecimalMarkAndARaceWithoutTimesInWords) {
   constexpr char kNoRight[] = R"({"t":"2026-11-04T09:00:00.000+01:00","e":"session_start"}
 {"t":"2026-11-04T09:00:05.000+01:00","e":"enter","x":"RunRaceGame"}
 {"t":"2026-11-04T09:00:10.000+01:00","e":"race_answer","a":6,"b":1,"key":"4","right":false,"ms":3000}
 {"t":"2026-11-04T09:01:00.000+01:00","e":"race_end","result":"lost","ms":50000}
 )";
+  // A wrong answer, then a right one typed ahead of its question: still no time.
+  std::string aheadOnly = kNoRight;
+  aheadOnly.insert(aheadOnly.find("{\"t\":\"2026-11-04T09:01:00"),
+                   R"({"t":"2026-11-04T09:00:12.000+01:00","e":"race_answer","a":6,"b":1,"key":"5","right":true,"ms":0,"ahead":true}
+)");
   struct Case {
     practice::Language language;
     const char* point;
     const char* noRight;  // the race's words without a right answer
+    const char* ahead;    // ... with right answers, all typed ahead
   } cases[] = {
-      {kJapanese, ".", "1 回競争し、0 回勝ち、1 回負け、0 回途中でやめました。正しい答えはまだありません。"},
-      {kEnglish, ".", "Races: 1; won 0, lost 1, left early 0. No right answer yet."},
-      {"de", ",", "Rennen: 1; gewonnen 0, verloren 1, abgebrochen 0. Noch keine richtige Antwort."},
-      {"fr", ",", "Pas encore de bonne réponse."},
-      {"es", ",", "Todavía ninguna respuesta correcta."},
-      {"pt_BR", ",", "Ainda nenhuma resposta certa."},
-      {"zh_CN", ".", "还没有答对的题。"},
-      {"ko", ".", "아직 맞힌 답이 없습니다."},
+      {kJapanese, ".", "1 回競争し、0 回勝ち、1 回負け、0 回途中でやめました。正しい答えはまだありません。",
+       "1 回競争し、0 回勝ち、1 回負け、0 回途中でやめました。正しい答えはどれも問題が出る前に打たれていたため、答えまでの秒数はありません。"},
+      {kEnglish, ".", "Races: 1; won 0, lost 1, left early 0. No right answer yet.",
+       "Races: 1; won 0, lost 1, left early 0. Every right answer was typed ahead of its question, so no answer time is shown."},
+      {"de", ",", "Rennen: 1; gewonnen 0, verloren 1, abgebrochen 0. Noch keine richtige Antwort.",
+       "Jede richtige Antwort wurde schon vor ihrer Aufgabe getippt, daher wird keine Antwortzeit gezeigt."},
+      {"fr", ",", "Pas encore de bonne réponse.",
+       "Chaque bonne réponse a été tapée avant sa question : aucun temps de réponse n'est donc donné."},
+      {"es", ",", "Todavía ninguna respuesta correcta.",
+       "Cada respuesta correcta se tecleó antes de que apareciera su pregunta"},
+      {"pt_BR", ",", "Ainda nenhuma resposta certa.",
+       "Toda resposta certa foi digitada antes de sua pergunta aparecer"},
+      {"zh_CN", ".", "还没有答对的题。", "每个答对的答案都是在题目出现前就按下的，所以不显示答题用时。"},
+      {"ko", ".", "아직 맞힌 답이 없습니다.", "맞힌 답은 모두 문제가 나오기 전에 미리 누른 것이어서"},
   };
   for (const Case& c : cases) {
     const std::string code = practice::LanguageCode(c.language);
@@ -201,6 +214,9 @@ TEST(PracticeReport, EachLanguageWritesItsDecimalMarkAndARaceWithoutTimesInWords
     const std::string none = PageText(practice::ReportPage(kNoRight, c.language, kFixtureToday));
     EXPECT_NE(none.find(c.noRight), std::string::npos) << code << ": " << none;
     EXPECT_FALSE(std::regex_search(none, std::regex("\\s-\\s"))) << code << ": " << none;
+    const std::string ahead = PageText(practice::ReportPage(aheadOnly, c.language, kFixtureToday));
+    EXPECT_NE(ahead.find(c.ahead), std::string::npos) << code << ": " << ahead;
+    EXPECT_EQ(ahead.find(c.noRight), std::string::npos) << code << ": " << ahead;
   }
 }
 

@@ -2,9 +2,11 @@
 // their target and renamed, forgetting removes what it says (one child's lines or all, and the
 // report pages), and a window that outlives a forget starts a new record.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -529,6 +531,177 @@ TEST(RecordFile, ASyncAsideNeverHoldsUpTheWriter) {
   EXPECT_FALSE(inLine.Append(kLeo));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot sync"), std::string::npos);
   EXPECT_TRUE(inLine.Failed());
+}
+
+// Syncs the test holds, failing first with EIO, then with ENOSPC.
+int FailingSyncs(int) {
+  const int n = gSyncs++;
+  while (!gReleased) std::this_thread::yield();
+  ++gSyncsDone;
+  errno = n == 0 ? EIO : ENOSPC;
+  return -1;
+}
+
+// Two syncs aside that fail before the next line: that line says the first one's reason.
+TEST(RecordFile, TheFirstFailedSyncIsTheOneSaid) {
+  const fs::path dir = ScratchDir();
+  const std::string path = (dir / "record.jsonl").string();
+  gReleased = false;
+  gSyncs = gSyncsDone = 0;
+  practice::RecordFile file(path, "tile9", FailingSyncs, true);
+  ASSERT_TRUE(file.Append(kMia));
+  for (int tries = 0; tries < 20000 && gSyncs == 0; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(file.Append(kLeo)) << "the first sync had not ended";  // pending behind it
+  gReleased = true;
+  for (int tries = 0; tries < 20000 && gSyncsDone < 2; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(gSyncsDone, 2);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(file.Append(kNone));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "tile9: cannot sync the practice record " + path + ": " + std::strerror(EIO) +
+                      "; recording stops\n");
+}
+
+// The thread that ran the last sync.
+std::atomic<std::thread::id> gSyncedOn;
+int NotedSync(int) {
+  gSyncedOn = std::this_thread::get_id();
+  return 0;
+}
+
+// With no descriptor left for the sync aside's copy, the line is synced in line: never left
+// unsynced.
+TEST(RecordFile, ALineWithoutACopyForTheSyncAsideIsSyncedInLine) {
+  const fs::path dir = ScratchDir();
+  const std::string path = (dir / "record.jsonl").string();
+  practice::RecordFile file(path, "tile9", NotedSync, true);
+  ASSERT_TRUE(file.Open());
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+  rlimit few = before;
+  few.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  std::vector<int> taken;  // every descriptor there is
+  for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(fd);
+  gSyncedOn = std::thread::id();
+  const bool appended = file.Append(kMia);
+  for (const int fd : taken) close(fd);
+  setrlimit(RLIMIT_NOFILE, &before);
+  EXPECT_TRUE(appended);
+  EXPECT_EQ(gSyncedOn.load(), std::this_thread::get_id()) << "not synced in line";
+  EXPECT_EQ(Slurp(path), std::string(kMia) + "\n");
+}
+
+// The threads of this process now.
+int Threads() {
+  int threads = 0;
+  for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task")) ++threads;
+  return threads;
+}
+
+// The record's thread runs while a sync aside is pending, and only then: a program at rest
+// keeps no thread for its record, and the next line starts one again.
+TEST(RecordFile, TheSyncThreadRunsOnlyWhileASyncIsPending) {
+  const fs::path dir = ScratchDir();
+  const std::string path = (dir / "record.jsonl").string();
+  gReleased = false;
+  gFail = false;
+  gSyncs = gSyncsDone = 0;
+  const int before = Threads();
+  practice::RecordFile file(path, "tile9", HeldSync, true);
+  ASSERT_TRUE(file.Open());
+  EXPECT_EQ(Threads(), before) << "a thread before any line";
+  ASSERT_TRUE(file.Append(kMia));
+  EXPECT_EQ(Threads(), before + 1) << "no thread for the pending sync";
+  ASSERT_TRUE(file.Append(kLeo));
+  EXPECT_EQ(Threads(), before + 1) << "a second thread for a second line";
+  gReleased = true;
+  for (int tries = 0; tries < 20000 && Threads() > before; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(Threads(), before) << "the thread outlived its syncs";
+  EXPECT_EQ(gSyncs, gSyncsDone);
+  const int synced = gSyncsDone;
+  ASSERT_TRUE(file.Append(kNone));
+  for (int tries = 0; tries < 20000 && gSyncsDone == synced; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(gSyncsDone, synced + 1) << "the line after a rest was not synced";
+  EXPECT_FALSE(file.Failed());
+}
+
+// A program killed while its lines wait for a sync aside, or are being synced, leaves every
+// line whose Append returned and at most a part of the next: the reader takes the whole lines
+// and skips that part, and the next program's lines follow on lines of their own.
+TEST(RecordFile, AKillLosesAtMostTheLineBeingWritten) {
+  struct Case {
+    const char* what;
+    int (*sync)(int);
+  } cases[] = {
+      {"a sync that never ends", [](int) -> int { for (;;) pause(); }},
+      {"slow syncs", [](int fd) {
+         std::this_thread::sleep_for(std::chrono::milliseconds(3));
+         return fdatasync(fd);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = ScratchDir();
+    const std::string path = (dir / "record.jsonl").string();
+    int acks[2];
+    ASSERT_EQ(pipe(acks), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // One byte on the pipe for each line whose Append returned.
+      close(acks[0]);
+      practice::RecordFile file(path, "tile9", c.sync, true);
+      for (int line = 0; line < 1000000 && file.Append(kMia); ++line) {
+        if (write(acks[1], "+", 1) != 1) break;
+      }
+      _exit(3);
+    }
+    close(acks[1]);
+    // Up to `most` bytes, or what came before a minute without one (a writer that hangs).
+    auto readAcks = [&](size_t most) {
+      size_t count = 0;
+      char bytes[256];
+      pollfd ready{acks[0], POLLIN, 0};
+      while (count < most && poll(&ready, 1, 60000) == 1) {
+        const ssize_t n = read(acks[0], bytes, std::min(sizeof bytes, most - count));
+        if (n <= 0) break;
+        count += static_cast<size_t>(n);
+      }
+      return count;
+    };
+    size_t appended = readAcks(200);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    appended += readAcks(SIZE_MAX);
+    close(acks[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended before the kill: " << status;
+    ASSERT_GE(appended, 200u);
+
+    practice::Record record;
+    std::string error;
+    ASSERT_TRUE(practice::LoadRecord(path, record, error)) << error;
+    EXPECT_GE(record.events.size(), appended) << "a line whose Append returned is missing";
+    EXPECT_LE(record.events.size() + record.skipped, appended + 1);
+    {
+      practice::RecordFile next(path);
+      ASSERT_TRUE(next.Append(kLeo));
+    }
+    practice::Record after;
+    ASSERT_TRUE(practice::LoadRecord(path, after, error)) << error;
+    EXPECT_EQ(after.events.size(), record.events.size() + 1);
+    EXPECT_EQ(after.skipped, record.skipped);
+    EXPECT_EQ(after.events.back().child, "Leo");
+  }
 }
 
 }  // namespace

@@ -13,7 +13,23 @@
   const kLanguageKey = 'tile9-language';
   const kTexts = window.tile9PageTexts || {ja: {}};
   const kLanguages = Object.keys(kTexts);
+  // Why this browser keeps nothing new of the page's on this device, or null: it may refuse
+  // (cookies blocked: every touch of its storage throws SecurityError) or have no room left
+  // (QuotaExceededError). Then the choices and the help's first showing hold for this visit.
+  const storageRefused = (() => {
+    try {
+      localStorage.setItem('tile9-probe', '1');
+      localStorage.removeItem('tile9-probe');
+      return null;
+    } catch (error) {
+      return (error && error.name) || 'Error';
+    }
+  })();
+  // A language chosen where it cannot be kept rides in the page's address for the visit.
+  const kAddressLanguage = /^#language=(\w+)$/;
   function chosenLanguage() {
+    const inAddress = kAddressLanguage.exec(location.hash);
+    if (inAddress) return inAddress[1];
     try {
       return localStorage.getItem(kLanguageKey);
     } catch (error) {
@@ -42,13 +58,18 @@
   // A language's tag as HTML and manifests write it: "pt-BR".
   const languageTag = (name) => name.replace(/_/g, '-');
   // The language choice names each language in its own words; it remembers the choice and
-  // starts again.
+  // starts again. Where the browser keeps nothing, the page's address holds it (a reload
+  // keeps it); one that is kept clears the address's.
   function switchLanguage(next) {
+    let kept = true;
     try {
       localStorage.setItem(kLanguageKey, next);
     } catch (error) {
-      return;
+      kept = false;
     }
+    const address = new URL(location.href);
+    address.hash = kept ? '' : `language=${next}`;
+    history.replaceState(history.state, '', address.href);
     location.reload();
   }
 
@@ -221,10 +242,11 @@
       }
       noteMenu();
     },
-    // A sound went to the audio context at its play position `start` (samples): the context
-    // closes once it has been quiet for a while after it.
-    soundPlayed(start, count, rate) {
-      seen.sounds.push({start, count, rate, at: this.audio.currentTime});
+    // A sound went to the audio context at its play position `start` (samples), placed when the
+    // context had played to `played`: the context closes once it has been quiet for a while
+    // after it.
+    soundPlayed(start, count, rate, played) {
+      seen.sounds.push({start, count, rate, played, at: this.audio.currentTime, context: this.audioContexts});
       if (seen.sounds.length > kKeptSounds) seen.sounds.shift();
       this.soundsEnd = Math.max(this.soundsEnd, (start + count) / rate);
       if (this.audio.state === 'suspended') this.audio.resume().catch(() => {});
@@ -235,14 +257,24 @@
     // suspended, so there is one only around sounds: a key, click or touch opens one (the
     // sounds that answer it find it running, and browsers that want a gesture for it get one),
     // so does a sound when none is open, and it is closed once it has been quiet for
-    // kAudioCloseAfter seconds. A sound never goes to a closing context: the next one opens a
-    // new context.
+    // kAudioCloseAfter seconds while the program waits for input. Only then: a program that
+    // goes on by itself (a falling bar) may sound on its own clock, and Safari starts a
+    // context only inside a key, click or touch, so one opened for that sound would stay
+    // silent; the input that ends a wait opens the next context. A sound never goes to a
+    // closing context: the next one opens a new context.
     audio: null,
     audioAllowed: false,
     audioContexts: 0,  // contexts opened so far: the program's sound track starts afresh with each
     soundsEnd: 0,      // where the last sound due ends, in the open context's seconds
     quietFrom: 0,      // when the open context was last asked for, in its seconds
     closeTimer: 0,
+    programWaits: false,  // the program waits for input: nothing sounds before a key, click or touch
+    // The program began to wait for input (waits) or goes on (from input, or by itself).
+    waitForInput(waits) {
+      this.programWaits = waits;
+      if (waits && this.audio) this.quietFrom = this.audio.currentTime;
+      this.closeWhenQuiet();
+    },
     unlockAudio() {
       this.audioAllowed = true;
       const audio = this.openAudio();
@@ -272,10 +304,10 @@
     closeWhenQuiet() {
       clearTimeout(this.closeTimer);
       const audio = this.audio;
-      if (!audio) return;
+      if (!audio || !this.programWaits) return;
       const left = Math.max(this.soundsEnd, this.quietFrom) + kAudioCloseAfter - audio.currentTime;
       this.closeTimer = setTimeout(() => {
-        if (audio !== this.audio) return;
+        if (audio !== this.audio || !this.programWaits) return;
         // A context that does not run yet (its time stands) closes after as long in real time.
         const quiet = audio.state !== 'running' ||
             audio.currentTime >= Math.max(this.soundsEnd, this.quietFrom) + kAudioCloseAfter - 0.05;
@@ -419,8 +451,11 @@
   const kHelpSeen = 'tile9-help-seen';
   document.getElementById('help-title').textContent = pageText('help-title');
   // Without a network only where a service worker keeps the files: not over plain HTTP from
-  // another host.
-  const canKeepFiles = 'serviceWorker' in navigator && window.isSecureContext !== false;
+  // another host, nor where the browser refuses the page any storage.
+  const canKeepFiles = 'serviceWorker' in navigator && window.isSecureContext !== false &&
+      storageRefused !== 'SecurityError';
+  // Where a first visit leaves what it loaded itself for the service worker (sw.js).
+  const kPageLoads = 'tile9-page-loads';
   for (const paragraph of HELP_TEXTS) {
     if (paragraph === 'help-offline' && !canKeepFiles) continue;
     const p = document.createElement('p');
@@ -460,7 +495,7 @@
     try {
       localStorage.setItem(kHelpSeen, '1');
     } catch (error) {
-      // no storage: the help comes again next time
+      // no storage: the help does not open by itself then (below)
     }
     if (helpLanguage.value !== language) switchLanguage(helpLanguage.value);
   }
@@ -482,7 +517,9 @@
   } catch (error) {
     helpSeen = false;
   }
-  if (!helpSeen) showHelp();
+  // Where nothing can be remembered it would open on every visit: there it waits for its
+  // button, and the record's notice says that the browser keeps nothing (record.js).
+  if (!helpSeen && !storageRefused) showHelp();
 
   // --- The rest of the page's texts.
   document.documentElement.lang = languageTag(language);
@@ -506,13 +543,30 @@
   if (!matchMedia('(hover: hover) and (pointer: fine)').matches) touchKeys.hidden = false;
 
   // --- A new version: the service worker keeps it once it is out; the page moves to it at the
-  // menu, where nothing is lost by starting again.
+  // menu, where nothing is lost by starting again. A tab or an installed app kept open looks
+  // for one whenever it is shown again and once an hour while it runs (one timer). A version
+  // that comes while the page starts (the browser looks on every visit) is not taken at the
+  // menu it starts with, which would start the visit twice, but once the program has left the
+  // menu and come back to it, or the page is shown again.
+  const kLookForUpdateEvery = 60 * 60 * 1000;
   let updateWaiting = false;
+  let pastStart = false;   // the page used or shown again since it started
+  let moveAtMenu = false;  // the next time the program is at its menu, not only after leaving it
   function noteMenu() {
     if (!updateWaiting || !program || !help.hidden) return;
     const s = JSON.parse(text('tile9_state'));
-    if (s.mode === 82 && s.exercise === null) location.reload();
+    if (s.mode !== 82 || s.exercise !== null) moveAtMenu = true;
+    else if (moveAtMenu) location.reload();
   }
+  for (const type of ['keydown', 'pointerdown']) {
+    window.addEventListener(type, () => { pastStart = true; }, {capture: true, passive: true});
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState !== 'visible') return;
+    pastStart = true;
+    moveAtMenu = updateWaiting;
+    noteMenu();
+  });
 
   // The one message of a page that cannot run, a line each.
   function sayCannotRun(lines) {
@@ -552,8 +606,41 @@
   const started = window.tile9Practice
     ? Promise.resolve()
     : new Promise((done) => document.addEventListener('DOMContentLoaded', done, {once: true}));
-  started.then(() => createTile9({tile9Canvas: canvas, tile9Page: pageControls, print: quiet,
-                                  printErr: quiet}))
+  // A first visit has no service worker yet: it would fetch tile9.wasm again, for itself,
+  // where the browser keeps no HTTP cache (WebKit's private sessions). The page keeps its own
+  // load for it instead (sw.js checks it by its SHA-256 as any file), and registers it once
+  // that is done.
+  let wasmDone;
+  const wasmKept = new Promise((done) => { wasmDone = done; });
+  let firstVisit = false;
+  try {
+    firstVisit = canKeepFiles && 'caches' in window && navigator.serviceWorker.controller === null;
+  } catch (error) {
+    // storage blocked (Firefox): no service worker to keep anything for
+  }
+  function instantiateWasm(imports, receive) {
+    fetch('tile9.wasm', {credentials: 'same-origin'})
+      .then((response) => {
+        if (!response.ok) throw new Error(`tile9.wasm: HTTP ${response.status}`);
+        const copy = response.clone();  // (before the body is read)
+        caches.open(kPageLoads).then((cache) => cache.put('tile9.wasm', copy))
+          .catch(() => {}).then(wasmDone);
+        return response.arrayBuffer();
+      })
+      .then((bytes) => WebAssembly.instantiate(bytes, imports))
+      .then((result) => receive(result.instance, result.module))
+      .catch((error) => {
+        wasmDone();
+        seen.loadProblems.push(String(error));
+        sayCannotRun(['no-load', 'load-failed-hint']);
+      });
+    return {};
+  }
+  const moduleOptions = {tile9Canvas: canvas, tile9Page: pageControls, print: quiet,
+                         printErr: quiet};
+  if (firstVisit) moduleOptions.instantiateWasm = instantiateWasm;
+  else wasmDone();
+  started.then(() => createTile9(moduleOptions))
     .then((instance) => {
       program = instance;
       layout();
@@ -563,17 +650,37 @@
       sayCannotRun(['no-load', 'load-failed-hint']);
     });
 
-  if ('serviceWorker' in navigator) {
-    window.addEventListener('load', () => {
-      const hadWorker = navigator.serviceWorker.controller !== null;
+  if (canKeepFiles) {
+    // The first worker to take over a page that had none brings the version it runs: only a
+    // change of worker after that is a new one. Listened for from the start: a new version can
+    // take over before the page has loaded.
+    try {
+      let controlled = navigator.serviceWorker.controller !== null;
       navigator.serviceWorker.addEventListener('controllerchange', () => {
-        if (!hadWorker) return;  // the first visit's worker taking over: same version
+        if (!controlled) {
+          controlled = true;
+          return;
+        }
         updateWaiting = true;
         seen.updateWaiting = true;
+        moveAtMenu = pastStart;
         noteMenu();
       });
-      navigator.serviceWorker.register('sw.js').catch(() => {});
-    });
+    } catch (error) {
+      // storage blocked (Firefox): no service worker
+    }
+    const loaded = new Promise((done) => window.addEventListener('load', done, {once: true}));
+    Promise.all([loaded, wasmKept])
+      .then(() => navigator.serviceWorker.register('sw.js'))
+      .then((registration) => {
+        // (offline, or the server not answering: the next look may find it)
+        const look = () => registration.update().catch(() => {});
+        document.addEventListener('visibilitychange', () => {
+          if (document.visibilityState === 'visible') look();
+        });
+        setInterval(look, kLookForUpdateEvery);
+      })
+      .catch(() => {});
   }
 
   // A look at the running program: its state as the harness reports it, the host's record of

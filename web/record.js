@@ -4,7 +4,9 @@
 // on the device), the report page (made by the program's own code, opened in a new tab), the
 // CSV and JSONL exports, forgetting, and a class report of several saved records. The adult's
 // controls open only after a press held about two seconds. Every failure of the store is one
-// line in the record's notice beside the buttons. Loaded after page.js, whose language it takes.
+// line in the record's notice beside the buttons; where the store cannot be opened at all, the
+// visit's events stay in memory for the report and the exports, and the notice says they are
+// not kept. Loaded after page.js, whose language it takes.
 'use strict';
 
 window.tile9Practice = (function () {
@@ -44,23 +46,46 @@ window.tile9Practice = (function () {
   }
 
   // --- The store. `unavailable` holds why it cannot be used (no IndexedDB, blocked, failed
-  // to open, closed by the browser); the program plays on, its events go nowhere.
+  // to open, closed by the browser); the program plays on. Until the store has been open once
+  // this visit, its events wait in memory, and stay there for the report and the exports if
+  // it never opens (then they are the visit's whole record); once it has been open, events it
+  // cannot take go nowhere, since the rest of the record is out of reach.
   let module = null;
   let db = null;
   let unavailable = null;
+  let everOpened = false;
   let writeFailing = null;  // why the last event could not be kept, while events cannot be
-  // The notice's line once a passing one has gone: the store's fault, if there is one.
+  // Why the browser keeps none of the page's settings (the children's names, the language),
+  // or null: as page.js finds it.
+  const settingsRefused = (() => {
+    try {
+      localStorage.setItem('tile9-probe', '1');
+      localStorage.removeItem('tile9-probe');
+      return null;
+    } catch (error) {
+      return why(error);
+    }
+  })();
+  // The notice's line once a passing one has gone: the store's fault, if there is one, or
+  // that the settings are not kept.
   function standing() {
-    if (unavailable) return pageText('record-unavailable', {why: unavailable});
-    return writeFailing ? pageText('record-write-failed', {why: writeFailing}) : '';
+    if (unavailable) {
+      return pageText(settingsRefused && inMemory() ? 'nothing-kept' : 'record-unavailable', {why: unavailable});
+    }
+    if (writeFailing) return pageText('record-write-failed', {why: writeFailing});
+    return settingsRefused ? pageText('settings-not-kept', {why: settingsRefused}) : '';
   }
-  let waiting = [];  // lines that came before the database was open
+  let waiting = [];  // lines not in the store: before it was open, or of a visit it never opened in
+  // The visit's record is in memory alone: the store has not opened and cannot.
+  const inMemory = () => unavailable !== null && !everOpened;
+  // A control that needs the store cannot work: the store is gone, and the record with it.
+  const cannotWork = () => unavailable !== null && everOpened;
   const needsStore = new Set();  // the controls that need the store
   function cannotKeep(error) {
     unavailable = why(error);
     db = null;
-    waiting = [];
-    say(pageText('record-unavailable', {why: unavailable}), true);
+    if (everOpened) waiting = [];
+    say(standing(), true);
     markUnavailable();
   }
   const ready = new Promise((resolve) => {
@@ -85,8 +110,10 @@ window.tile9Practice = (function () {
   }).then((opened) => {
     if (!opened) return null;
     db = opened;
-    if (unavailable) say('');
+    everOpened = true;
+    const said = unavailable !== null;
     unavailable = null;
+    if (said || settingsRefused) say(standing(), true);
     markUnavailable();
     db.onclose = () => cannotKeep({name: 'closed'});
     db.onversionchange = () => {
@@ -135,12 +162,14 @@ window.tile9Practice = (function () {
     });
   }
 
-  // The record's lines, each as stored; `child` keeps that child's alone.
+  // The record's lines, each as stored (or as this visit has them in memory); `child` keeps
+  // that child's alone.
   function lines(child = '') {
-    return opened().then((database) => {
+    const all = inMemory() ? Promise.resolve(waiting.slice()) : opened().then((database) => {
       const request = database.transaction(kStore).objectStore(kStore).getAll();
       return settled(request);
-    }).then((all) => (child ? all.filter((line) => childOf(line) === child) : all));
+    });
+    return all.then((found) => (child ? found.filter((line) => childOf(line) === child) : found));
   }
   function childOf(line) {
     try {
@@ -153,6 +182,10 @@ window.tile9Practice = (function () {
 
   // Every line (no child given), or one child's lines; unreadable lines stay.
   function forget(child = '') {
+    if (inMemory()) {
+      waiting = child ? waiting.filter((line) => childOf(line) !== child) : [];
+      return Promise.resolve();
+    }
     return opened().then((database) => {
       const t = database.transaction(kStore, 'readwrite', {durability: 'strict'});
       const records = t.objectStore(kStore);
@@ -292,7 +325,7 @@ window.tile9Practice = (function () {
     add(line) {
       if (db) {
         store(line);
-      } else if (!unavailable) {
+      } else if (!everOpened) {
         waiting.push(line);
       }
     },
@@ -349,8 +382,8 @@ window.tile9Practice = (function () {
   // focus, so Return and Space stay the program's.
   function markUnavailable() {
     for (const element of needsStore) {
-      element.setAttribute('aria-disabled', unavailable ? 'true' : 'false');
-      element.classList.toggle('unavailable', unavailable !== null);
+      element.setAttribute('aria-disabled', String(cannotWork()));
+      element.classList.toggle('unavailable', cannotWork());
     }
   }
   const held = new Map();  // button -> its press: {timer, full}
@@ -374,8 +407,8 @@ window.tile9Practice = (function () {
     if (!act) return;
     if (!state.full) {
       say(pageText('hold-hint'));
-    } else if (needsStore.has(element) && unavailable) {
-      say(pageText('record-unavailable', {why: unavailable}), true);
+    } else if (needsStore.has(element) && cannotWork()) {
+      say(standing(), true);
     } else if (module) {
       element.dispatchEvent(new Event('tile9-hold'));
     }

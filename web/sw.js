@@ -12,15 +12,25 @@ function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
-// A file as the build made it. The page has just loaded most files, so the browser's HTTP
-// cache has them: taken from there first, and from the network only when that copy is not
-// the one this worker lists (an older version, or none).
+// What a first visit's page loaded itself and left here for the worker (page.js): the
+// worker's own fetch would load it again where the browser keeps no HTTP cache.
+const PAGE_LOADS = 'tile9-page-loads';
+
+async function ofThisVersion(response, sha256) {
+  if (!response || !response.ok) return null;
+  const body = await response.clone().arrayBuffer();
+  return hex(await crypto.subtle.digest('SHA-256', body)) === sha256 ? response : null;
+}
+
+// A file as the build made it: the page's own load of it, or the copy the browser's HTTP cache
+// has (the page has just loaded most files), or else the network's; whichever is the file this
+// worker lists (not an older version's).
 async function fetchChecked(url, sha256) {
+  const left = await ofThisVersion(await caches.match(url, {cacheName: PAGE_LOADS}), sha256);
+  if (left) return left;
   for (const mode of ['force-cache', 'reload']) {
-    const response = await fetch(new Request(url, {cache: mode}));
-    if (!response.ok) continue;
-    const body = await response.clone().arrayBuffer();
-    if (hex(await crypto.subtle.digest('SHA-256', body)) === sha256) return response;
+    const response = await ofThisVersion(await fetch(new Request(url, {cache: mode})), sha256);
+    if (response) return response;
   }
   throw new Error(`${url} is not the file of this version`);
 }
@@ -33,6 +43,7 @@ async function keepFiles() {
     await cache.put(name, response.clone());
     if (name === 'index.html') await cache.put('./', response);
   }));
+  await caches.delete(PAGE_LOADS);
 }
 
 self.addEventListener('install', (event) => {

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace practice {
@@ -125,31 +125,38 @@ bool MakePrivateFolders(const std::string& folder, std::string& error) {
 
 // The record's own thread for syncing: it syncs the latest descriptor it was given (a copy of
 // the record's, closed once synced), so that writes that came while it synced share one sync.
+// It runs only while a sync is pending and ends with the last one, so that a program at rest
+// has no thread of the record's.
 struct RecordFile::Syncer {
-  explicit Syncer(int (*syncFile)(int)) : sync(syncFile) {
-    thread = std::thread([this] { Run(); });
-  }
-  ~Syncer() {
-    if (thread.joinable()) Stop();
-  }
-  // Syncs what is pending and ends the thread: why the first failed sync failed, or empty.
+  explicit Syncer(int (*syncFile)(int)) : sync(syncFile) {}
+  ~Syncer() { Stop(); }
+  // Waits for the pending syncs: why the first failed sync failed, or empty.
   std::string Stop() {
+    std::thread last;
     {
       const std::lock_guard<std::mutex> hold(lock);
-      stop = true;
+      last = std::move(thread);
     }
-    wake.notify_one();
-    thread.join();
-    return failure;
+    if (last.joinable()) last.join();
+    return Failure();
   }
-  // Asks for `fd`, a descriptor of the syncer's own, to be synced and closed.
-  void Ask(int fd) {
-    {
-      const std::lock_guard<std::mutex> hold(lock);
-      if (pending >= 0) close(pending);
-      pending = fd;
+  // Asks for `fd`, a descriptor of the syncer's own, to be synced and closed; false (and `fd`
+  // left to the caller) when no thread could be started for it.
+  bool Ask(int fd) {
+    const std::lock_guard<std::mutex> hold(lock);
+    if (!running) {
+      // The thread of the last syncs let go of the lock for good: it has ended, or is ending.
+      if (thread.joinable()) thread.join();
+      try {
+        thread = std::thread([this] { Run(); });
+      } catch (const std::system_error&) {
+        return false;
+      }
+      running = true;
     }
-    wake.notify_one();
+    if (pending >= 0) close(pending);
+    pending = fd;
+    return true;
   }
   // Why the first failed sync failed; empty while none has.
   std::string Failure() {
@@ -159,9 +166,7 @@ struct RecordFile::Syncer {
 
   void Run() {
     std::unique_lock<std::mutex> hold(lock);
-    for (;;) {
-      wake.wait(hold, [this] { return stop || pending >= 0; });
-      if (pending < 0) return;
+    while (pending >= 0) {
       const int fd = pending;
       pending = -1;
       hold.unlock();
@@ -171,13 +176,13 @@ struct RecordFile::Syncer {
       hold.lock();
       if (!synced && failure.empty()) failure = why;
     }
+    running = false;
   }
 
   int (*sync)(int);
   std::mutex lock;
-  std::condition_variable wake;
   int pending = -1;
-  bool stop = false;
+  bool running = false;
   std::string failure;
   std::thread thread;
 };
@@ -261,11 +266,10 @@ bool RecordFile::Append(const std::string& line) {
     return false;
   }
   if (syncer_ != nullptr) {
+    // Without a copy or a thread for it, this line is synced in line.
     const int copy = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-    if (copy >= 0) {
-      syncer_->Ask(copy);
-      return true;
-    }
+    if (copy >= 0 && syncer_->Ask(copy)) return true;
+    if (copy >= 0) close(copy);
   }
   if (sync_(fd_) != 0 && errno != EINVAL) {
     Fail("cannot sync the practice record " + path_ + ": " + std::strerror(errno));

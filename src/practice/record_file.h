@@ -44,11 +44,14 @@ inline constexpr char kRecordStoppedTitle[] = "（きろくを　かけません
 // being replaced or removed.
 //
 // Each line is written with one write() before Append returns, so a crash or a kill loses at
-// most the line being written. `sync` (fdatasync; the benchmarks slow it) then puts it on the
-// disk: in line, so that a power cut too loses at most that line; or, with `syncAside`, on a
-// thread of the record's own, so that a slow disk never holds up the caller (the window's
-// pictures): a power cut then loses at most the lines written since the last sync that
-// finished, those of about one sync's time. A failed sync aside fails the next Append.
+// most the line being written (cut off, it is skipped when read). `sync` (fdatasync; the
+// benchmarks slow it) then puts it on the disk: in line, so that a power cut too loses at most
+// that line; or, with `syncAside`, on a thread of the record's own, so that a slow disk never
+// holds up the caller (the window's pictures). A line is on the disk once a sync that began
+// after its write has ended, and lines written during a sync get the next one: a power cut
+// then loses the lines written since the last ended sync began, at most two syncs' time (with
+// a sync of 400 ms, the last 0.8 s). The thread runs only while a sync is pending. A failed
+// sync aside fails the next Append (or, after the last, the record's close).
 class RecordFile {
  public:
   explicit RecordFile(std::string path, const char* program = "tile9",

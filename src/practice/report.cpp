@@ -97,10 +97,12 @@ std::string Race(const Summary& s, Language l, int level) {
     strip.push_back(result == format::kWon ? kGreen : result == format::kLost ? kRed : kGrey);
   }
   const std::string races = Int(s.won + s.lost + s.left);
-  // Without a right answer there is no time to give: the words say so.
+  // Without a right answer there is no time to give: the words say so, and say why when the
+  // right answers were all typed ahead of their questions.
   std::string words =
       s.raceRight == 0
-          ? Format("race.noright", l, {races, Int(s.won), Int(s.lost), Int(s.left)})
+          ? Format(s.raceRightAhead > 0 ? "race.ahead" : "race.noright", l,
+                   {races, Int(s.won), Int(s.lost), Int(s.left)})
           : Format("race.words", l,
                    {races, Int(s.won), Int(s.lost), Int(s.left),
                     Figure(s.meanRightSeconds, Point(l)), Figure(s.meanLastTenSeconds, Point(l))});

@@ -91,6 +91,8 @@ void Summariser::Add(const Event& e) {
       rightSeconds_ += seconds;
       answers_[when] = {day, seconds};
       KeepLatest(answers_, kRaceAnswersShown);
+    } else if (e.Truth(format::kRight)) {
+      ++sum_.raceRightAhead;
     }
   } else if (e.Is(format::kRaceEnd)) {
     const std::string& result = e.Name(format::kResult);

@@ -66,6 +66,7 @@ struct Summary {
   std::vector<RaceAnswer> raceAnswers;
   std::vector<std::string> raceResults;  // "won", "lost", "left"
   int64_t raceRight = 0, won = 0, lost = 0, left = 0;
+  int64_t raceRightAhead = 0;  // right answers typed ahead: not in raceRight, no time of theirs
   double meanRightSeconds = 0, meanLastTenSeconds = 0;
 
   // The falling-tile game: bars, hits and the last speed on each day it was played, oldest

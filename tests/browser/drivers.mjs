@@ -9,12 +9,16 @@ import {createServer} from 'node:net';
 import puppeteer from 'puppeteer-core';
 import {Builder, Key, Origin} from 'selenium-webdriver';
 
-export async function firefox(executablePath) {
+// `prefs`: Firefox's preferences for the whole browser (its cookies blocked, say).
+export async function firefox(executablePath, prefs = {}) {
   const browser = await puppeteer.launch({browser: 'firefox', executablePath, headless: true,
-                                          protocol: 'webDriverBiDi'});
+                                          protocol: 'webDriverBiDi', extraPrefsFirefox: prefs});
   return {
     name: 'firefox',
     touch: true,  // taps arrive as touch pointer events
+    // Its audio contexts never start without a sound device (headless here), not even inside a
+    // click: their clocks stand at 0.
+    plays: false,
     async newPage(viewport) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
@@ -27,6 +31,7 @@ export async function firefox(executablePath) {
       return {
         problems,
         evaluate: (what, arg) => page.evaluate(what, arg),
+        addInitScript: (what) => page.evaluateOnNewDocument(what),
         keyboard: page.keyboard,
         goto: (url) => page.goto(url),
         reload: () => page.reload(),
@@ -76,6 +81,7 @@ export async function webkit(driverPath, miniBrowserPath) {
   return {
     name: 'webkit',
     touch: false,  // WebKitGTK's WebDriver offers no touch input
+    plays: true,
     async newPage(viewport) {
       const driver = await new Builder().usingServer(server).withCapabilities({
         'browserName': 'MiniBrowser',

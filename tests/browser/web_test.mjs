@@ -225,18 +225,141 @@ async function pressGrph(page, key) {
   await page.keyboard.up('Alt');
 }
 
-// The CPU the page's main thread spends while the program waits for input, as a share of real
-// time.
-// Return on a drill's question: the slide, then, after the praise's eight beeps, the answer.
-async function answerDrill(page, captures) {
+// Return on a drill's question: the slide, then, after the praise's eight beeps, the answer
+// (its pictures in `captures`, where given).
+async function answerDrill(page, captures = null) {
   await page.keyboard.press('Enter');
   const answered = (await record(page)).inputs.at(-1).at;
   await untilVirtual(page, 'the slide', answered, 3);
-  captures.push(await capture(page, 'slide'));
-  await until(page, 'the praise', () => tile9.log().filter(([, e]) => e === 'beep').length >= 8);
+  if (captures) captures.push(await capture(page, 'slide'));
+  await until(page, 'the praise', (from) => tile9.log().filter(([at, e]) => at > from && e === 'beep').length >= 8,
+              answered);
   const lastBeep = (await log(page)).filter(([, e]) => e === 'beep').at(-1)[0];
   await untilVirtual(page, 'the answer', lastBeep, 0.5);
-  captures.push(await capture(page, 'answer'));
+  if (captures) captures.push(await capture(page, 'answer'));
+}
+
+// --- Sound: the program's sounds on the page's audio context, which the page opens for a key,
+// click or touch (or a sound) and closes once quiet while the program waits for input.
+
+// Where the web host puts a sound when it ties virtual time to the audio context's clock: this
+// far ahead of the play position; it ties it afresh where a sound would fall further ahead
+// than the slack beyond that, or behind the play position.
+const kSoundLatency = 0.05;
+const kSoundSlack = 0.25;
+
+// The sound events of the page's event log after virtual time `from`: [nanos, event].
+async function soundEvents(page, from) {
+  return (await log(page)).filter(([at, e]) => at > from && (e === 'beep' || e.startsWith('tone ')));
+}
+
+// The sounds that went to the audio context for `events` (the log's sound events, in order):
+// one each, as long as the program asked, never behind the play position it was placed
+// against nor further ahead than the latency and slack; each as far after the one before as in
+// virtual time, to the sample, unless virtual time was tied afresh there (the program fell
+// behind real time), which puts it exactly the latency ahead. The first sound on a context that
+// had none (`fresh`) ties it: the latency ahead of the new context's play position.
+function checkSounds(label, sounds, events, fresh) {
+  check(sounds.length === events.length && sounds.length > 0,
+        `${label}: ${sounds.length} sounds went to the audio context for ${events.length} in the log`);
+  sounds.forEach((s, i) => {
+    const [at, event] = events[i];
+    const seconds = event === 'beep' ? 0.04 : Number(event.split(' ')[2]) / 18.2;
+    check(Math.abs(s.count / s.rate - seconds) < 0.001, `${label}: sound ${i} ('${event}') lasts ${s.count / s.rate} s`);
+    const latency = Math.trunc(kSoundLatency * s.rate);
+    const ahead = s.start - s.played;
+    check(ahead > 0 && ahead <= latency + Math.trunc(kSoundSlack * s.rate),
+          `${label}: sound ${i} went ${ahead / s.rate} s ahead of the audio context's play position`);
+    const tied = ahead === latency;
+    if (i === 0) {
+      check(!fresh || tied, `${label}: the first sound on a new audio context went ${ahead / s.rate} s ahead ` +
+                            `of its play position, not ${kSoundLatency} s`);
+      return;
+    }
+    const apart = s.start - sounds[i - 1].start;
+    const timed = Math.round((at - events[i - 1][0]) * s.rate / kNanos);
+    check(Math.abs(apart - timed) <= 1 || tied,
+          `${label}: sound ${i} is ${apart} samples after the one before, the program timed them ${timed} apart`);
+  });
+}
+
+// At a drill's Return prompt once the audio context has closed in the quiet: Return opens a new
+// one, the praise's eight beeps go to it where the program timed them on its clock, and it
+// plays them all before it closes again (in an engine whose contexts run: `plays`).
+async function praiseAfterQuiet(page, label, captures, plays = true) {
+  await until(page, 'the sound closed at the prompt', () => tile9.seen.audioState() === 'none');
+  const contexts = await page.evaluate(() => tile9.seen.audioContexts());
+  const from = (await record(page)).now;
+  await answerDrill(page, captures);
+  const events = await soundEvents(page, from);
+  const sounds = (await page.evaluate(() => tile9.seen.sounds)).filter((s) => s.context > contexts);
+  check(events.length === 8 && sounds.every((s) => s.context === contexts + 1),
+        `${label}: the praise went to audio contexts ${sounds.map((s) => s.context)}, not to the one its Return opened`);
+  checkSounds(`${label}, the praise`, sounds, events, true);
+  await until(page, 'the sound closed after the praise', () => tile9.seen.audioState() === 'none');
+  const playedTo = await page.evaluate(() => tile9.seen.audioClosedAt);
+  const end = sounds.at(-1);
+  check(!plays || playedTo >= (end.start + end.count) / end.rate,
+        `${label}: the audio context closed at ${playedTo} s, before the praise's end`);
+}
+
+// The falling-tile game goes on by itself: after the key that starts it, bars fall and land
+// with no key, the second landing long after the first one's sound (the pause after a landing
+// and a whole fall, longer than the page's quiet before closing). Each landing's sound (a hit's
+// beeps, a miss's low tone) plays on the context the starting key opened, open all the while:
+// one opened for a sound outside a key, click or touch would not start in Safari. Where the
+// engine's contexts run (`plays`), it plays the second landing's sound through.
+async function landingsWithoutKeys(page, label, plays = true) {
+  await pressGrph(page, 'Digit7');
+  await untilState(page, 'the falling-tile game', (s) => s.exercise === 'FallingTileGame');
+  await untilVirtual(page, 'the start prompt', (await record(page)).inputs.at(-1).at, 4);
+  await page.keyboard.press('Enter');
+  const started = (await record(page)).inputs.at(-1).at;
+  const [contexts, before] = await page.evaluate(() => [tile9.seen.audioContexts(), tile9.seen.sounds.length]);
+  // The second landing's sounds come more than a second after the first's, and are all asked
+  // for within a second.
+  const secondLanding = (events) => events.findIndex(([at], i) => i > 0 && at - events[i - 1][0] > kNanos);
+  let events = [];
+  for (const deadline = Date.now() + 2 * kDeadline; ; await pause(100)) {
+    events = await soundEvents(page, started);
+    const second = secondLanding(events);
+    if (second > 0 && (await record(page)).now > events[second][0] + kNanos) break;
+    check(Date.now() < deadline, `${label}: waited in vain for two landings (sounds ${JSON.stringify(events)})`);
+  }
+  const gap = (events[secondLanding(events)][0] - events[secondLanding(events) - 1][0]) / kNanos;
+  check(gap > 6, `${label}: the second landing came ${gap} s after the first one's sound, too soon to show the quiet`);
+  events = events.filter(([at]) => at <= events[secondLanding(events)][0] + kNanos);
+  const all = await page.evaluate(() => tile9.seen.sounds);
+  const sounds = all.slice(before, before + events.length);
+  check(sounds.every((s) => s.context === contexts),
+        `${label}: the landings went to audio contexts ${sounds.map((s) => s.context)}, not to the one open at the start`);
+  checkSounds(`${label}, the landings`, sounds, events, !all.slice(0, before).some((s) => s.context === contexts));
+  const end = (sounds.at(-1).start + sounds.at(-1).count) / sounds.at(-1).rate;
+  for (const deadline = Date.now() + kDeadline; ; await pause(100)) {
+    const [state, time, opened] = await page.evaluate(() =>
+      [tile9.seen.audioState(), tile9.seen.audioTime(), tile9.seen.audioContexts()]);
+    check(opened === contexts, `${label}: an audio context was opened for a landing`);
+    if (!plays || (state === 'running' && time >= end)) break;
+    check(Date.now() < deadline, `${label}: the audio context is ${state} at ${time} s, short of the ` +
+                                 `second landing's end at ${end} s`);
+  }
+  await page.keyboard.press('Escape');
+  await untilState(page, 'the menu after the game', (s) => s.mode === 82 && s.exercise === null);
+}
+
+// Chromium: the landings without keys, then a drill's praise on a new context after theirs
+// closed at the prompt (the sounds' track starting afresh on it).
+async function soundsOnTheirClock(browser, url) {
+  const context = await browser.newContext({viewport: {width: 1400, height: 900}, locale: 'ja-JP'});
+  const page = await openPage(context, url);
+  await landingsWithoutKeys(page, 'chromium');
+  await pressGrph(page, 'Digit2');
+  await untilState(page, 'the drill', (s) => s.exercise === 'RunSubtractionDrill');
+  await untilVirtual(page, 'the question', (await record(page)).inputs.at(-1).at, 2.5);
+  await praiseAfterQuiet(page, 'chromium', null);
+  noProblems(page, 'sounds');
+  await context.close();
+  console.log('sounds: the landings without keys on one context, the praise on a new one, each where timed');
 }
 
 async function idleShare(page, seconds) {
@@ -253,7 +376,7 @@ async function idleShare(page, seconds) {
 }
 
 // The CPU time of every thread of the browser's processes (all of this test's child
-// processes, the browser's alone while a figure is taken), in nanoseconds.
+// processes, the browser's alone while a figure is taken), in nanoseconds, by thread.
 function browserNanos() {
   const root = process.pid;
   const parents = new Map();
@@ -270,17 +393,26 @@ function browserNanos() {
     for (let p = pid; p > 1; p = parents.get(p)) if (p === root) return true;
     return false;
   };
-  let nanos = 0;
+  const nanos = new Map();
   for (const pid of parents.keys()) {
     if (pid === root || !ours(pid)) continue;
     try {
       for (const task of readdirSync(`/proc/${pid}/task`)) {
-        nanos += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+        nanos.set(task, Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]));
       }
     } catch {
       // gone meanwhile
     }
   }
+  return nanos;
+}
+
+// The browser's CPU time since `before` (browserNanos), in nanoseconds: of the threads there
+// now, what they spent since then (all of it for a thread started since). A thread that ended
+// meanwhile takes its share with it, rather than making the sum fall.
+function browserNanosSince(before) {
+  let nanos = 0;
+  for (const [task, spent] of browserNanos()) nanos += spent - (before.get(task) || 0);
   return nanos;
 }
 
@@ -292,7 +424,7 @@ async function browserShare(windows = 7) {
     const before = browserNanos();
     const start = process.hrtime.bigint();
     await pause(1000);  // the measurement's window
-    shares.push((browserNanos() - before) / Number(process.hrtime.bigint() - start));
+    shares.push(browserNanosSince(before) / Number(process.hrtime.bigint() - start));
   }
   return shares.sort((a, b) => a - b)[windows >> 1];
 }
@@ -642,8 +774,9 @@ async function hiddenAndTypedAhead(browser, url) {
   console.log(`hidden: the clock stood still for 2 s; typed ahead: ${questions.length} questions marked`);
 }
 
-// A browser whose IndexedDB fails: to open (the program plays; every record button says why it
-// cannot work, and opens no tab; a passing line gives way to that again), and, once open, to
+// A browser whose IndexedDB fails: to open (the program plays; the record buttons work from the
+// visit's events, held in memory, and the notice says they are not kept; a passing line gives
+// way to that again), and, once open, to
 // write, to read and to forget (each a line in the notice, the report's tab closed again). The
 // picture is of a size that leaves room for the bar above it, but not for the bar and a long
 // notice: the picture makes room.
@@ -671,22 +804,23 @@ async function failingStore(browser, url) {
   await until(page, 'the menu', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
   const unavailable = 'このブラウザでは練習の記録を保存できません（UnknownError）。プログラムはそのまま使えます。';
   await noticeSays(page, unavailable);
-  await pressGrph(page, 'Digit2');
-  await untilState(page, 'the drill without a record', (s) => s.exercise === 'RunSubtractionDrill');
-  check(await page.locator('#report-tool').getAttribute('aria-disabled') === 'true',
-        'the report button does not say it cannot work');
-  await page.locator('#report-tool').click({force: true});  // (aria-disabled, yet it explains)
+  await playDrill(page, 'the store failing to open');
+  const held = (await storedEvents(page)).map((e) => e.e).join(' ');
+  check(held === 'session_start enter drill_question leave', `the visit's record in memory holds ${held}`);
+  check(await page.locator('#report-tool').getAttribute('aria-disabled') === 'false',
+        'the report button says it cannot work with the record in memory');
+  await page.locator('#report-tool').click();
   await noticeSays(page, '大人の方：2秒ほど長く押してください。');
   await noticeSays(page, unavailable);
   await page.evaluate(() => tile9Practice.say(''));
   await until(page, 'the bar without the notice in the letterbox', () => document.getElementById('page').className === '');
   let tabs = 0;
   context.on('page', () => tabs++);
-  await hold(page, '#report-tool');
+  const words = await heldTab(page, context, '#report-tool');
+  check(words.includes('９－２がた：1 問。'), `the report of the visit in memory says: ${words}`);
   await noticeSays(page, unavailable);
   await checkControls(page, 'the store failing');
-  await pause(500);  // a tab the press would open
-  check(tabs === 0, 'the report opened without a record');
+  check(tabs === 1, `the report of the visit in memory opened ${tabs} tabs`);
   noProblems(page, 'the store failing to open');
 
   await page.evaluate(() => sessionStorage.clear());
@@ -717,6 +851,186 @@ async function failingStore(browser, url) {
   noProblems(page, 'the store failing');
   await context.close();
   console.log('a failing store: the program plays, each failure one line beside the buttons');
+}
+
+// --- Storage the browser refuses or has no room in.
+
+// Every error the page does not handle, from its first script on.
+function collectUnhandled() {
+  window.tile9Unhandled = [];
+  window.addEventListener('error', (event) => tile9Unhandled.push(`error: ${event.message}`));
+  window.addEventListener('unhandledrejection', (event) => {
+    const reason = event.reason;
+    tile9Unhandled.push(`unhandled rejection: ${(reason && (reason.name || reason.message)) || reason}`);
+  });
+}
+async function nothingUnhandled(page, label) {
+  const unhandled = await page.evaluate(() => window.tile9Unhandled);
+  check(Array.isArray(unhandled) && unhandled.length === 0, `${label}: ${JSON.stringify(unhandled)}`);
+}
+
+// A press held on a record button with Space on the button focused: the adult's way in with
+// a keyboard, in every engine.
+async function holdWithSpace(page, selector) {
+  await page.evaluate((s) => document.querySelector(s).focus(), selector);
+  await page.keyboard.down(' ');
+  await until(page, `${selector} held full`, (s) => document.querySelector(s).classList.contains('full'), selector);
+  await page.keyboard.up(' ');
+}
+
+// Every button of the page answers with this visit's storage refused or full: the bar's own
+// buttons work, the record's work from what the page has (the report in its tab, the CSV and
+// JSONL offered, a child added and forgotten, the class report's file choice), and the notice
+// comes back to `standing`, its one line on what is not kept. The browser's own windows (the
+// tab, the file choice, the questions) are watched or answered in the page.
+async function everyButtonAnswers(page, label, standing) {
+  await page.evaluate(() => {
+    window.tile9Offered = [];
+    // (the page's policy lets it fetch no blob: the files are read as they were made)
+    window.tile9Blobs = new Map();
+    const make = URL.createObjectURL;
+    URL.createObjectURL = (blob) => {
+      const address = make.call(URL, blob);
+      tile9Blobs.set(address, blob);
+      return address;
+    };
+    HTMLAnchorElement.prototype.click = function () {
+      tile9Offered.push({name: this.download, href: this.href});
+    };
+    window.tile9Tabs = [];
+    const open = window.open;
+    window.open = (...args) => {
+      const tab = open.apply(window, args);
+      tile9Tabs.push(tab);
+      return tab;
+    };
+    window.confirm = () => true;
+    window.prompt = () => 'Leo';
+    window.tile9Chosen = 0;
+    document.getElementById('class-files').click = () => { window.tile9Chosen++; };
+  });
+  // What each of the bar's buttons changes: pressed once it differs, pressed again it is back
+  // (the help closes with its own keys).
+  const look = () => ({
+    'help-tool': !document.getElementById('help').hidden,
+    'keys-tool': !document.getElementById('touch-keys').hidden,
+    'aspect-tool': document.getElementById('screen').style.transform,
+    'exact-tool': document.getElementById('exact-tool').getAttribute('aria-pressed'),
+    'full-tool': document.fullscreenElement !== null,
+  });
+  const before = await page.evaluate(look);
+  for (const id of Object.keys(before)) {
+    if (await page.evaluate((i) => document.getElementById(i).hidden, id)) continue;
+    for (const changed of [true, false]) {
+      if (id === 'help-tool' && !changed) await page.keyboard.press('Escape');
+      else await page.click(`#${id}`);
+      await until(page, `${label}: ${id} pressed`, `(${look})()[${JSON.stringify(id)}] ` +
+                  `${changed ? '!==' : '==='} ${JSON.stringify(before[id])}`);
+    }
+  }
+
+  await holdWithSpace(page, '#report-tool');
+  await until(page, `${label}: the report in its tab`, () => {
+    const tab = window.tile9Tabs[0];
+    return tab && !tab.closed && tab.location.href.startsWith('blob:') && tab.document.querySelector('h1') !== null;
+  });
+  const report = await page.evaluate(() => {
+    const tab = window.tile9Tabs[0];
+    const words = tab.document.body.innerText;
+    tab.close();
+    return {words, tabs: window.tile9Tabs.length};
+  });
+  check(report.tabs === 1 && report.words.length > 0, `${label}: the report gave ${JSON.stringify(report)}`);
+  const offered = async (selector, index) => {
+    await holdWithSpace(page, selector);
+    await until(page, `${label}: ${selector}'s file`, (i) => window.tile9Offered.length > i, index);
+    return page.evaluate(async (i) => {
+      const {name, href} = window.tile9Offered[i];
+      return {name, text: await tile9Blobs.get(href).text()};
+    }, index);
+  };
+  const csv = await offered('#export-tool', 0);
+  check(csv.name === 'tile9-record.csv' && /\r\n[^\r\n]*,drill_question,,NineMinusTwo,/.test(csv.text),
+        `${label}: the CSV is ${JSON.stringify(csv)}`);
+  const jsonl = await offered('#jsonl-tool', 1);
+  const held = await page.evaluate(() => tile9Practice.text());
+  check(jsonl.name === 'tile9-record.jsonl' && held.includes('"drill_question"') && jsonl.text === `${held}\n`,
+        `${label}: the JSONL is ${JSON.stringify(jsonl)} of ${JSON.stringify(held)}`);
+  await holdWithSpace(page, '#add-child-tool');
+  await until(page, `${label}: Leo chosen`, () => document.getElementById('child-tool').value === 'Leo');
+  await holdWithSpace(page, '#class-tool');
+  await until(page, `${label}: the class report's file choice`, () => window.tile9Chosen === 1);
+  // Forgetting everything: the record is empty, the names gone.
+  await page.evaluate(() => {
+    const choice = document.getElementById('child-tool');
+    choice.value = '';
+    choice.dispatchEvent(new Event('change'));
+  });
+  await holdWithSpace(page, '#forget-tool');
+  await until(page, `${label}: the record forgotten`, async () =>
+    (await tile9Practice.text()) === '' && document.getElementById('child-tool').options.length === 1);
+  await noticeSays(page, standing);
+}
+
+// The choice of a language in the bar, then the page in it: for this visit where nothing can
+// be kept, a reload included.
+async function switchLanguageForTheVisit(page, label, language) {
+  await page.evaluate((l) => {
+    const choice = document.getElementById('language-tool');
+    choice.value = l;
+    choice.dispatchEvent(new Event('change'));
+  }, language);
+  const inLanguage = (l) => window.tile9 && tile9.running() && tile9.seen.frames > 0 &&
+      tile9.language() === l && document.documentElement.lang === l.replace(/_/g, '-');
+  await until(page, `${label}: the page in ${language}`, inLanguage, language);
+  await page.reload();
+  await until(page, `${label}: the page in ${language} after a reload`, inLanguage, language);
+}
+
+// A drill's question answered and left: the program plays.
+async function playDrill(page, label) {
+  await pressGrph(page, 'Digit2');
+  const started = (await record(page)).inputs.at(-1).at;
+  await untilState(page, `${label}: the drill`, (s) => s.exercise === 'RunSubtractionDrill');
+  await untilVirtual(page, `${label}: the question`, started, 2.5);
+  await page.keyboard.press('Enter');
+  await until(page, `${label}: the answer in the record`, async () =>
+    (await tile9Practice.text()).includes('"drill_question"'));
+  await page.keyboard.press('Escape');
+  await untilState(page, `${label}: the menu again`, (s) => s.mode === 82 && s.exercise === null);
+}
+
+// localStorage full (as on a device whose other pages have used it up): the program plays,
+// its record is kept in IndexedDB, the help does not come back by itself, every button
+// answers, one line says the settings are not kept, and the language switches for the visit.
+async function fullStorage(browser, url) {
+  const context = await browser.newContext({viewport: {width: 1400, height: 900}, locale: 'ja-JP'});
+  await context.addInitScript(collectUnhandled);
+  // Filled before the page's first visit.
+  await context.addInitScript(() => {
+    if (localStorage.getItem('fill-0') !== null) return;
+    for (let size = 1 << 20, n = 0; size >= 1;) {
+      try {
+        localStorage.setItem(`fill-${n++}`, 'x'.repeat(size));
+      } catch (error) {
+        size >>= 1;
+      }
+    }
+  });
+  const page = await openPage(context, url);
+  check(!page.helpShown, 'a first visit with storage full opened the help by itself');
+  const standing = pageTextIn('ja', 'settings-not-kept').replace('{why}', 'QuotaExceededError');
+  await noticeSays(page, standing);
+  await checkControls(page, 'storage full');
+  await playDrill(page, 'storage full');
+  check((await storedEvents(page)).some((e) => e.e === 'drill_question'), 'storage full: the drill not in IndexedDB');
+  await everyButtonAnswers(page, 'storage full', standing);
+  await switchLanguageForTheVisit(page, 'storage full', 'en');
+  await noticeSays(page, pageTextIn('en', 'settings-not-kept').replace('{why}', 'QuotaExceededError'));
+  await nothingUnhandled(page, 'storage full');
+  noProblems(page, 'storage full');
+  await context.close();
+  console.log('storage full: the program plays, every button answers, the language holds for the visit');
 }
 
 async function desktop(browser, url) {
@@ -801,19 +1115,7 @@ async function desktop(browser, url) {
   const over = Math.max(menuBrowser, promptBrowser) - emptyShare;
   figures.push(`idle budget (${kIdleBudget * 100}% of a core above an empty page): ` +
                (over <= kIdleBudget ? 'met' : `NOT MET, ${(over * 100).toFixed(2)}% above`));
-  await answerDrill(page, captures);
-  const sounds = await page.evaluate(() => tile9.seen.sounds);
-  check(sounds.length === 8 && sounds.every((s) => Math.abs(s.count / s.rate - 0.04) < 0.001),
-        `the audio context got ${JSON.stringify(sounds)}, not eight 0.04 s beeps`);
-  // The Return key opened an audio context for the praise: no beep was put before its play
-  // position, and it played them all before it closed.
-  check(sounds.every((s) => s.start / s.rate >= s.at),
-        `a beep went to the audio context after its time: ${JSON.stringify(sounds)}`);
-  await until(page, 'the sound closed after the praise', () => tile9.seen.audioState() === 'none');
-  const playedTo = await page.evaluate(() => tile9.seen.audioClosedAt);
-  const end = sounds.at(-1);
-  check(playedTo >= (end.start + end.count) / end.rate,
-        `the audio context closed at ${playedTo} s, before the last beep's end`);
+  await praiseAfterQuiet(page, 'desktop', captures);
   await page.keyboard.press('Escape');
   await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
   captures.push(await capture(page, 'menu-again'));
@@ -835,17 +1137,7 @@ async function desktop(browser, url) {
   // Offline: once the service worker keeps the files, a second load needs no server.
   await until(page, 'the files kept for offline use', async () =>
     navigator.serviceWorker.controller !== null && !!(await caches.match('tile9.wasm')));
-  // The first visit fetched each file once: the page's own loads, then the service worker
-  // for the files the page did not need yet. The tab's icon is the browser's own load, which
-  // shares no cache with the page's.
-  const again = [...served].filter(([path, n]) => (n > 1 && path !== '/icon-32.png') ||
-                                                  (path === '/index.html' && served.has('/')));
-  check(again.length === 0, `the first visit fetched more than once: ${JSON.stringify(again)}`);
-  const bytes = [...served.keys()]
-    .map((path) => join(site, path === '/' ? 'index.html' : path))
-    .filter((file) => existsSync(file))
-    .reduce((sum, file) => sum + statSync(file).size, 0);
-  figures.push(`first visit ${served.size} requests for ${(bytes / 1024 / 1024).toFixed(2)} MB of files, each file once`);
+  fetchedOnce('chromium');
   await practiceRecord(page, context);
   noProblems(page, 'the practice record');
   await new Promise((done) => {
@@ -865,6 +1157,27 @@ async function desktop(browser, url) {
                                                           window.tile9 && tile9.seen.frames > 0);
   noProblems(offline, 'offline');
   await context.close();
+}
+
+// The first visit fetched each file once: the page's own loads, then the service worker for
+// the files the page did not need yet (tile9.wasm the page leaves it). The tab's icon is the
+// browser's own load, which shares no cache with the page's. WebKitGTK's session keeps no
+// HTTP cache at all: the document and the files it names, which no script can read, come a
+// second time for the worker there.
+const kNamedByTheDocument = ['/', '/page.css', '/page-texts.js', '/tile9.js', '/page.js', '/record.js'];
+function fetchedOnce(label) {
+  const twice = label === 'webkit' ? kNamedByTheDocument : [];
+  const again = [...served].filter(([path, n]) => (n > (twice.includes(path) ? 2 : 1) && path !== '/icon-32.png') ||
+                                                  (path === '/index.html' && served.has('/')));
+  check(again.length === 0 && served.get('/tile9.wasm') === 1,
+        `${label}: the first visit fetched more than once: ${JSON.stringify(again)}`);
+  const bytes = [...served]
+    .map(([path, n]) => [join(site, path === '/' ? 'index.html' : path), n])
+    .filter(([file]) => existsSync(file))
+    .reduce((sum, [file, n]) => sum + n * statSync(file).size, 0);
+  figures.push(`${label} first visit ${[...served.values()].reduce((a, b) => a + b, 0)} requests for ` +
+               `${(bytes / 1024 / 1024).toFixed(2)} MB of files, ` +
+               (twice.length ? 'the document and the files it names twice, the rest once' : 'each file once'));
 }
 
 // Without scripts the page says it needs them; without tile9.wasm it says, once, that it could
@@ -897,39 +1210,104 @@ async function withoutTheProgram(browser, url) {
   console.log('without scripts and without tile9.wasm: one clear message');
 }
 
-// A new version put out while the page runs: the service worker keeps it, and the page moves
-// to it at the menu, not in the middle of an exercise.
+// A new version put out while a tab stays open: the page looks for it when it is shown again
+// and with its one hourly timer (run here at once), the service worker keeps it, and the page
+// moves to it at the menu, not in the middle of an exercise. A first visit's worker taking
+// over the page is not a new version: nothing reloads then, and a later one still is. A new
+// visit that finds a new version as it starts is not started twice: it moves once the
+// program has left the menu and come back.
+const kUpdateCases = [
+  {label: 'a tab opened on the kept files, shown again', reload: true, look: 'shown'},
+  {label: 'a first visit kept open, shown again', reload: false, look: 'shown'},
+  {label: 'a first visit kept open for an hour', reload: false, look: 'hourly'},
+  {label: 'a new visit', reload: true, look: 'visit'},
+];
 async function update(browser, url) {
-  const context = await browser.newContext({viewport: {width: 1400, height: 900}, deviceScaleFactor: 1,
-                                           locale: 'ja-JP'});
-  const page = await openPage(context, url);
-  await until(page, 'the files kept for offline use', async () =>
-    navigator.serviceWorker.controller !== null && !!(await caches.match('tile9.wasm')));
-  await page.reload();
-  await until(page, 'the menu from the kept files', () => window.tile9 && tile9.running() &&
-                                                        tile9.seen.frames > 0);
-  await pressGrph(page, 'Digit2');
-  await untilState(page, 'the drill', (s) => s.exercise === 'RunSubtractionDrill');
   const worker = join(site, 'sw.js');
   const older = readFileSync(worker, 'utf8');
-  const next = older.replace(/const CACHE = '([^']+)'/, "const CACHE = '$1-next'");
-  check(next !== older, 'no cache name in sw.js');
-  writeFileSync(worker, next);
-  await page.evaluate(() => { window.tile9Marker = true; });
-  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-  await until(page, 'the new version kept', () => tile9.seen.updateWaiting);
-  check(await page.evaluate(() => window.tile9Marker === true &&
-                                  tile9.state().exercise === 'RunSubtractionDrill'),
-        'the new version interrupted the drill');
-  await page.keyboard.press('Escape');
-  await until(page, 'the new version at the menu', () => window.tile9Marker === undefined &&
-                                                        window.tile9 && tile9.seen.frames > 0);
-  const kept = await page.evaluate(() => caches.keys());
-  check(kept.length === 1 && kept[0].endsWith('-next'), `the kept versions are ${kept}`);
-  writeFileSync(worker, older);
-  noProblems(page, 'update');
-  await context.close();
-  console.log('update: the new version kept at once and taken at the menu');
+  for (const [i, {label, reload, look}] of kUpdateCases.entries()) {
+    const context = await browser.newContext({viewport: {width: 1400, height: 900},
+                                             deviceScaleFactor: 1, locale: 'ja-JP'});
+    await context.addInitScript(() => {
+      window.tile9Hidden = false;
+      Object.defineProperty(Document.prototype, 'hidden', {configurable: true,
+        get: () => window.tile9Hidden});
+      Object.defineProperty(Document.prototype, 'visibilityState', {configurable: true,
+        get: () => (window.tile9Hidden ? 'hidden' : 'visible')});
+      window.tile9LongTimers = [];
+      const every = window.setInterval;
+      window.setInterval = (what, ms, ...rest) => {
+        if (ms >= 10 * 60 * 1000) window.tile9LongTimers.push(what);
+        return every(what, ms, ...rest);
+      };
+    });
+    const publish = () => {
+      const next = older.replace(/const CACHE = '([^']+)'/, `const CACHE = '$1-next${i}'`);
+      check(next !== older, 'no cache name in sw.js');
+      writeFileSync(worker, next);
+    };
+    const page = await openPage(context, url);
+    await page.evaluate(() => { window.tile9Marker = true; });
+    await until(page, 'the files kept for offline use', async () =>
+      navigator.serviceWorker.controller !== null && !!(await caches.match('tile9.wasm')));
+    await pause(1000);  // a reload the first worker would have started
+    await until(page, 'the menu', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
+    check(await page.evaluate(() => window.tile9Marker === true && !tile9.seen.updateWaiting),
+          `${label}: the first visit took its own worker for a new version`);
+    if (look === 'visit') publish();
+    if (reload) {
+      await page.reload();
+      await until(page, 'the menu from the kept files', () => window.tile9 && tile9.running() &&
+                                                            tile9.seen.frames > 0);
+      // A visit on the kept files leaves the worker nothing of its own loads.
+      const caches = await page.evaluate(() => caches.keys());
+      check(!caches.includes('tile9-page-loads'), `${label}: a visit on the kept files leaves caches ${caches}`);
+    }
+    if (look === 'visit') {
+      await page.evaluate(() => { window.tile9Marker = true; });
+      await until(page, 'the new version kept', () => tile9.seen.updateWaiting);
+      await pause(1000);  // a reload at the menu the visit started with
+      check(await page.evaluate(() => window.tile9Marker === true),
+            `${label}: the new version started the visit again`);
+    }
+    await pressGrph(page, 'Digit2');
+    await untilState(page, 'the drill', (s) => s.exercise === 'RunSubtractionDrill');
+    await page.evaluate(() => { window.tile9Marker = true; });
+    const show = (hidden) => page.evaluate((h) => {
+      window.tile9Hidden = h;
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    if (look === 'shown') {
+      // Put out while the page is hidden (after any look that hiding it began), found once
+      // shown. (A tab opened on the kept files: Chromium itself looks a while after the visit.)
+      await show(true);
+      await pause(1000);
+      publish();
+      await pause(1000);
+      check(reload || await page.evaluate(() => !tile9.seen.updateWaiting), `${label}: found while hidden`);
+      await show(false);
+    } else if (look === 'hourly') {
+      publish();
+      check(await page.evaluate(() => tile9LongTimers.length) === 1,
+            `${label}: ${await page.evaluate(() => tile9LongTimers.length)} long timers, not one`);
+      await page.evaluate(() => tile9LongTimers[0]());
+    }
+    await until(page, 'the new version kept', () => tile9.seen.updateWaiting);
+    check(await page.evaluate(() => window.tile9Marker === true &&
+                                    tile9.state().exercise === 'RunSubtractionDrill'),
+          `${label}: the new version interrupted the drill`);
+    await page.keyboard.press('Escape');
+    await until(page, 'the new version at the menu', () => window.tile9Marker === undefined &&
+                                                          window.tile9 && tile9.seen.frames > 0);
+    const kept = await page.evaluate(() => caches.keys());
+    check(kept.length === 1 && kept[0].endsWith(`-next${i}`),
+          `${label}: the kept versions are ${kept}`);
+    writeFileSync(worker, older);
+    noProblems(page, `update: ${label}`);
+    await context.close();
+  }
+  console.log(`update: ${kUpdateCases.map((c) => c.label).join(', ')}: ` +
+              'the new version kept and taken at the menu');
 }
 
 // The first cell (1-based row and column) of a caption on the menu, from the harness's text
@@ -1379,32 +1757,75 @@ async function openEnginePage(engine, url, viewport) {
   return page;
 }
 
-// Firefox's figures of the whole browser's idle CPU: at the menu once the page's audio context
-// has closed, and with an empty page alone, once the program's page is closed (Firefox's own
-// start is over by then).
-async function firefoxIdle(engine, page) {
-  if (engine.name !== 'firefox') return 0;
-  await until(page, 'the sound closed at the menu', () => tile9.seen.audioState() === 'none');
-  const atMenu = await browserShare();
-  figures.push(`firefox idle at the menu ${(atMenu * 100).toFixed(2)}% of one core`);
-  return atMenu;
-}
-async function firefoxEmpty(engine, atMenu) {
-  if (engine.name !== 'firefox') return;
-  const blank = await engine.newPage({width: 1400, height: 900});
-  await blank.goto('about:blank');
-  const empty = await browserShare();
-  await blank.close();
-  figures.push(`firefox with an empty page ${(empty * 100).toFixed(2)}% of one core`,
+// Firefox's whole-browser idle CPU at the menu, once a key opened the page's audio context and
+// it closed in the quiet, against an empty page, both under the same conditions: the only tab
+// shows one, then the other, in turn, each time measured in the same way after the same
+// settling (the median of one-second windows: a moment of the browser's own work, as on
+// leaving a page, does not count), once the rest of the test is over (Firefox's own start with
+// it). Reported as the medians of the rounds, and the median of the rounds' differences, each
+// with its range.
+const kIdleRounds = 5;
+const kIdleSettle = 3000;  // ms after a page is shown and quiet before its windows
+const kIdleWindows = 5;    // one-second windows a round
+async function firefoxIdle(engine) {
+  const again = await serve(site, 0);  // the test's server was stopped for the offline load
+  const url = `http://127.0.0.1:${again.address().port}/`;
+  const tab = await engine.newPage({width: 1400, height: 900});
+  const share = async () => {
+    await pause(kIdleSettle);
+    return browserShare(kIdleWindows);
+  };
+  const rounds = [];
+  for (let round = 0; round < kIdleRounds; round++) {
+    await tab.goto('about:blank');
+    const empty = await share();
+    await tab.goto(url);
+    await until(tab, 'the menu', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
+    if (await tab.evaluate(() => !document.getElementById('help').hidden)) await tab.click('#help-close');
+    await tab.keyboard.press('Shift');
+    await until(tab, 'the sound opened at the menu', () => tile9.seen.audioContexts() > 0);
+    await until(tab, 'the sound closed at the menu', () => tile9.seen.audioState() === 'none');
+    rounds.push({empty, menu: await share()});
+  }
+  await tab.close();
+  again.close();
+  const percent = (share) => (share * 100).toFixed(2);
+  const median = (values) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    return {median: sorted[sorted.length >> 1], text: `${percent(sorted[sorted.length >> 1])}% ` +
+            `(${percent(sorted[0])} to ${percent(sorted.at(-1))})`};
+  };
+  const menu = median(rounds.map((r) => r.menu));
+  const empty = median(rounds.map((r) => r.empty));
+  const over = median(rounds.map((r) => r.menu - r.empty));
+  const how = `${kIdleRounds} rounds, each the median of ${kIdleWindows} one-second windows`;
+  figures.push(`firefox idle at the menu ${menu.text} of one core, ${how}`,
+               `firefox with an empty page ${empty.text} of one core, ${how}`,
+               `firefox idle at the menu above an empty page ${over.text} of one core`,
                `firefox idle budget (${kIdleBudget * 100}% of a core above an empty page): ` +
-               (atMenu - empty <= kIdleBudget ? 'met' : `NOT MET, ${((atMenu - empty) * 100).toFixed(2)}% above`));
+               (over.median <= kIdleBudget ? 'met' : `NOT MET, ${percent(over.median)}% above`));
 }
 
 async function otherEngine(engine, url) {
   const label = engine.name;
+  // A first visit, counted; its worker taking over reloads nothing.
+  served.clear();
+  const first = await engine.newPage({width: 1400, height: 900});
+  await first.goto(url);
+  await until(first, 'the menu', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
+  await first.click('#help-close');
+  await first.evaluate(() => { window.tile9Marker = true; });
+  await until(first, 'the files kept for offline use', async () =>
+    navigator.serviceWorker.controller !== null && !!(await caches.match('tile9.wasm')));
+  await pause(1000);
+  await until(first, 'the menu', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
+  check(await first.evaluate(() => window.tile9Marker === true), `${label}: the first visit reloaded itself`);
+  fetchedOnce(label);
+  await first.close();
   const page = await openEnginePage(engine, url, {width: 1400, height: 900});
   check(page.helpShown, `${label}: no help before the first start on a new device`);
   const captures = [await capture(page, 'menu')];
+  await landingsWithoutKeys(page, label, engine.plays);
   await pressGrph(page, 'Digit2');
   const started = (await record(page)).inputs.at(-1).at;
   await untilState(page, 'the drill', (s) => s.exercise === 'RunSubtractionDrill');
@@ -1412,11 +1833,11 @@ async function otherEngine(engine, url) {
   captures.push(await capture(page, 'question'));
   for (let i = 0; i < 5; i++) await page.keyboard.press('F6');
   await untilState(page, 'the shortest interval', (s) => s.SpeedOffset === -5);
-  await answerDrill(page, captures);
+  // The praise on a new context after the landings' one closed at the prompt.
+  await praiseAfterQuiet(page, label, captures, engine.plays);
   await page.keyboard.press('Escape');
   await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
   captures.push(await capture(page, 'menu-again'));
-  const atMenu = await firefoxIdle(engine, page);
   // A touch where the engine offers one, else a click, on a menu button: the speed form.
   const form = await cellPoint(page, menuCell('設定'));
   await (engine.touch ? page.tapAt(form.x, form.y) : page.clickAt(form.x, form.y));
@@ -1466,8 +1887,38 @@ async function otherEngine(engine, url) {
                                                           window.tile9 && tile9.seen.frames > 0);
   noProblems(page, `${label} offline`);
   await page.close();
-  await firefoxEmpty(engine, atMenu);
   console.log(`${label}: keys, ${engine.touch ? 'a touch' : 'a click'}, the record's hold, offline and the end page`);
+}
+
+// Firefox with cookies blocked, whose every touch of the page's storage (localStorage,
+// IndexedDB, the service worker's) throws SecurityError: nothing unhandled, no help by itself
+// on a first visit, one line saying nothing is kept, the program plays, every button answers
+// (the record's from the visit's events), the language switches for the visit.
+async function storageBlocked(url) {
+  const engine = await firefox(opts.firefox, {'network.cookie.cookieBehavior': 2});
+  try {
+    const page = await engine.newPage({width: 1400, height: 900});
+    await page.addInitScript(collectUnhandled);
+    await page.goto(url);
+    await until(page, 'the menu', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
+    check(await page.evaluate(() => document.getElementById('help').hidden),
+          'storage blocked: the help opened by itself, to come again on every visit');
+    const language = (await page.evaluate(() => document.documentElement.lang)).replace(/-/g, '_');
+    const standing = (l) => pageTextIn(l, 'nothing-kept').replace('{why}', 'SecurityError');
+    await noticeSays(page, standing(language));
+    await playDrill(page, 'storage blocked');
+    await everyButtonAnswers(page, 'storage blocked', standing(language));
+    const other = language === 'de' ? 'fr' : 'de';
+    await switchLanguageForTheVisit(page, 'storage blocked', other);
+    await noticeSays(page, standing(other));
+    await playDrill(page, `storage blocked, in ${other}`);
+    await nothingUnhandled(page, 'storage blocked');
+    noProblems(page, 'storage blocked');
+    await page.close();
+  } finally {
+    await engine.close();
+  }
+  console.log('firefox, storage blocked: the program plays, every button answers, the language holds for the visit');
 }
 
 // The page's texts by language, as the build made them from the catalogues.
@@ -1557,6 +2008,7 @@ async function languages(browser, url) {
   await untilVirtual(page, 'a second at the menu', (await record(page)).now, 1);
   await compareWithHarness(page, 'switched', [await capture(page, 'menu')], '');
   check(await chosenName() === '日本語', `the language choice reads '${await chosenName()}'`);
+  check(!page.url().includes('#'), `a choice kept on the device is in the address too: ${page.url()}`);
   check(await page.title() === 'タイルで　ひきざん', `the Japanese page's title is '${await page.title()}'`);
   check(await keyLabels() === 'ESC|GRPH|f·1|f·10|リターン', `the Japanese touch keys read ${await keyLabels()}`);
   noProblems(page, 'languages');
@@ -1632,11 +2084,15 @@ try {
     await keyboardLanguage(browser, url);
     await withoutTheProgram(browser, url);
     await failingStore(browser, url);
+    await fullStorage(browser, url);
     await update(browser, url);
     await hiddenAndTypedAhead(browser, url);
+    await soundsOnTheirClock(browser, url);
     await desktop(browser, url);
   } else {
+    if (opts.engine === 'firefox') await storageBlocked(url);
     await otherEngine(browser, url);
+    if (opts.engine === 'firefox') await firefoxIdle(browser);
   }
 } catch (error) {
   failed = error;

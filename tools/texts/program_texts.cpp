@@ -185,6 +185,7 @@ constexpr std::pair<std::string_view, std::string_view> kReportNotes[] = {
     {"fall.none", "names the game as the main menu's button 7"},
     {"number.point", "the decimal mark of the report's figures (\"0.5 min\", \"2.5 s\"): \".\" in English, \",\" where 0,5 is written; the CSV keeps \".\""},
     {"race.noright", "the race's line while no answer has been right yet: race.words without its times"},
+    {"race.ahead", "the race's line when every right answer was typed ahead of its question, so none has a time: race.words without its times"},
     {"forget.keys", "the terminal's forget prompt (tile9 --forget): the letters for yes and no, N the default; its yes-letter must be forget.yes"},
     {"forget.yes", "the one letter that answers yes at the forget prompt, as forget.keys shows it (y is always taken too)"},
     {"page.span", "the first and the last day of the record, when they differ"},

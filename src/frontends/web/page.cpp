@@ -84,7 +84,7 @@ EM_JS(double, tile9_audio_played, (), {
   return audio ? Math.floor(audio.currentTime * audio.sampleRate) : 0;
 });
 
-EM_JS(void, tile9_play_samples, (double start, const int16_t* samples, int count), {
+EM_JS(void, tile9_play_samples, (double start, double played, const int16_t* samples, int count), {
   var audio = Module.tile9Page.audio;
   if (!audio || count <= 0) return;
   var buffer = audio.createBuffer(1, count, audio.sampleRate);
@@ -103,8 +103,10 @@ EM_JS(void, tile9_play_samples, (double start, const int16_t* samples, int count
   }
   source.start(when);
   Module.tile9Sounding = source;
-  Module.tile9Page.soundPlayed(start, count, audio.sampleRate);
+  Module.tile9Page.soundPlayed(start, count, audio.sampleRate, played);
 });
+
+EM_JS(void, tile9_waiting_for_input, (int waits), { Module.tile9Page.waitForInput(!!waits); });
 
 namespace webfront::page {
 
@@ -134,8 +136,9 @@ void ProgramEnded() { tile9_program_ended(); }
 int OpenAudio() { return tile9_open_audio(); }
 int AudioRate() { return tile9_audio_rate(); }
 int64_t AudioPlayed() { return static_cast<int64_t>(tile9_audio_played()); }
-void PlaySamples(int64_t start, const int16_t* samples, int count) {
-  tile9_play_samples(static_cast<double>(start), samples, count);
+void PlaySamples(int64_t start, int64_t played, const int16_t* samples, int count) {
+  tile9_play_samples(static_cast<double>(start), static_cast<double>(played), samples, count);
 }
+void WaitingForInput(bool waits) { tile9_waiting_for_input(waits ? 1 : 0); }
 
 }  // namespace webfront::page

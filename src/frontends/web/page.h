@@ -48,7 +48,8 @@ void ShowGrphHeld(bool held);
 void ProgramEnded();
 
 // Web Audio, through the page's audio context, which may sound from the first key, click or
-// touch on; the page closes it after a quiet while. Opens one when none is open and returns
+// touch on; the page closes it after a quiet while, only while the program waits for input
+// (WaitingForInput). Opens one when none is open and returns
 // its number (a new number: its play position starts again at 0), 0 while the page may not
 // sound.
 int OpenAudio();
@@ -56,7 +57,10 @@ int OpenAudio();
 int AudioRate();
 // The audio context's play position, in samples.
 int64_t AudioPlayed();
-// Plays `count` samples at play position `start`, cutting off the sound before it there.
-void PlaySamples(int64_t start, const int16_t* samples, int count);
+// Plays `count` samples at play position `start`, cutting off the sound before it there;
+// `played`: the play position it was placed against (AudioPlayed), for the page's record.
+void PlaySamples(int64_t start, int64_t played, const int16_t* samples, int count);
+// The program waits for input (true: no sound comes before a key, click or touch) or goes on.
+void WaitingForInput(bool waits);
 
 }  // namespace webfront::page

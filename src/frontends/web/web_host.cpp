@@ -53,7 +53,19 @@ void WebHost::Sync(pc98::Machine& machine) {
   pacer_.Sync(machine);
 }
 
-void WebHost::Quiet(pc98::Machine& machine, int64_t until) { pacer_.Quiet(machine, until); }
+void WebHost::Quiet(pc98::Machine& machine, int64_t until) {
+  // Only input ends a wait for it, and the page opens its audio context for input: while the
+  // program waits, the page may close the context. A shorter stretch ends in what the program
+  // does next, which may be a sound on its own clock (a falling bar's landing).
+  SetWaiting(until - machine.Now() >= kInputWaitNanos);
+  pacer_.Quiet(machine, until);
+}
+
+void WebHost::SetWaiting(bool waits) {
+  if (waits == waiting_) return;
+  waiting_ = waits;
+  page::WaitingForInput(waits);
+}
 
 bool WebHost::WaitForInput(int64_t nanos) {
   // Input queued since the last sync reaches the program at once.
@@ -75,6 +87,7 @@ void WebHost::QueueClick(int row, int col) {
 
 bool WebHost::TakeInput(pc98::Machine& machine) {
   if (queued_.empty()) return false;
+  SetWaiting(false);
   for (const Input& input : queued_) {
     std::string entry = "{\"at\":" + std::to_string(machine.Now());
     if (input.click) {
@@ -129,7 +142,7 @@ void WebHost::Play(pc98::Machine& machine, const pc98::SquareWave& wave) {
   samples_.clear();
   pc98::AppendSquareWave(samples_, rate, placed.hz, placed.end - placed.start,
                          pc98::kSquareAmplitude);
-  page::PlaySamples(placed.start, samples_.data(), static_cast<int>(samples_.size()));
+  page::PlaySamples(placed.start, played, samples_.data(), static_cast<int>(samples_.size()));
 }
 
 void WebHost::Log(int64_t nanos, const std::string& line) {

@@ -36,6 +36,9 @@ class WebHost final : public pc98::Host, private frontends::RealTimeHost {
   // The longest sleep through a quiet stretch: a program that waits for input wakes the page
   // twice a second.
   static constexpr int64_t kQuietNanos = 500'000'000;
+  // A quiet stretch at least this long is a wait for input (the machine waits a day at a time
+  // for a key, the program's own pauses are seconds).
+  static constexpr int64_t kInputWaitNanos = int64_t{3600} * 1'000'000'000;
   // Entries kept of the input record and of the event log.
   static constexpr size_t kRecordSize = 4096;
 
@@ -76,6 +79,8 @@ class WebHost final : public pc98::Host, private frontends::RealTimeHost {
   // While the page is hidden (another tab, a minimized browser).
   bool Unseen() override;
   void Play(pc98::Machine& machine, const pc98::SquareWave& wave);
+  // Tells the page when the program begins or ends a wait for input.
+  void SetWaiting(bool waits);
 
   std::deque<Input> queued_;
   frontends::Pacer pacer_;
@@ -87,6 +92,7 @@ class WebHost final : public pc98::Host, private frontends::RealTimeHost {
 
   std::optional<pc98::SoundTrack> track_;
   int trackContext_ = 0;  // the page's audio context the track is on (page::OpenAudio)
+  bool waiting_ = false;  // what the page was last told (page::WaitingForInput)
   std::vector<int16_t> samples_;
 
   std::deque<std::string> inputRecord_;  // JSON objects
