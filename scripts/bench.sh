@@ -9,9 +9,13 @@
 # In-process figures come from Google Benchmark (bench/, the median of 5 repetitions); for the
 # baseline the same benchmark sources are compiled against its libraries (a source that does
 # not compile there, because what it measures did not exist, gives "-"). Window figures come
-# from the program under a private Xvfb (no GPU): start to first picture, peak memory and
-# threads after the menu and a drill, CPU share over 10 s at the menu and at a drill's Return
-# prompt, and a recording key's picture under a sync slowed to 400 ms (the slowest of 4 keys).
+# from the program under a private Xvfb (no GPU): start to first picture, peak memory after the
+# menu and a drill, and over 10 idle s at the menu and at a drill's Return prompt (once SDL's
+# audio threads have ended, or after 5 s) its threads, their wakeups (context switches) per
+# second and their CPU share (the scheduler's nanoseconds), once with SDL's dummy audio driver
+# and once with the driver SDL chooses for a real sound server (a private PulseAudio with a
+# null sink, when pulseaudio is installed); the audio driver SDL ran with is shown for each;
+# and a recording key's picture under a sync slowed to 400 ms (the slowest of 4 keys).
 # Whole-process medians of 5 runs.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -20,8 +24,10 @@ BASE=${1:-}
 RUNS=5
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tile9-bench.XXXXXX")
 XVFB_PID=""
+PULSE_PID=""
 cleanup() {
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  [ -n "$PULSE_PID" ] && kill "$PULSE_PID" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$WORK"
 }
@@ -59,13 +65,27 @@ BM_KeyToPictureRecordOnDiskSyncAside|the same, synced aside (the window)|1 ms
 BM_KeyToPictureSlowSyncAside|the same, a sync of 400 ms aside|1 ms
 window:first|window: start to first picture|50 ms
 window:memory|window: peak memory after menu and drill|30 MB
-window:threads|window: threads|-
-window:menu_cpu|window: CPU at the menu|0.3 % core
-window:prompt_cpu|window: CPU at a drill's Return prompt|0.3 % core
+window:dummy.driver|window, SDL_AUDIODRIVER=dummy: audio driver|-
+window:dummy.menu_threads|  threads at the menu|1
+window:dummy.menu_wakeups|  wakeups at the menu|0.1 /s
+window:dummy.menu_cpu|  CPU at the menu|0.3 % core
+window:dummy.prompt_threads|  threads at a drill's Return prompt|1
+window:dummy.prompt_wakeups|  wakeups at a drill's Return prompt|0.1 /s
+window:dummy.prompt_cpu|  CPU at a drill's Return prompt|0.3 % core
+window:real.driver|window, PulseAudio null sink: audio driver|-
+window:real.menu_threads|  threads at the menu|1
+window:real.menu_wakeups|  wakeups at the menu|0.1 /s
+window:real.menu_cpu|  CPU at the menu|0.3 % core
+window:real.prompt_threads|  threads at a drill's Return prompt|1
+window:real.prompt_wakeups|  wakeups at a drill's Return prompt|0.1 /s
+window:real.prompt_cpu|  CPU at a drill's Return prompt|0.3 % core
 window:key_picture|window: a recording key's picture, 400 ms sync|5 ms"
-# Units of the window figures.
-declare -A WINDOW_UNIT=([first]=ms [memory]=MB [threads]="" [menu_cpu]="% core" [prompt_cpu]="% core")
-WINDOW_UNIT[key_picture]=ms
+# Units of the window figures, by their names' ends.
+window_unit() {
+  case $1 in
+    first|key_picture) echo ms ;; memory) echo MB ;; *_cpu) echo "% core" ;; *_wakeups) echo /s ;; *) echo "" ;;
+  esac
+}
 
 # --- In-process benchmarks: name -> median real time in the unit the benchmark reports.
 filter=$(grep '^BM_' <<<"$FIGURES" | cut -d'|' -f1 | sed 's/:.*//' | sort -u | paste -sd'|')
@@ -108,30 +128,86 @@ if [ $need_x = 1 ]; then
   export DISPLAY=":$(head -n1 "$WORK/display")"
 fi
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-cpu_share() {  # pid seconds -> percent of one core
-  local a b t0 t1
-  a=$(ticks "$1"); t0=$(date +%s.%N); sleep "$2"; b=$(ticks "$1"); t1=$(date +%s.%N)
-  awk -v t=$((b - a)) -v hz="$(getconf CLK_TCK)" -v s="$t0" -v e="$t1" \
-    'BEGIN { printf "%.2f\n", 100 * t / hz / (e - s) }'
+# A real audio driver without a sound card: a private PulseAudio server playing into a null
+# sink, in real time as a card would. Sets PULSE_SERVER for the window's runs.
+real_sound=0
+if [ $need_x = 1 ] && command -v pulseaudio >/dev/null; then
+  mkdir -m 700 "$WORK/pulse"
+  HOME="$WORK/pulse" XDG_RUNTIME_DIR="$WORK/pulse" XDG_CONFIG_HOME="$WORK/pulse" \
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
+    -L module-null-sink -L "module-native-protocol-unix socket=$WORK/pulse/native auth-anonymous=1" \
+    >"$WORK/pulse.log" 2>&1 &
+  PULSE_PID=$!
+  for _ in $(seq 100); do [ -S "$WORK/pulse/native" ] && break; sleep 0.1; done
+  [ -S "$WORK/pulse/native" ] && real_sound=1
+fi
+
+# Over $2 idle seconds of process $1: "CPU-percent wakeups-per-second threads", from the
+# scheduler's nanoseconds on the CPU and the context switches, summed over its threads; "-"
+# when its threads changed meanwhile (an ended thread's figures leave the sums).
+idle_figures() {  # pid seconds
+  local tasks0 tasks1 a b t0 t1
+  sums() {
+    awk 'FNR == 1 && FILENAME ~ /schedstat$/ { ns += $1 }
+         /ctxt_switches/ { switches += $2 }
+         END { print ns, switches }' /proc/"$1"/task/*/schedstat /proc/"$1"/task/*/status
+  }
+  tasks0=$(ls "/proc/$1/task"); a=$(sums "$1"); t0=$(date +%s.%N)
+  sleep "$2"
+  tasks1=$(ls "/proc/$1/task"); b=$(sums "$1"); t1=$(date +%s.%N)
+  [ "$tasks0" = "$tasks1" ] || { echo - - -; return; }
+  awk -v a="$a" -v b="$b" -v s="$t0" -v e="$t1" -v n="$(wc -l <<<"$tasks1")" 'BEGIN {
+    split(a, x, " "); split(b, y, " ")
+    printf "%.3f %.1f %d\n", 100 * (y[1] - x[1]) / 1e9 / (e - s), (y[2] - x[2]) / (e - s), n
+  }'
 }
 
-# One run of the window program $1 with its default settings: appends to $WORK/$2.*
+# Waits until process $1 has no thread of SDL's audio (SDLAudio..., SDLHotplug..., PulseHotplug):
+# its device closes once quiet, a moment after the last sound. At most 5 s: an earlier build
+# may keep them.
+audio_rest() {  # pid
+  for _ in $(seq 25); do
+    grep -qsE '^(SDL|Pulse)' /proc/"$1"/task/*/comm || return 0
+    sleep 0.2
+  done
+}
+
+# One idle stretch of process $1 at place $2 (menu, prompt): appends its figures to
+# $WORK/$3.$2_cpu, _wakeups and _threads.
+idle_place() {  # pid place prefix
+  local f
+  audio_rest "$1"
+  read -r -a f <<<"$(idle_figures "$1" 10)"
+  [ "${f[0]}" = - ] && return
+  echo "${f[0]}" >>"$WORK/$3.$2_cpu"
+  echo "${f[1]}" >>"$WORK/$3.$2_wakeups"
+  echo "${f[2]}" >>"$WORK/$3.$2_threads"
+}
+
+# One run of the window program $1 with its default settings and the audio setup $3 (dummy,
+# real): appends to $WORK/$2.* (start to first picture and memory) and $WORK/$2.$3.*
 measure_window() {
-  local out pid wid
-  out=$(XDG_RUNTIME_DIR="$WORK" XDG_DATA_HOME="$WORK/data" "$WORK/first_picture" 4 4 "$1") || return
+  local out pid wid audio=()
+  case $3 in
+    dummy) audio=(SDL_AUDIODRIVER=dummy) ;;
+    real) audio=(PULSE_SERVER="unix:$WORK/pulse/native") ;;
+  esac
+  : >"$WORK/audio.log"
+  out=$(env "${audio[@]}" TILE9_AUDIO_LOG="$WORK/audio.log" XDG_RUNTIME_DIR="$WORK" \
+        XDG_DATA_HOME="$WORK/data" "$WORK/first_picture" 4 4 "$1") || return
   pid=${out% *}
-  echo "${out#* }" >>"$WORK/$2.first"
+  if [ "$3" = dummy ]; then echo "${out#* }" >>"$WORK/$2.first"; fi
   sleep 2
-  cpu_share "$pid" 10 >>"$WORK/$2.menu_cpu"
+  idle_place "$pid" menu "$2.$3"
   wid=$(xdotool search --onlyvisible --class tile9 2>/dev/null | head -n1)
   if [ -n "$wid" ]; then
     xdotool windowfocus --sync "$wid" key alt+2 2>/dev/null
     sleep 3  # calibration and the first question: then the Return prompt
-    cpu_share "$pid" 10 >>"$WORK/$2.prompt_cpu"
+    idle_place "$pid" prompt "$2.$3"
   fi
-  awk '/VmHWM/ { print $2 / 1024 }' "/proc/$pid/status" >>"$WORK/$2.memory"
-  awk '/Threads/ { print $2 }' "/proc/$pid/status" >>"$WORK/$2.threads"
+  if [ "$3" = dummy ]; then awk '/VmHWM/ { print $2 / 1024 }' "/proc/$pid/status" >>"$WORK/$2.memory"; fi
+  # The driver of the device's last open ("?": a program that does not write TILE9_AUDIO_LOG).
+  tail -n1 "$WORK/audio.log" | grep . >>"$WORK/$2.$3.driver" || echo "?" >>"$WORK/$2.$3.driver"
   kill "$pid" 2>/dev/null
   # Gone, or a zombie: the probe that started it has left, so nobody here reaps it.
   while [ -e "/proc/$pid" ] && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ]; do
@@ -140,8 +216,11 @@ measure_window() {
 }
 if [ $need_x = 1 ]; then
   for _ in $(seq $RUNS); do
-    measure_window "$ROOT/build/tile9" after
-    [ -n "$BASE" ] && measure_window "$BASE/build/tile9" before
+    for audio in dummy real; do
+      [ $audio = real ] && [ $real_sound = 0 ] && continue
+      measure_window "$ROOT/build/tile9" after $audio
+      [ -n "$BASE" ] && measure_window "$BASE/build/tile9" before $audio
+    done
   done
 fi
 
@@ -183,7 +262,13 @@ fi
 # --- The table.
 bench_value() { awk -v n="$2" '$1 == n { print $2; exit }' "$WORK/$1.txt"; }
 bench_unit() { awk -v n="$1" '$1 == n { print $3; exit }' "$WORK/after.txt"; }
-window_value() { [ -s "$WORK/$1.$2" ] && median <"$WORK/$1.$2" || echo -; }
+window_value() {
+  [ -s "$WORK/$1.$2" ] || { echo -; return; }
+  case $2 in
+    *.driver) sort "$WORK/$1.$2" | uniq -c | sort -rn | awk '{ print $2; exit }' ;;  # the most common
+    *) median <"$WORK/$1.$2" ;;
+  esac
+}
 # "over" when VALUE (in UNIT) is above BUDGET ("number unit"); times compare across units.
 over_budget() {  # value unit budget
   awk -v v="$1" -v u="$2" -v b="$3" 'BEGIN {
@@ -206,13 +291,15 @@ while IFS='|' read -r key label budget; do
     window:*)
       [ $need_x = 1 ] || continue
       after=$(window_value after "${key#window:}"); before=$(window_value before "${key#window:}")
-      unit=${WINDOW_UNIT[${key#window:}]} ;;
+      unit=$(window_unit "${key#window:}") ;;
   esac
   mark=$(over_budget "${after:--}" "$unit" "$budget")
   [ "$mark" = OVER ] && over=$((over + 1))
   printf '%-46s %12s %12s %12s  %-7s %s\n' "$label" "${before:--}" "${after:--}" "$budget" "$unit" "$mark"
 done <<<"$FIGURES"
 [ $need_x = 1 ] || echo "(window figures skipped: Xvfb, xdotool or a compiler is missing)"
+[ $need_x = 0 ] || [ $real_sound = 1 ] ||
+  echo "(no sound server for the real driver's figures: scripts/install-deps.sh --tests brings pulseaudio)"
 if [ $over -gt 0 ]; then
   echo "$over figure(s) over budget (marked OVER)"
 else

@@ -21,12 +21,14 @@ base=(
 )
 # The test and benchmark libraries, the time zones the record's local times are tested in, the
 # window tests' X server and tools (with XTest and DAMAGE for the benchmarks' key probe), the
-# install and package checkers (diffoscope compares two builds of the package), the three
-# browsers of the web page's test, and clang's libFuzzer for fuzzing.
+# sound server the benchmarks play the window's sound to (a real audio driver without a sound
+# card), the install and package checkers (diffoscope compares two builds of the package), the
+# three browsers of the web page's test, and clang's libFuzzer for fuzzing.
 tests=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   tzdata
   xvfb xdotool x11-utils imagemagick libxtst-dev libxdamage-dev
+  pulseaudio
   desktop-file-utils appstream man-db lintian diffoscope-minimal
   chromium
   clang libclang-rt-14-dev

@@ -40,13 +40,18 @@ bool WindowHost::TakeInput(pc98::Machine& machine) {
   bool input = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) input = Handle(machine, event) || input;
+  // A key or a click may be answered with a sound: the device is ready for it by then.
+  if (input && shownFirst_) sound_.Open();
   return input;
 }
 
-int64_t WindowHost::QuietSleepLimit() { return sound_.NanosUntilPause(); }
+int64_t WindowHost::QuietSleepLimit() {
+  sound_.Idle();  // asked after each wake of a quiet stretch: the device closes when due
+  return sound_.NanosUntilClose();
+}
 
 bool WindowHost::Unseen() {
-  if (unseen_) sound_.Idle();  // no sync runs while unseen to pause it
+  if (unseen_) sound_.Idle();  // no sync runs while unseen to close it
   return unseen_;
 }
 
@@ -109,7 +114,8 @@ bool WindowHost::Show(pc98::Machine& machine) {
   if (std::memcmp(frame_.data(), shown_.data(), frame_.size()) == 0) return false;
   shown_.swap(frame_);
   screen_.Show(shown_.data());
-  sound_.Open();  // once the first picture is up
+  if (!shownFirst_) sound_.Open();  // once the first picture is up
+  shownFirst_ = true;
   return true;
 }
 
