@@ -552,11 +552,26 @@
   let updateWaiting = false;
   let pastStart = false;   // the page used or shown again since it started
   let moveAtMenu = false;  // the next time the program is at its menu, not only after leaving it
-  function noteMenu() {
-    if (!updateWaiting || !program || !help.hidden) return;
+  let moving = false;  // waiting for the record's last events to be written
+  function atMenu() {
     const s = JSON.parse(text('tile9_state'));
-    if (s.mode !== 82 || s.exercise !== null) moveAtMenu = true;
-    else if (moveAtMenu) location.reload();
+    return s.mode === 82 && s.exercise === null;
+  }
+  function noteMenu() {
+    if (!updateWaiting || !program || !help.hidden || moving) return;
+    if (!atMenu()) {
+      moveAtMenu = true;
+    } else if (moveAtMenu) {
+      // Not before the record has the exercise just left: a transaction still open when the
+      // page goes may be lost with it. A record in memory alone stays with this visit.
+      moving = true;
+      const written = window.tile9Practice ? window.tile9Practice.written() : Promise.resolve(true);
+      written.then((kept) => {
+        moving = false;
+        if (kept && help.hidden && atMenu()) location.reload();
+        else if (!kept) updateWaiting = false;
+      });
+    }
   }
   for (const type of ['keydown', 'pointerdown']) {
     window.addEventListener(type, () => { pastStart = true; }, {capture: true, passive: true});

@@ -1240,6 +1240,22 @@ async function update(browser, url) {
         if (ms >= 10 * 60 * 1000) window.tile9LongTimers.push(what);
         return every(what, ms, ...rest);
       };
+      // The record's writes held open while tile9HoldWrites: each transaction kept active by
+      // a chain of reads of its store.
+      window.tile9HoldWrites = false;
+      window.tile9HeldWrites = 0;
+      const add = IDBObjectStore.prototype.add;
+      IDBObjectStore.prototype.add = function (...args) {
+        const request = add.apply(this, args);
+        if (window.tile9HoldWrites) {
+          window.tile9HeldWrites++;
+          const hold = () => {
+            if (window.tile9HoldWrites) this.count().onsuccess = hold;
+          };
+          hold();
+        }
+        return request;
+      };
     });
     const publish = () => {
       const next = older.replace(/const CACHE = '([^']+)'/, `const CACHE = '$1-next${i}'`);
@@ -1296,9 +1312,21 @@ async function update(browser, url) {
     check(await page.evaluate(() => window.tile9Marker === true &&
                                     tile9.state().exercise === 'RunSubtractionDrill'),
           `${label}: the new version interrupted the drill`);
+    // Not before the record has the drill's leaving.
+    const stored = (await storedEvents(page)).length;
+    await page.evaluate(() => { window.tile9HoldWrites = true; });
     await page.keyboard.press('Escape');
+    await until(page, 'the menu, its record unwritten', () => window.tile9Marker !== true ||
+                                                             tile9.state().exercise === null);
+    await pause(1000);  // a reload at the menu
+    check(await page.evaluate(() => window.tile9Marker === true && tile9HeldWrites > 0),
+          `${label}: the page left with its record unwritten`);
+    await page.evaluate(() => { window.tile9HoldWrites = false; });
     await until(page, 'the new version at the menu', () => window.tile9Marker === undefined &&
                                                           window.tile9 && tile9.seen.frames > 0);
+    const events = await storedEvents(page);
+    check(events.length > stored && events[stored].e === 'leave',
+          `${label}: the record after the move ends ${JSON.stringify(events.slice(stored))}`);
     const kept = await page.evaluate(() => caches.keys());
     check(kept.length === 1 && kept[0].endsWith(`-next${i}`),
           `${label}: the kept versions are ${kept}`);
