@@ -688,6 +688,11 @@
     Promise.all([loaded, wasmKept])
       .then(() => navigator.serviceWorker.register('sw.js'))
       .then((registration) => {
+        // A page loaded past a worker already in place (shift and reload) installs none that
+        // would take the copy and clear it.
+        if (firstVisit && !registration.installing && !registration.waiting) {
+          caches.delete(kPageLoads).catch(() => {});
+        }
         // (offline, or the server not answering: the next look may find it)
         const look = () => registration.update().catch(() => {});
         document.addEventListener('visibilitychange', () => {

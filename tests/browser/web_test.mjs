@@ -1330,6 +1330,16 @@ async function update(browser, url) {
     const kept = await page.evaluate(() => caches.keys());
     check(kept.length === 1 && kept[0].endsWith(`-next${i}`),
           `${label}: the kept versions are ${kept}`);
+    if (reload) {
+      // A reload past the worker (shift and reload) loads tile9.wasm for itself as a first
+      // visit does, with no worker to install: its copy is not left behind.
+      const session = await context.newCDPSession(page);
+      await session.send('Page.reload', {ignoreCache: true});
+      await until(page, 'the menu past the worker', () => window.tile9 && tile9.running() &&
+                                                         navigator.serviceWorker.controller === null);
+      await until(page, 'no copy of the page\'s own load', async () =>
+        !(await caches.keys()).includes('tile9-page-loads'));
+    }
     writeFileSync(worker, older);
     noProblems(page, `update: ${label}`);
     await context.close();
