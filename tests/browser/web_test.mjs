@@ -1324,6 +1324,9 @@ async function update(browser, url) {
     await page.evaluate(() => { window.tile9HoldWrites = false; });
     await until(page, 'the new version at the menu', () => window.tile9Marker === undefined &&
                                                           window.tile9 && tile9.seen.frames > 0);
+    // With nothing left to write, the record says so (the page moves at once then).
+    await until(page, 'the record written', () => Promise.race([
+      tile9Practice.written(), new Promise((done) => setTimeout(() => done(false), 1000))]));
     const events = await storedEvents(page);
     check(events.length > stored && events[stored].e === 'leave',
           `${label}: the record after the move ends ${JSON.stringify(events.slice(stored))}`);
