@@ -640,9 +640,14 @@
         const copy = response.clone();  // (before the body is read)
         caches.open(kPageLoads).then((cache) => cache.put('tile9.wasm', copy))
           .catch(() => {}).then(wasmDone);
-        return response.arrayBuffer();
+        // Compiled as it comes, as Emscripten's own load does; from the whole file where the
+        // browser will not (a server that does not say application/wasm).
+        const whole = response.clone();
+        const fromWhole = () => whole.arrayBuffer()
+          .then((bytes) => WebAssembly.instantiate(bytes, imports));
+        if (typeof WebAssembly.instantiateStreaming !== 'function') return fromWhole();
+        return WebAssembly.instantiateStreaming(response, imports).catch(fromWhole);
       })
-      .then((bytes) => WebAssembly.instantiate(bytes, imports))
       .then((result) => receive(result.instance, result.module))
       .catch((error) => {
         wasmDone();

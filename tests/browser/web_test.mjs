@@ -1240,6 +1240,12 @@ async function update(browser, url) {
         if (ms >= 10 * 60 * 1000) window.tile9LongTimers.push(what);
         return every(what, ms, ...rest);
       };
+      window.tile9Streamed = 0;
+      const streaming = WebAssembly.instantiateStreaming;
+      WebAssembly.instantiateStreaming = (...args) => {
+        window.tile9Streamed++;
+        return streaming(...args);
+      };
       // The record's writes held open while tile9HoldWrites: each transaction kept active by
       // a chain of reads of its store.
       window.tile9HoldWrites = false;
@@ -1270,6 +1276,9 @@ async function update(browser, url) {
     await until(page, 'the menu', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
     check(await page.evaluate(() => window.tile9Marker === true && !tile9.seen.updateWaiting),
           `${label}: the first visit took its own worker for a new version`);
+    // Its own load of tile9.wasm compiled as it came.
+    check(await page.evaluate(() => tile9Streamed === 1), `${label}: the first visit's tile9.wasm compiled ` +
+          `${await page.evaluate(() => tile9Streamed)} times as it came, not once`);
     if (look === 'visit') publish();
     if (reload) {
       await page.reload();
