@@ -552,11 +552,26 @@
   let updateWaiting = false;
   let pastStart = false;   // the page used or shown again since it started
   let moveAtMenu = false;  // the next time the program is at its menu, not only after leaving it
-  function noteMenu() {
-    if (!updateWaiting || !program || !help.hidden) return;
+  let moving = false;  // waiting for the record's last events to be written
+  function atMenu() {
     const s = JSON.parse(text('tile9_state'));
-    if (s.mode !== 82 || s.exercise !== null) moveAtMenu = true;
-    else if (moveAtMenu) location.reload();
+    return s.mode === 82 && s.exercise === null;
+  }
+  function noteMenu() {
+    if (!updateWaiting || !program || !help.hidden || moving) return;
+    if (!atMenu()) {
+      moveAtMenu = true;
+    } else if (moveAtMenu) {
+      // Not before the record has the exercise just left: a transaction still open when the
+      // page goes may be lost with it. A record in memory alone stays with this visit.
+      moving = true;
+      const written = window.tile9Practice ? window.tile9Practice.written() : Promise.resolve(true);
+      written.then((kept) => {
+        moving = false;
+        if (kept && help.hidden && atMenu()) location.reload();
+        else if (!kept) updateWaiting = false;
+      });
+    }
   }
   for (const type of ['keydown', 'pointerdown']) {
     window.addEventListener(type, () => { pastStart = true; }, {capture: true, passive: true});
@@ -625,9 +640,14 @@
         const copy = response.clone();  // (before the body is read)
         caches.open(kPageLoads).then((cache) => cache.put('tile9.wasm', copy))
           .catch(() => {}).then(wasmDone);
-        return response.arrayBuffer();
+        // Compiled as it comes, as Emscripten's own load does; from the whole file where the
+        // browser will not (a server that does not say application/wasm).
+        const whole = response.clone();
+        const fromWhole = () => whole.arrayBuffer()
+          .then((bytes) => WebAssembly.instantiate(bytes, imports));
+        if (typeof WebAssembly.instantiateStreaming !== 'function') return fromWhole();
+        return WebAssembly.instantiateStreaming(response, imports).catch(fromWhole);
       })
-      .then((bytes) => WebAssembly.instantiate(bytes, imports))
       .then((result) => receive(result.instance, result.module))
       .catch((error) => {
         wasmDone();
@@ -673,6 +693,11 @@
     Promise.all([loaded, wasmKept])
       .then(() => navigator.serviceWorker.register('sw.js'))
       .then((registration) => {
+        // A page loaded past a worker already in place (shift and reload) installs none that
+        // would take the copy and clear it.
+        if (firstVisit && !registration.installing && !registration.waiting) {
+          caches.delete(kPageLoads).catch(() => {});
+        }
         // (offline, or the server not answering: the next look may find it)
         const look = () => registration.update().catch(() => {});
         document.addEventListener('visibilitychange', () => {

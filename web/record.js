@@ -127,16 +127,30 @@ window.tile9Practice = (function () {
 
   // Each event in a transaction of its own, committed to disk before it counts as done; a
   // failure (a full disk, the quota) says so once for each run of failures.
+  let writing = 0;     // events in transactions not yet over
+  let allWritten = [];  // what waits for them
   function store(line) {
     const failed = (error) => {
       if (!writeFailing) say(pageText('record-write-failed', {why: why(error)}), true);
       writeFailing = why(error);
     };
+    const over = () => {
+      if (--writing > 0) return;
+      for (const resolve of allWritten) resolve();
+      allWritten = [];
+    };
     try {
       const t = db.transaction(kStore, 'readwrite', {durability: 'strict'});
       t.objectStore(kStore).add(line);
-      t.oncomplete = () => { writeFailing = null; };
-      t.onabort = () => failed(t.error);
+      writing++;
+      t.oncomplete = () => {
+        writeFailing = null;
+        over();
+      };
+      t.onabort = () => {
+        failed(t.error);
+        over();
+      };
     } catch (error) {
       failed(error);
     }
@@ -329,6 +343,12 @@ window.tile9Practice = (function () {
         waiting.push(line);
       }
     },
+    // Once every event so far is in the store or has failed to go there: whether the page can
+    // be left without losing any (not where the visit's events are in memory alone).
+    written: () => ready.then(() => new Promise((resolve) => {
+      if (writing === 0) resolve();
+      else allWritten.push(resolve);
+    })).then(() => !inMemory()),
     // The record's lines as one text, one event a line (all, or one child's).
     text: (of = '') => lines(of).then((all) => all.join('\n')),
     // The report and the CSV of one child (every event for ''), by the program's own code.

@@ -1240,6 +1240,28 @@ async function update(browser, url) {
         if (ms >= 10 * 60 * 1000) window.tile9LongTimers.push(what);
         return every(what, ms, ...rest);
       };
+      window.tile9Streamed = 0;
+      const streaming = WebAssembly.instantiateStreaming;
+      WebAssembly.instantiateStreaming = (...args) => {
+        window.tile9Streamed++;
+        return streaming(...args);
+      };
+      // The record's writes held open while tile9HoldWrites: each transaction kept active by
+      // a chain of reads of its store.
+      window.tile9HoldWrites = false;
+      window.tile9HeldWrites = 0;
+      const add = IDBObjectStore.prototype.add;
+      IDBObjectStore.prototype.add = function (...args) {
+        const request = add.apply(this, args);
+        if (window.tile9HoldWrites) {
+          window.tile9HeldWrites++;
+          const hold = () => {
+            if (window.tile9HoldWrites) this.count().onsuccess = hold;
+          };
+          hold();
+        }
+        return request;
+      };
     });
     const publish = () => {
       const next = older.replace(/const CACHE = '([^']+)'/, `const CACHE = '$1-next${i}'`);
@@ -1254,6 +1276,9 @@ async function update(browser, url) {
     await until(page, 'the menu', () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
     check(await page.evaluate(() => window.tile9Marker === true && !tile9.seen.updateWaiting),
           `${label}: the first visit took its own worker for a new version`);
+    // Its own load of tile9.wasm compiled as it came.
+    check(await page.evaluate(() => tile9Streamed === 1), `${label}: the first visit's tile9.wasm compiled ` +
+          `${await page.evaluate(() => tile9Streamed)} times as it came, not once`);
     if (look === 'visit') publish();
     if (reload) {
       await page.reload();
@@ -1296,12 +1321,37 @@ async function update(browser, url) {
     check(await page.evaluate(() => window.tile9Marker === true &&
                                     tile9.state().exercise === 'RunSubtractionDrill'),
           `${label}: the new version interrupted the drill`);
+    // Not before the record has the drill's leaving.
+    const stored = (await storedEvents(page)).length;
+    await page.evaluate(() => { window.tile9HoldWrites = true; });
     await page.keyboard.press('Escape');
+    await until(page, 'the menu, its record unwritten', () => window.tile9Marker !== true ||
+                                                             tile9.state().exercise === null);
+    await pause(1000);  // a reload at the menu
+    check(await page.evaluate(() => window.tile9Marker === true && tile9HeldWrites > 0),
+          `${label}: the page left with its record unwritten`);
+    await page.evaluate(() => { window.tile9HoldWrites = false; });
     await until(page, 'the new version at the menu', () => window.tile9Marker === undefined &&
                                                           window.tile9 && tile9.seen.frames > 0);
+    // With nothing left to write, the record says so (the page moves at once then).
+    await until(page, 'the record written', () => Promise.race([
+      tile9Practice.written(), new Promise((done) => setTimeout(() => done(false), 1000))]));
+    const events = await storedEvents(page);
+    check(events.length > stored && events[stored].e === 'leave',
+          `${label}: the record after the move ends ${JSON.stringify(events.slice(stored))}`);
     const kept = await page.evaluate(() => caches.keys());
     check(kept.length === 1 && kept[0].endsWith(`-next${i}`),
           `${label}: the kept versions are ${kept}`);
+    if (reload) {
+      // A reload past the worker (shift and reload) loads tile9.wasm for itself as a first
+      // visit does, with no worker to install: its copy is not left behind.
+      const session = await context.newCDPSession(page);
+      await session.send('Page.reload', {ignoreCache: true});
+      await until(page, 'the menu past the worker', () => window.tile9 && tile9.running() &&
+                                                         navigator.serviceWorker.controller === null);
+      await until(page, 'no copy of the page\'s own load', async () =>
+        !(await caches.keys()).includes('tile9-page-loads'));
+    }
     writeFileSync(worker, older);
     noProblems(page, `update: ${label}`);
     await context.close();
