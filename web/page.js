@@ -58,8 +58,9 @@
   // A language's tag as HTML and manifests write it: "pt-BR".
   const languageTag = (name) => name.replace(/_/g, '-');
   // The language choice names each language in its own words; it remembers the choice and
-  // starts again. Where the browser keeps nothing, the page's address holds it (a reload
-  // keeps it); one that is kept clears the address's.
+  // starts again, with what the record has of this visit that the browser does not keep
+  // (record.js). Where the browser keeps nothing, the page's address holds it (a reload keeps
+  // it); one that is kept clears the address's.
   function switchLanguage(next) {
     let kept = true;
     try {
@@ -67,6 +68,7 @@
     } catch (error) {
       kept = false;
     }
+    if (window.tile9Practice) window.tile9Practice.carry();
     const address = new URL(location.href);
     address.hash = kept ? '' : `language=${next}`;
     history.replaceState(history.state, '', address.href);

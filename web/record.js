@@ -75,7 +75,21 @@ window.tile9Practice = (function () {
     if (writeFailing) return pageText('record-write-failed', {why: writeFailing});
     return settingsRefused ? pageText('settings-not-kept', {why: settingsRefused}) : '';
   }
-  let waiting = [];  // lines not in the store: before it was open, or of a visit it never opened in
+  // What an earlier page of this visit did not keep (carried below), taken back once.
+  const kCarried = 'tile9-visit';
+  const brought = (() => {
+    const state = history.state;
+    const found = state && typeof state === 'object' ? state[kCarried] : null;
+    if (!found) return null;
+    const rest = {...state};
+    delete rest[kCarried];
+    history.replaceState(rest, '');
+    const texts = (list) => (Array.isArray(list) ? list.filter((t) => typeof t === 'string') : null);
+    return {lines: texts(found.lines) || [], children: texts(found.children),
+            child: typeof found.child === 'string' ? found.child : ''};
+  })();
+  // lines not in the store: before it was open, or of a visit it never opened in
+  let waiting = brought ? brought.lines : [];
   // The visit's record is in memory alone: the store has not opened and cannot.
   const inMemory = () => unavailable !== null && !everOpened;
   // A control that needs the store cannot work: the store is gone, and the record with it.
@@ -274,10 +288,11 @@ window.tile9Practice = (function () {
       // no storage: the choice holds for this visit
     }
   }
-  let children = remembered(kChildrenKey, []);
+  const fromVisit = brought && brought.children;
+  let children = fromVisit ? brought.children : remembered(kChildrenKey, []);
   if (!Array.isArray(children)) children = [];
   children = children.filter((name) => typeof name === 'string' && name);
-  let child = remembered(kChildKey, '');
+  let child = fromVisit ? brought.child : remembered(kChildKey, '');
   if (!children.includes(child)) child = '';
 
   const choice = document.getElementById('child-tool');
@@ -347,6 +362,19 @@ window.tile9Practice = (function () {
       }), Promise.resolve()).then(() => made('tile9_practice_class_report'));
     },
     forget,
+    // The page starts again in this tab (in another language): what the browser does not keep
+    // (the visit's record in memory, the children where no setting is kept) rides in the tab's
+    // history entry, which lasts no longer than the tab, for the next page to take back.
+    carry() {
+      if (!settingsRefused && !inMemory()) return;
+      const visit = {lines: inMemory() ? waiting.slice() : [],
+                     children: settingsRefused ? children.slice() : null, child};
+      try {
+        history.replaceState({...history.state, [kCarried]: visit}, '');
+      } catch (error) {
+        // too large, or refused: the next page starts without them, as a reload would
+      }
+    },
     child: () => child,
     say,
   };
