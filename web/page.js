@@ -25,10 +25,13 @@
       return (error && error.name) || 'Error';
     }
   })();
-  // A language chosen where it cannot be kept rides in the page's address for the visit.
+  window.tile9StorageRefused = storageRefused;  // for the record's notice (record.js)
+  // A language chosen where it cannot be kept rides in the page's address for the visit; where
+  // the choice can be kept, the device's holds and an address's (a link from such a visit) is
+  // not taken.
   const kAddressLanguage = /^#language=(\w+)$/;
   function chosenLanguage() {
-    const inAddress = kAddressLanguage.exec(location.hash);
+    const inAddress = storageRefused && kAddressLanguage.exec(location.hash);
     if (inAddress) return inAddress[1];
     try {
       return localStorage.getItem(kLanguageKey);

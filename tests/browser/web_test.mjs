@@ -1793,6 +1793,21 @@ async function languages(browser, url) {
   page = await openPage(context, url);
   check(await page.evaluate(() => tile9.language()) === '', 'the choice of Japanese was not kept');
   noProblems(page, 'languages, kept');
+  await page.close();
+  // A language in the address (a link from a visit that could keep nothing, or a made-up one)
+  // does not override the choice kept on the device.
+  for (const hash of ['#language=de', '#language=xx', '#language=__proto__', '#language=constructor',
+                      '#language=%3Cb%3E']) {
+    page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(url + hash);
+    await until(page, `the program with ${hash}`, () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
+    const shown = await page.evaluate(() => [tile9.language(), document.documentElement.lang]);
+    check(shown.join('|') === '|ja' && errors.length === 0,
+          `with ${hash} in the address the page is in ${JSON.stringify(shown)}: ${errors.join('; ')}`);
+    await page.close();
+  }
   await context.close();
 }
 
