@@ -56,16 +56,8 @@ window.tile9Practice = (function () {
   let everOpened = false;
   let writeFailing = null;  // why the last event could not be kept, while events cannot be
   // Why the browser keeps none of the page's settings (the children's names, the language),
-  // or null: as page.js finds it.
-  const settingsRefused = (() => {
-    try {
-      localStorage.setItem('tile9-probe', '1');
-      localStorage.removeItem('tile9-probe');
-      return null;
-    } catch (error) {
-      return why(error);
-    }
-  })();
+  // or null: as page.js found it.
+  const settingsRefused = window.tile9StorageRefused || null;
   // The notice's line once a passing one has gone: the store's fault, if there is one, or
   // that the settings are not kept.
   function standing() {
