@@ -25,10 +25,13 @@
       return (error && error.name) || 'Error';
     }
   })();
-  // A language chosen where it cannot be kept rides in the page's address for the visit.
+  window.tile9StorageRefused = storageRefused;  // for the record's notice (record.js)
+  // A language chosen where it cannot be kept rides in the page's address for the visit; where
+  // the choice can be kept, the device's holds and an address's (a link from such a visit) is
+  // not taken.
   const kAddressLanguage = /^#language=(\w+)$/;
   function chosenLanguage() {
-    const inAddress = kAddressLanguage.exec(location.hash);
+    const inAddress = storageRefused && kAddressLanguage.exec(location.hash);
     if (inAddress) return inAddress[1];
     try {
       return localStorage.getItem(kLanguageKey);
@@ -58,8 +61,9 @@
   // A language's tag as HTML and manifests write it: "pt-BR".
   const languageTag = (name) => name.replace(/_/g, '-');
   // The language choice names each language in its own words; it remembers the choice and
-  // starts again. Where the browser keeps nothing, the page's address holds it (a reload
-  // keeps it); one that is kept clears the address's.
+  // starts again, with what the record has of this visit that the browser does not keep
+  // (record.js). Where the browser keeps nothing, the page's address holds it (a reload keeps
+  // it); one that is kept clears the address's.
   function switchLanguage(next) {
     let kept = true;
     try {
@@ -67,6 +71,7 @@
     } catch (error) {
       kept = false;
     }
+    if (window.tile9Practice) window.tile9Practice.carry();
     const address = new URL(location.href);
     address.hash = kept ? '' : `language=${next}`;
     history.replaceState(history.state, '', address.href);

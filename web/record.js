@@ -56,16 +56,8 @@ window.tile9Practice = (function () {
   let everOpened = false;
   let writeFailing = null;  // why the last event could not be kept, while events cannot be
   // Why the browser keeps none of the page's settings (the children's names, the language),
-  // or null: as page.js finds it.
-  const settingsRefused = (() => {
-    try {
-      localStorage.setItem('tile9-probe', '1');
-      localStorage.removeItem('tile9-probe');
-      return null;
-    } catch (error) {
-      return why(error);
-    }
-  })();
+  // or null: as page.js found it.
+  const settingsRefused = window.tile9StorageRefused || null;
   // The notice's line once a passing one has gone: the store's fault, if there is one, or
   // that the settings are not kept.
   function standing() {
@@ -75,7 +67,21 @@ window.tile9Practice = (function () {
     if (writeFailing) return pageText('record-write-failed', {why: writeFailing});
     return settingsRefused ? pageText('settings-not-kept', {why: settingsRefused}) : '';
   }
-  let waiting = [];  // lines not in the store: before it was open, or of a visit it never opened in
+  // What an earlier page of this visit did not keep (carried below), taken back once.
+  const kCarried = 'tile9-visit';
+  const brought = (() => {
+    const state = history.state;
+    const found = state && typeof state === 'object' ? state[kCarried] : null;
+    if (!found) return null;
+    const rest = {...state};
+    delete rest[kCarried];
+    history.replaceState(rest, '');
+    const texts = (list) => (Array.isArray(list) ? list.filter((t) => typeof t === 'string') : null);
+    return {lines: texts(found.lines) || [], children: texts(found.children),
+            child: typeof found.child === 'string' ? found.child : ''};
+  })();
+  // lines not in the store: before it was open, or of a visit it never opened in
+  let waiting = brought ? brought.lines : [];
   // The visit's record is in memory alone: the store has not opened and cannot.
   const inMemory = () => unavailable !== null && !everOpened;
   // A control that needs the store cannot work: the store is gone, and the record with it.
@@ -288,10 +294,11 @@ window.tile9Practice = (function () {
       // no storage: the choice holds for this visit
     }
   }
-  let children = remembered(kChildrenKey, []);
+  const fromVisit = brought && brought.children;
+  let children = fromVisit ? brought.children : remembered(kChildrenKey, []);
   if (!Array.isArray(children)) children = [];
   children = children.filter((name) => typeof name === 'string' && name);
-  let child = remembered(kChildKey, '');
+  let child = fromVisit ? brought.child : remembered(kChildKey, '');
   if (!children.includes(child)) child = '';
 
   const choice = document.getElementById('child-tool');
@@ -367,6 +374,19 @@ window.tile9Practice = (function () {
       }), Promise.resolve()).then(() => made('tile9_practice_class_report'));
     },
     forget,
+    // The page starts again in this tab (in another language): what the browser does not keep
+    // (the visit's record in memory, the children where no setting is kept) rides in the tab's
+    // history entry, which lasts no longer than the tab, for the next page to take back.
+    carry() {
+      if (!settingsRefused && !inMemory()) return;
+      const visit = {lines: inMemory() ? waiting.slice() : [],
+                     children: settingsRefused ? children.slice() : null, child};
+      try {
+        history.replaceState({...history.state, [kCarried]: visit}, '');
+      } catch (error) {
+        // too large, or refused: the next page starts without them, as a reload would
+      }
+    },
     child: () => child,
     say,
   };

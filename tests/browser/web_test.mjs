@@ -973,8 +973,15 @@ async function everyButtonAnswers(page, label, standing) {
 }
 
 // The choice of a language in the bar, then the page in it: for this visit where nothing can
-// be kept, a reload included.
+// be kept, a reload included. What the browser does not keep (the visit's record in memory,
+// the children added) comes along into the page in the new language.
 async function switchLanguageForTheVisit(page, label, language) {
+  const visit = () => tile9Practice.text().then((text) => ({
+    text,
+    children: [...document.getElementById('child-tool').options].map((o) => o.value).join('|'),
+    child: document.getElementById('child-tool').value,
+  }));
+  const before = await page.evaluate(visit);
   await page.evaluate((l) => {
     const choice = document.getElementById('language-tool');
     choice.value = l;
@@ -983,6 +990,9 @@ async function switchLanguageForTheVisit(page, label, language) {
   const inLanguage = (l) => window.tile9 && tile9.running() && tile9.seen.frames > 0 &&
       tile9.language() === l && document.documentElement.lang === l.replace(/_/g, '-');
   await until(page, `${label}: the page in ${language}`, inLanguage, language);
+  const after = await page.evaluate(visit);
+  check(after.text.startsWith(before.text) && after.children === before.children && after.child === before.child,
+        `${label}: the visit before the language's switch was ${JSON.stringify(before)}, after it ${JSON.stringify(after)}`);
   await page.reload();
   await until(page, `${label}: the page in ${language} after a reload`, inLanguage, language);
 }
@@ -1025,6 +1035,8 @@ async function fullStorage(browser, url) {
   await playDrill(page, 'storage full');
   check((await storedEvents(page)).some((e) => e.e === 'drill_question'), 'storage full: the drill not in IndexedDB');
   await everyButtonAnswers(page, 'storage full', standing);
+  await holdWithSpace(page, '#add-child-tool');
+  await until(page, 'storage full: Leo chosen again', () => document.getElementById('child-tool').value === 'Leo');
   await switchLanguageForTheVisit(page, 'storage full', 'en');
   await noticeSays(page, pageTextIn('en', 'settings-not-kept').replace('{why}', 'QuotaExceededError'));
   await nothingUnhandled(page, 'storage full');
@@ -1958,6 +1970,9 @@ async function storageBlocked(url) {
     await noticeSays(page, standing(language));
     await playDrill(page, 'storage blocked');
     await everyButtonAnswers(page, 'storage blocked', standing(language));
+    await playDrill(page, 'storage blocked, after forgetting');
+    await holdWithSpace(page, '#add-child-tool');
+    await until(page, 'storage blocked: Leo chosen again', () => document.getElementById('child-tool').value === 'Leo');
     const other = language === 'de' ? 'fr' : 'de';
     await switchLanguageForTheVisit(page, 'storage blocked', other);
     await noticeSays(page, standing(other));
@@ -2066,6 +2081,21 @@ async function languages(browser, url) {
   page = await openPage(context, url);
   check(await page.evaluate(() => tile9.language()) === '', 'the choice of Japanese was not kept');
   noProblems(page, 'languages, kept');
+  await page.close();
+  // A language in the address (a link from a visit that could keep nothing, or a made-up one)
+  // does not override the choice kept on the device.
+  for (const hash of ['#language=de', '#language=xx', '#language=__proto__', '#language=constructor',
+                      '#language=%3Cb%3E']) {
+    page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(url + hash);
+    await until(page, `the program with ${hash}`, () => window.tile9 && tile9.running() && tile9.seen.frames > 0);
+    const shown = await page.evaluate(() => [tile9.language(), document.documentElement.lang]);
+    check(shown.join('|') === '|ja' && errors.length === 0,
+          `with ${hash} in the address the page is in ${JSON.stringify(shown)}: ${errors.join('; ')}`);
+    await page.close();
+  }
   await context.close();
 }
 
