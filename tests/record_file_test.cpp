@@ -24,6 +24,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <tuple>
 #include <vector>
 
@@ -618,11 +619,20 @@ std::function<void()> LeaveNoRoomForAThread() {
   rlimit little = before;
   little.rlim_cur = mapped * 1024 + (2 << 20);
   EXPECT_EQ(setrlimit(RLIMIT_AS, &little), 0);
-  return [before, go, held] {
+  auto giveBack = [before, go, held] {
     setrlimit(RLIMIT_AS, &before);
     go->set_value();
     for (std::thread& thread : *held) thread.join();
   };
+  try {
+    // A thread made now shows that the limit does not reach this process's threads: an
+    // emulator (qemu-user) maps the emulated program's memory ahead. Nothing to take then.
+    held->emplace_back([went] { went.wait(); });
+  } catch (const std::system_error&) {
+    return giveBack;
+  }
+  giveBack();
+  return nullptr;
 }
 
 // Without a descriptor for the sync aside's copy or room for its thread, the line is synced in
@@ -644,6 +654,7 @@ TEST(RecordFile, ALineWithoutACopyOrAThreadForTheSyncAsideIsSyncedInLine) {
       ASSERT_TRUE(file.Open());
       gSyncedOn = std::thread::id();
       const std::function<void()> giveBack = c.take();
+      if (!giveBack) GTEST_SKIP() << c.what << ": the limit does not reach this process";
       const bool appended = file.Append(kMia);
       giveBack();
       EXPECT_TRUE(appended);
