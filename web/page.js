@@ -340,6 +340,8 @@
       touchKeys.querySelector('[data-key="GRPH"]').classList.toggle('held', held);
     },
     programEnded() {
+      // Nothing sounds after the end: the context the ending key opened closes once quiet.
+      this.waitForInput(true);
       ended.hidden = false;
       document.getElementById('again').focus();
     },

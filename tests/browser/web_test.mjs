@@ -1169,6 +1169,9 @@ async function desktop(browser, url) {
   // The end button ends the program; the page says so.
   await pressGrph(offline, 'KeyE');
   await until(offline, 'the end of the program', () => !document.getElementById('ended').hidden);
+  // The audio context the ending key opened closes in the quiet after the end, too.
+  check(await offline.evaluate(() => tile9.seen.audioContexts()) > 0, 'the ending key opened no audio context');
+  await until(offline, 'the sound closed at the end page', () => tile9.seen.audioState() === 'none');
   // Return on the page's button starts the program again: a new page, at its menu.
   await offline.evaluate(() => { window.tile9Marker = true; });
   await offline.keyboard.press('Enter');
