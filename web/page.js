@@ -280,6 +280,16 @@
       if (waits && this.audio) this.quietFrom = this.audio.currentTime;
       this.closeWhenQuiet();
     },
+    // Nothing sounds before a key, click or touch: the program waits for input, or its clock
+    // stands while the page is hidden (a sound after it is shown again opens a new context).
+    mayClose() {
+      return this.programWaits || document.hidden;
+    },
+    // The page was hidden or shown: hidden, the open context closes once quiet for as long.
+    visibilityChanged() {
+      if (document.hidden && this.audio) this.quietFrom = this.audio.currentTime;
+      this.closeWhenQuiet();
+    },
     unlockAudio() {
       this.audioAllowed = true;
       const audio = this.openAudio();
@@ -309,10 +319,10 @@
     closeWhenQuiet() {
       clearTimeout(this.closeTimer);
       const audio = this.audio;
-      if (!audio || !this.programWaits) return;
+      if (!audio || !this.mayClose()) return;
       const left = Math.max(this.soundsEnd, this.quietFrom) + kAudioCloseAfter - audio.currentTime;
       this.closeTimer = setTimeout(() => {
-        if (audio !== this.audio || !this.programWaits) return;
+        if (audio !== this.audio || !this.mayClose()) return;
         // A context that does not run yet (its time stands) closes after as long in real time.
         const quiet = audio.state !== 'running' ||
             audio.currentTime >= Math.max(this.soundsEnd, this.quietFrom) + kAudioCloseAfter - 0.05;
@@ -335,6 +345,8 @@
       touchKeys.querySelector('[data-key="GRPH"]').classList.toggle('held', held);
     },
     programEnded() {
+      // Nothing sounds after the end: the context the ending key opened closes once quiet.
+      this.waitForInput(true);
       ended.hidden = false;
       document.getElementById('again').focus();
     },
@@ -343,6 +355,7 @@
   for (const type of ['keydown', 'pointerdown', 'pointerup', 'touchend', 'click']) {
     window.addEventListener(type, () => pageControls.unlockAudio(), {capture: true, passive: true});
   }
+  document.addEventListener('visibilitychange', () => pageControls.visibilityChanged());
 
   // --- The touch keys: they act when the finger goes down; the arrows repeat while held, as
   // keys do.

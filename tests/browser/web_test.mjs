@@ -750,11 +750,18 @@ async function hiddenAndTypedAhead(browser, url) {
   await page.keyboard.press('Enter');
   const answered = (await record(page)).inputs.at(-1).at;
   await untilVirtual(page, 'the slide under way', answered, 0.3);
+  const heard = await page.evaluate(() => [tile9.seen.audioState(), tile9.seen.audioContexts()]);
+  check(heard[0] !== 'none', 'no audio context open after the drill\'s Return');
   await show(true);
   const hiddenAt = (await record(page)).now;
   await pause(2000);  // two seconds hidden
+  check((await record(page)).now - hiddenAt < 0.1 * kNanos,
+        `hidden for 2 s the clock ran ${((await record(page)).now - hiddenAt) / kNanos} s on`);
+  // Mid-exercise, hidden, the audio context closes in the quiet all the same (its clock would
+  // run on, costing the browser's audio threads, while the program's stands).
+  await until(page, 'the sound closed while hidden', () => tile9.seen.audioState() === 'none');
   const stood = (await record(page)).now;
-  check(stood - hiddenAt < 0.1 * kNanos, `hidden for 2 s the clock ran ${(stood - hiddenAt) / kNanos} s on`);
+  check(stood - hiddenAt < 0.1 * kNanos, `hidden, the clock ran ${(stood - hiddenAt) / kNanos} s on`);
   // Shown again: it goes on from there in step with real time, no jump.
   const shownAt = Date.now();
   await show(false);
@@ -764,6 +771,8 @@ async function hiddenAndTypedAhead(browser, url) {
   check(ran > 0.2 && ran < real + 0.2, `shown again, the clock ran ${ran} s in ${real} s`);
   await until(page, 'three questions in the record', async () =>
     (await tile9Practice.text()).split('drill_question').length - 1 === 3);
+  check((await page.evaluate(() => tile9.seen.sounds)).some((s) => s.context > heard[1]),
+        'shown again, no sound went to a new audio context');
   const questions = (await storedEvents(page)).filter((e) => e.e === 'drill_question');
   check(questions.map((q) => q.ahead).join(' ') === 'false true true' && questions[1].ms < 100,
         `typed ahead, the drill's questions are recorded as ${JSON.stringify(questions)}`);
@@ -771,7 +780,7 @@ async function hiddenAndTypedAhead(browser, url) {
   await untilState(page, 'the menu again', (s) => s.mode === 82 && s.exercise === null);
   noProblems(page, 'hidden and typed ahead');
   await context.close();
-  console.log(`hidden: the clock stood still for 2 s; typed ahead: ${questions.length} questions marked`);
+  console.log(`hidden: the clock stood still, the sound closed; typed ahead: ${questions.length} questions marked`);
 }
 
 // A browser whose IndexedDB fails: to open (the program plays; the record buttons work from the
@@ -1162,6 +1171,9 @@ async function desktop(browser, url) {
   // The end button ends the program; the page says so.
   await pressGrph(offline, 'KeyE');
   await until(offline, 'the end of the program', () => !document.getElementById('ended').hidden);
+  // The audio context the ending key opened closes in the quiet after the end, too.
+  check(await offline.evaluate(() => tile9.seen.audioContexts()) > 0, 'the ending key opened no audio context');
+  await until(offline, 'the sound closed at the end page', () => tile9.seen.audioState() === 'none');
   // Return on the page's button starts the program again: a new page, at its menu.
   await offline.evaluate(() => { window.tile9Marker = true; });
   await offline.keyboard.press('Enter');
