@@ -196,20 +196,30 @@ TEST(WindowSound, TheDeviceClosesWhenTheHostIsToldToLookAndNoSooner) {
 }
 
 TEST(WindowSound, NoDeviceIsSaidOnceAndNotLookedForAgain) {
-  DeviceLog log;
-  log.fails = true;
-  window::SoundOutput out("no sound ({1}); running silently", std::make_unique<TestDevice>(log));
-  testing::internal::CaptureStderr();
-  out.Open();
-  out.Play(0, pc98::kBeepWave);
-  out.Open();
-  out.Play(1000 * kMillis, pc98::kBeepWave);
-  out.Idle();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "tile9: no sound (no card); running silently\n");
-  EXPECT_EQ(log.opens, 1);
-  EXPECT_FALSE(out.IsOpen());
-  EXPECT_EQ(out.NanosUntilClose(), INT64_MAX);
+  // The device is missing from the start, or goes missing after it had played and closed.
+  for (const bool playedBefore : {false, true}) {
+    DeviceLog log;
+    window::SoundOutput out("no sound ({1}); running silently", std::make_unique<TestDevice>(log));
+    if (playedBefore) {
+      out.Play(0, pc98::kBeepWave);
+      ASSERT_TRUE(out.IsOpen());
+      PlayUntilClosed(log, out);
+    }
+    log.fails = true;
+    testing::internal::CaptureStderr();
+    out.Open();
+    out.Play(0, pc98::kBeepWave);
+    out.Open();
+    out.Play(1000 * kMillis, pc98::kBeepWave);
+    out.Idle();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "tile9: no sound (no card); running silently\n")
+        << "played before: " << playedBefore;
+    EXPECT_EQ(log.opens, playedBefore ? 2 : 1);
+    EXPECT_EQ(log.closes, playedBefore ? 1 : 0);
+    EXPECT_FALSE(out.IsOpen());
+    EXPECT_EQ(out.NanosUntilClose(), INT64_MAX);
+  }
 }
 
 // With SDL's ALSA driver and an ALSA configuration whose card cannot be found, alsa-lib's own
