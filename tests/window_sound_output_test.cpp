@@ -287,9 +287,27 @@ TEST(WindowSound, ClosingTheSdlDeviceEndsItsThreadAndSdlsAudio) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "round " << round;
     EXPECT_EQ(Threads(), alone) << "round " << round;
   }
+  // The program ends with its device open, or with a closed one still going: the output waits
+  // for it, and leaves neither a thread nor SDL's audio.
+  for (const bool closed : {false, true}) {
+    {
+      window::SoundOutput ending("{1}");
+      ending.Play(0, pc98::kBeepWave);
+      ASSERT_TRUE(ending.IsOpen());
+      if (closed) {
+        for (int i = 0; ending.IsOpen() && i < 3000; ++i) {
+          SDL_Delay(10);
+          ending.Idle();
+        }
+        ASSERT_FALSE(ending.IsOpen());
+      }
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "closed: " << closed;
+    EXPECT_EQ(Threads(), alone) << "closed: " << closed;
+  }
   std::ifstream opened(log);
   std::string lines((std::istreambuf_iterator<char>(opened)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(lines, "dummy\ndummy\ndummy\n");
+  EXPECT_EQ(lines, "dummy\ndummy\ndummy\ndummy\ndummy\n");
   std::remove(log.c_str());
 }
 
