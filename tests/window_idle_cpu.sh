@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # At the menu and at a drill's Return prompt the program sleeps: its sound device closes once
-# quiet, SDL's audio thread with it, and over 10 idle seconds it hardly wakes and uses at most 5%
-# of one core (its budget is 0.3%; the bound is generous for a busy CI machine).
+# quiet, SDL's audio thread with it, and over 10 idle seconds it is one thread, hardly wakes
+# and uses at most 5% of one core (its budget is 0.3%; the bound is generous for a busy CI
+# machine).
 set -uo pipefail
 source "$(dirname "$0")/window_lib.bash" "$1"
 need Xvfb xdotool
@@ -37,6 +38,11 @@ idle_share() {
   echo "wakeups idle $1: $woke in 10 s"
   [ "$woke" -le 20 ] || fail "the program woke $woke times in 10 idle s $1"
   kill -0 "$TILE9_PID" 2>/dev/null || fail "tile9 ended while idle $1"
+  # At rest the program is its own thread alone: no audio thread, no record's sync thread.
+  local threads
+  threads=$(ls /proc/"$TILE9_PID"/task | wc -l)
+  [ "$threads" -eq 1 ] ||
+    fail "$threads threads idle $1: $(cat /proc/"$TILE9_PID"/task/*/comm | paste -sd' ')"
   share=$(awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$start" -v e="$end" \
     'BEGIN { printf "%.2f", 100 * t / hz / (e - s) }')
   echo "CPU share idle $1: $share% of one core"

@@ -196,20 +196,30 @@ TEST(WindowSound, TheDeviceClosesWhenTheHostIsToldToLookAndNoSooner) {
 }
 
 TEST(WindowSound, NoDeviceIsSaidOnceAndNotLookedForAgain) {
-  DeviceLog log;
-  log.fails = true;
-  window::SoundOutput out("no sound ({1}); running silently", std::make_unique<TestDevice>(log));
-  testing::internal::CaptureStderr();
-  out.Open();
-  out.Play(0, pc98::kBeepWave);
-  out.Open();
-  out.Play(1000 * kMillis, pc98::kBeepWave);
-  out.Idle();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "tile9: no sound (no card); running silently\n");
-  EXPECT_EQ(log.opens, 1);
-  EXPECT_FALSE(out.IsOpen());
-  EXPECT_EQ(out.NanosUntilClose(), INT64_MAX);
+  // The device is missing from the start, or goes missing after it had played and closed.
+  for (const bool playedBefore : {false, true}) {
+    DeviceLog log;
+    window::SoundOutput out("no sound ({1}); running silently", std::make_unique<TestDevice>(log));
+    if (playedBefore) {
+      out.Play(0, pc98::kBeepWave);
+      ASSERT_TRUE(out.IsOpen());
+      PlayUntilClosed(log, out);
+    }
+    log.fails = true;
+    testing::internal::CaptureStderr();
+    out.Open();
+    out.Play(0, pc98::kBeepWave);
+    out.Open();
+    out.Play(1000 * kMillis, pc98::kBeepWave);
+    out.Idle();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "tile9: no sound (no card); running silently\n")
+        << "played before: " << playedBefore;
+    EXPECT_EQ(log.opens, playedBefore ? 2 : 1);
+    EXPECT_EQ(log.closes, playedBefore ? 1 : 0);
+    EXPECT_FALSE(out.IsOpen());
+    EXPECT_EQ(out.NanosUntilClose(), INT64_MAX);
+  }
 }
 
 // With SDL's ALSA driver and an ALSA configuration whose card cannot be found, alsa-lib's own
@@ -277,9 +287,27 @@ TEST(WindowSound, ClosingTheSdlDeviceEndsItsThreadAndSdlsAudio) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "round " << round;
     EXPECT_EQ(Threads(), alone) << "round " << round;
   }
+  // The program ends with its device open, or with a closed one still going: the output waits
+  // for it, and leaves neither a thread nor SDL's audio.
+  for (const bool closed : {false, true}) {
+    {
+      window::SoundOutput ending("{1}");
+      ending.Play(0, pc98::kBeepWave);
+      ASSERT_TRUE(ending.IsOpen());
+      if (closed) {
+        for (int i = 0; ending.IsOpen() && i < 3000; ++i) {
+          SDL_Delay(10);
+          ending.Idle();
+        }
+        ASSERT_FALSE(ending.IsOpen());
+      }
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "closed: " << closed;
+    EXPECT_EQ(Threads(), alone) << "closed: " << closed;
+  }
   std::ifstream opened(log);
   std::string lines((std::istreambuf_iterator<char>(opened)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(lines, "dummy\ndummy\ndummy\n");
+  EXPECT_EQ(lines, "dummy\ndummy\ndummy\ndummy\ndummy\n");
   std::remove(log.c_str());
 }
 

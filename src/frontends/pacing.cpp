@@ -63,7 +63,7 @@ void Pacer::HoldWhileUnseen(pc98::Machine& machine) {
   if (!host_.Unseen()) return;
   const int64_t stopped = host_.RealNanos();
   do {
-    // A sound device that must pause meanwhile is paused on time (the host's Unseen does it).
+    // A sound device that must close meanwhile is closed on time (the host's Unseen does it).
     host_.WaitForInput(std::max(kMillis, std::min(kUnseenWaitNanos, host_.QuietSleepLimit())));
     // Input that comes meanwhile reaches the program at the time it stopped.
     host_.TakeInput(machine);

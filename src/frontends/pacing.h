@@ -48,12 +48,12 @@ class RealTimeHost {
   // was (the same picture), which does not count against the refresh limit.
   virtual bool Show(pc98::Machine& machine) = 0;
   // The longest sleep through a quiet stretch from now, in real nanoseconds (a sound device
-  // that should pause first); kUnlimited for none.
+  // that should close or suspend first); kUnlimited for none.
   virtual int64_t QuietSleepLimit() { return kUnlimited; }
   // True while no one can see the program (the page hidden, the window minimized): virtual
   // time stands still until it is false again. The host ends a wait (WaitForInput) when it
   // changes, and may learn of it in TakeInput. While unseen the host is asked again by the
-  // time QuietSleepLimit says, so that it can pause its sound device then.
+  // time QuietSleepLimit says, so that it can close or suspend its sound device then.
   virtual bool Unseen() { return false; }
 };
 
