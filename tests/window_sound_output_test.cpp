@@ -249,6 +249,13 @@ size_t Threads() {
   return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
 }
 
+// The threads once those that were joined have left: a joined thread can still be exiting
+// (under qemu-user the emulated thread's host thread ends after the join returns).
+size_t ThreadsOnceJoinedHaveLeft(size_t alone) {
+  for (int i = 0; Threads() > alone && i < 1000; ++i) SDL_Delay(10);
+  return Threads();
+}
+
 // SDL's dummy driver plays in real time on a thread of its own, and its close waits for it:
 // the device goes on a thread of the output's, SDL's audio ends once it has gone, and a sound
 // meanwhile opens another device.
@@ -285,7 +292,7 @@ TEST(WindowSound, ClosingTheSdlDeviceEndsItsThreadAndSdlsAudio) {
     wait([&] { return out.NanosUntilClose() == INT64_MAX; });
     EXPECT_EQ(out.NanosUntilClose(), INT64_MAX) << "round " << round;
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "round " << round;
-    EXPECT_EQ(Threads(), alone) << "round " << round;
+    EXPECT_EQ(ThreadsOnceJoinedHaveLeft(alone), alone) << "round " << round;
   }
   // The program ends with its device open, or with a closed one still going: the output waits
   // for it, and leaves neither a thread nor SDL's audio.
@@ -303,7 +310,7 @@ TEST(WindowSound, ClosingTheSdlDeviceEndsItsThreadAndSdlsAudio) {
       }
     }
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "closed: " << closed;
-    EXPECT_EQ(Threads(), alone) << "closed: " << closed;
+    EXPECT_EQ(ThreadsOnceJoinedHaveLeft(alone), alone) << "closed: " << closed;
   }
   std::ifstream opened(log);
   std::string lines((std::istreambuf_iterator<char>(opened)), std::istreambuf_iterator<char>());
