@@ -603,7 +603,13 @@ std::function<void()> TakeEveryDescriptor() {
 
 // Leaves no room for a new thread's stack: the address space is limited to what is mapped and
 // 2 MB more. Threads held meanwhile take the stacks that ended threads left to be reused.
+// Empty where that cannot be made.
 std::function<void()> LeaveNoRoomForAThread() {
+#if defined(TILE9_SANITIZE)
+  // AddressSanitizer keeps terabytes of address space: a limit near what is mapped leaves its
+  // own allocations no room either.
+  return nullptr;
+#endif
   auto go = std::make_shared<std::promise<void>>();
   auto held = std::make_shared<std::vector<std::thread>>();
   const std::shared_future<void> went = go->get_future().share();
@@ -654,7 +660,7 @@ TEST(RecordFile, ALineWithoutACopyOrAThreadForTheSyncAsideIsSyncedInLine) {
       ASSERT_TRUE(file.Open());
       gSyncedOn = std::thread::id();
       const std::function<void()> giveBack = c.take();
-      if (!giveBack) GTEST_SKIP() << c.what << ": the limit does not reach this process";
+      if (!giveBack) GTEST_SKIP() << c.what << " cannot be made here";
       const bool appended = file.Append(kMia);
       giveBack();
       EXPECT_TRUE(appended);
