@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -586,8 +587,14 @@ int NotedSync(int) {
   return 0;
 }
 
-// Takes every descriptor there is; the function returned gives them back.
+// Takes every descriptor there is; the function returned gives them back. Empty where that
+// cannot be made.
 std::function<void()> TakeEveryDescriptor() {
+#if defined(TILE9_SANITIZE)
+  // The sanitizers' runtime opens files of its own as it checks (UndefinedBehaviorSanitizer's
+  // type checks read the process's maps): without a descriptor it reports what is not there.
+  return nullptr;
+#endif
   rlimit before{};
   EXPECT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
   rlimit few = before;
@@ -660,7 +667,10 @@ TEST(RecordFile, ALineWithoutACopyOrAThreadForTheSyncAsideIsSyncedInLine) {
       ASSERT_TRUE(file.Open());
       gSyncedOn = std::thread::id();
       const std::function<void()> giveBack = c.take();
-      if (!giveBack) GTEST_SKIP() << c.what << " cannot be made here";
+      if (!giveBack) {
+        std::printf("%s cannot be made here\n", c.what);
+        continue;
+      }
       const bool appended = file.Append(kMia);
       giveBack();
       EXPECT_TRUE(appended);
